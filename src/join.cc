@@ -1,0 +1,127 @@
+#include "join.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "konzol.h"
+
+std::array<int, kMaxKozos> kozos1;
+std::array<int, kMaxKozos> kozos2;
+
+namespace {
+
+// Hash of the common cells of row r, the columns listed in `oszlopok`.
+std::uint64_t kulcs_hash(const tabla& t, int r, const std::array<int, kMaxKozos>& oszlopok,
+                         int n) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int p = 0; p < n; ++p) {
+    for (unsigned char c : ertek(t, r, oszlopok[p])) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0x1f) * 1099511628211ull;  // ends the cell, so "a","b" differs from "ab",""
+  }
+  return h ^ (h >> 29);
+}
+
+bool egyezik(const tabla& bal, int a, const tabla& jobb, int b, int n) {
+  for (int p = 0; p < n; ++p)
+    if (ertek(bal, a, kozos1[p]) != ertek(jobb, b, kozos2[p])) return false;
+  return true;
+}
+
+[[noreturn]] void elutasit(const tabla& jobb, const std::string& szoveg) {
+  throw hiba{kHibasInput, "", jobb.sorszam, "a join nem vegezheto el: " + szoveg};
+}
+
+// A target column shows this column of the left or the right table.
+struct forras {
+  bool jobbrol;
+  int oszlop;
+};
+
+// Merges the left and the right column lists by name; where equal names meet,
+// the right table's column stands for both.
+std::vector<forras> oszlopfesules(const tabla& bal, const tabla& jobb) {
+  std::vector<forras> ki;
+  int i = 0;
+  int k = 0;
+  while (i < bal.oszlop || k < jobb.oszlop) {
+    if (k == jobb.oszlop || (i < bal.oszlop && ertek(bal, 0, i) < ertek(jobb, 0, k))) {
+      ki.push_back({false, i++});
+    } else if (i == bal.oszlop || ertek(bal, 0, i) > ertek(jobb, 0, k)) {
+      ki.push_back({true, k++});
+    } else {
+      ki.push_back({true, k++});
+      ++i;
+    }
+  }
+  return ki;
+}
+
+}  // namespace
+
+int kozosatr(const tabla& bal, const tabla& jobb) {
+  int n = 0;
+  for (int j = 0; j < bal.oszlop; ++j) {
+    for (int k = 0; k < jobb.oszlop; ++k) {
+      if (ertek(bal, 0, j) != ertek(jobb, 0, k)) continue;
+      if (n < kMaxKozos) {
+        kozos1[n] = j;
+        kozos2[n] = k;
+      }
+      ++n;
+    }
+  }
+  return n;
+}
+
+void join(const tabla& bal, const tabla& jobb, tabla& cel) {
+  const int n = kozosatr(bal, jobb);
+  if (n > kMaxKozos) elutasit(jobb, "tul sok kozos attributumpar (legfeljebb 50)");
+  if (bal.oszlop + jobb.oszlop > kMaxOszlop)
+    elutasit(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb 50)");
+
+  // The right rows by the hash of their common cells; every chain lists its
+  // rows in ascending order.
+  std::size_t meret = 1;
+  while (meret < 2 * static_cast<std::size_t>(jobb.sor)) meret <<= 1;
+  std::vector<int> lanc_eleje(meret, 0);
+  std::vector<int> lanc_kovetkezo(static_cast<std::size_t>(jobb.sor), 0);
+  for (int b = jobb.sor - 1; b >= 1; --b) {
+    int& eleje = lanc_eleje[kulcs_hash(jobb, b, kozos2, n) & (meret - 1)];
+    lanc_kovetkezo[b] = eleje;
+    eleje = b;
+  }
+
+  // The matching pairs of rows, in left row order and then right row order.
+  std::vector<std::pair<int, int>> parok;
+  for (int a = 1; a < bal.sor; ++a) {
+    const std::uint64_t h = kulcs_hash(bal, a, kozos1, n);
+    for (int b = lanc_eleje[h & (meret - 1)]; b != 0; b = lanc_kovetkezo[b]) {
+      if (!egyezik(bal, a, jobb, b, n)) continue;
+      if (parok.size() == kMaxSor - 1)
+        elutasit(jobb, "tul sok egyezo sorpar (legfeljebb 9999)");
+      parok.emplace_back(a, b);
+    }
+  }
+
+  const std::vector<forras> oszlopok = oszlopfesules(bal, jobb);
+  const int T = static_cast<int>(oszlopok.size());
+  cel.szoveg = bal.szoveg != nullptr ? bal.szoveg : jobb.szoveg;
+  cel.sorszam = 0;
+  cel.fej.clear();
+  for (const forras& f : oszlopok) cel.fej.emplace_back(ertek(f.jobbrol ? jobb : bal, 0, f.oszlop));
+  cel.adat.resize(parok.size() * T);
+  cella* ide = cel.adat.data();
+  for (const auto& [a, b] : parok) {
+    const cella* bal_sor = bal.adat.data() + static_cast<std::size_t>(a - 1) * bal.oszlop;
+    const cella* jobb_sor = jobb.adat.data() + static_cast<std::size_t>(b - 1) * jobb.oszlop;
+    for (const forras& f : oszlopok) *ide++ = f.jobbrol ? jobb_sor[f.oszlop] : bal_sor[f.oszlop];
+  }
+  cel.oszlop = T;
+  cel.sor = 1 + static_cast<int>(parok.size());
+
+  sorir(konzol, "PILLANATNYI RESULT-TABLA :");
+  kiir(cel);
+  sorvege(konzol);
+  sorvege(konzol);
+}

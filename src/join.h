@@ -1,0 +1,29 @@
+// The join engine: the common attributes of two tables and their natural join.
+//
+// Two columns are the same attribute when their stored names (name and type
+// run together) are equal byte for byte. `join` pairs every left row with the
+// right rows that agree with it under all common attributes, found through a
+// hash of the right table's common cells, in left row order and then right row
+// order; it merges the two column lists by name into the target, keeping each
+// common attribute once where the two lists meet, and prints the result block.
+#pragma once
+
+#include <array>
+
+#include "relations.h"
+
+constexpr int kMaxKozos = 50;  // common attribute pairs of one join
+
+// The common pairs of the latest `kozosatr`: left column kozos1[p] and right
+// column kozos2[p] have equal names.
+extern std::array<int, kMaxKozos> kozos1;
+extern std::array<int, kMaxKozos> kozos2;
+
+// Finds the common pairs of two tables, ordered by left column and then right
+// column, and returns how many there are. Only the first 50 are stored.
+int kozosatr(const tabla& bal, const tabla& jobb);
+
+// Joins `bal` and `jobb` into `cel` and prints the result block. Both tables
+// point into the same text. Refuses with `kHibasInput` when the join would
+// need more than 50 common pairs, 50 columns or 9999 result rows.
+void join(const tabla& bal, const tabla& jobb, tabla& cel);

@@ -1,0 +1,112 @@
+#include "konzol.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#ifndef _WIN32
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+kimenet konzol;
+
+bool kiurit(kimenet& k) {
+  if (k.cel == nullptr) return !k.hibas;
+  if (!k.puffer.empty() && !k.hibas) {
+    if (std::fwrite(k.puffer.data(), 1, k.puffer.size(), k.cel) != k.puffer.size()) {
+      k.hibas = true;
+      k.hibakod = errno;
+    }
+  }
+  if (!k.hibas && std::fflush(k.cel) != 0) {
+    k.hibas = true;
+    k.hibakod = errno;
+  }
+  k.puffer.clear();
+  return !k.hibas;
+}
+
+void ir_nagy(kimenet& k, std::string_view s) {
+  if (k.cel == nullptr) {
+    k.puffer.append(s);
+    return;
+  }
+  kiurit(k);
+  if (!k.hibas && std::fwrite(s.data(), 1, s.size(), k.cel) != s.size()) {
+    k.hibas = true;
+    k.hibakod = errno;
+  }
+}
+
+void sorvege(kimenet& k) {
+  k.puffer.push_back('\n');
+  if (k.soronkent || k.puffer.size() >= kNagyPuffer) kiurit(k);
+}
+
+void konzol_indit() {
+  konzol.cel = stdout;
+#ifndef _WIN32
+  konzol.soronkent = isatty(STDOUT_FILENO) != 0;
+#else
+  konzol.soronkent = true;
+#endif
+  konzol.puffer.reserve(kNagyPuffer + (kNagyPuffer >> 2));
+}
+
+std::string szot_olvas() {
+  kiurit(konzol);
+  std::string szo;
+  std::cin >> szo;
+  return szo;
+}
+
+#ifdef _WIN32
+
+void varakozas() {
+  kiurit(konzol);
+  std::system("PAUSE");
+}
+
+#else
+
+namespace {
+
+termios eredeti_beallitas;
+
+// Puts the terminal back as it was and ends the run by the signal that came.
+extern "C" void megszakitas(int jel) {
+  tcsetattr(STDIN_FILENO, TCSANOW, &eredeti_beallitas);
+  std::signal(jel, SIG_DFL);
+  std::raise(jel);
+}
+
+}  // namespace
+
+void varakozas() {
+  if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &eredeti_beallitas) != 0) {
+    kiurit(konzol);
+    return;
+  }
+  ir(konzol, "Nyomjon le egy billentyut a folytatashoz . . . ");
+  kiurit(konzol);
+
+  const int jelek[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int jel : jelek) std::signal(jel, megszakitas);
+  termios nyers = eredeti_beallitas;
+  nyers.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  nyers.c_cc[VMIN] = 1;
+  nyers.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &nyers);
+  char c;
+  while (read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &eredeti_beallitas);
+  for (int jel : jelek) std::signal(jel, SIG_DFL);
+
+  sorvege(konzol);
+  kiurit(konzol);
+}
+
+#endif

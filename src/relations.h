@@ -1,0 +1,95 @@
+// Relations: the in-memory relation table and the reader of the input file.
+//
+// A `tabla` behaves as a grid of 10000 rows by 50 columns of text cells, row 0
+// holding the attribute names, but it stores only what is in use: the header
+// names, and for every data row `oszlop` cells that point into the input text
+// (every data value is a run of bytes of that text). A cell outside the rows
+// and columns in use reads as empty, so an empty cell costs nothing.
+//
+// The reader loads the whole input file once and walks it from front to back:
+// `nevbeolvas` reads the join line, `elofeltolt` the first relation header and
+// `feltolt` one relation block at a time. Input that breaks a capacity or ends
+// where the run still needs data is refused with a `hiba` naming the line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Capacities of the input format.
+constexpr int kMaxNev = 9;        // names on the join line
+constexpr int kMaxSor = 10000;    // rows of a table, header row included
+constexpr int kMaxOszlop = 50;    // columns of a table, values of a data row
+
+// Exit statuses of a refused run.
+constexpr int kNincsInput = 1;    // the input file cannot be opened or read
+constexpr int kHibasInput = 2;    // the input breaks a capacity or ends early
+constexpr int kHibasOutput = 3;   // the output file cannot be written
+
+// A refusal: the run ends with status `kod` and one line on standard error
+// naming `fajl` (the input file when empty) and, when not 0, its line `sor`.
+struct hiba {
+  int kod;
+  std::string fajl;
+  int sor;
+  std::string szoveg;
+};
+
+// A data value: `hossz` bytes of the text from offset `kezd`.
+struct cella {
+  std::uint32_t kezd = 0;
+  std::uint32_t hossz = 0;
+};
+
+struct tabla {
+  const std::string* szoveg = nullptr;  // the text that the data cells point into
+  std::vector<std::string> fej;         // row 0: the stored attribute names
+  std::vector<cella> adat;              // rows 1 to sor-1, `oszlop` cells each
+  int sor = 0;                          // rows in use, header row included
+  int oszlop = 0;                       // columns in use
+  int sorszam = 0;                      // input line of the header; 0 for a join result
+};
+
+// Cell (r, k) of the grid; empty outside what the table holds.
+std::string_view ertek(const tabla& t, int r, int k);
+
+// Empties every cell; `sor` and `oszlop` stay.
+void urit(tabla& t);
+
+// Prints the rows in use on the console: each cell followed by one blank after
+// column 0 and five blanks after every other column, then an end of line.
+void kiir(const tabla& t);
+
+// The input being read: the whole file, its name and the read position.
+struct bemenet {
+  std::string nev;
+  std::string szoveg;
+  std::size_t poz = 0;
+};
+
+extern bemenet inp;    // the input file
+extern char ch;        // the latest character read
+extern std::string str;  // the pending relation header, white space removed
+
+// Loads the named file into `inp` and starts reading it from its first byte;
+// refuses with `kNincsInput` when it cannot be opened or read.
+void inp_megnyit(const std::string& nev);
+
+// Starts reading `szoveg` as though it were the input file called `nev`.
+void inp_szovegbol(std::string nev, std::string szoveg);
+
+// Reads the join line into slots 1 to n of `nevek` and returns n (1 to 9).
+int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek);
+
+// Reads the first relation header into `str`.
+void elofeltolt();
+
+// Loads the next relation block into `t` and leaves the header after it
+// pending in `str`.
+void feltolt(tabla& t);
+
+// The line of the input text that holds byte `poz`, counted from 1.
+int sorszama(std::size_t poz);

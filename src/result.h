@@ -1,0 +1,44 @@
+// Result output: the output file holds the input file's text, one more line
+// end, and the final table as one more relation block named result.
+//
+// `masol` writes the copy and `ment` the result block. The old output file is
+// never lost to a failed run: a regular file (or one that does not exist yet)
+// is written under a temporary name in the same folder and moved over the
+// output name only once it is complete; a device or a pipe is written
+// directly. The output file may not be the input file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "konzol.h"
+#include "relations.h"
+
+// The output file between `masol` and `ment`.
+struct eredmenyfajl {
+  std::string nev;                    // the output file name as given
+  std::filesystem::path hova;         // the file that is replaced (links followed)
+  std::filesystem::path ideiglenes;   // the temporary file; empty when writing directly
+  kimenet ki;
+
+  eredmenyfajl() = default;
+  eredmenyfajl(const eredmenyfajl&) = delete;
+  eredmenyfajl& operator=(const eredmenyfajl&) = delete;
+  ~eredmenyfajl();  // removes an unfinished temporary file
+};
+
+// Opens the output file `ki_nev` and writes the copy of the input text
+// `szoveg` (the file `be_nev`) followed by one line end. Refuses with
+// `kHibasOutput`.
+void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev,
+           std::string_view szoveg);
+
+// Appends the result block of `t` and completes the output file. Refuses with
+// `kHibasOutput`; the old output file then stays as it was.
+void ment(eredmenyfajl& f, const tabla& t);
+
+// A stored attribute name written again as name, blank and type: a blank
+// before a closing "int", or before the last "c" of a char type. Any other
+// name is written as it is stored.
+std::string ujratagol(std::string_view nev);
