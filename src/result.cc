@@ -94,8 +94,7 @@ void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev
   if (f.ki.hibas) irasi_hiba(f, f.ki.hibakod);
 }
 
-void ment(eredmenyfajl& f, const tabla& t) {
-  kimenet& ki = f.ki;
+void eredmenyblokk(kimenet& ki, const tabla& t) {
   sorvege(ki);
   ir(ki, "result(");
   for (int k = 0; k < t.oszlop; ++k) {
@@ -111,7 +110,11 @@ void ment(eredmenyfajl& f, const tabla& t) {
     }
     sorvege(ki);
   }
+}
 
+void ment(eredmenyfajl& f, const tabla& t) {
+  kimenet& ki = f.ki;
+  eredmenyblokk(ki, t);
   if (!kiurit(ki)) irasi_hiba(f, ki.hibakod);
   const int lezaras = std::fclose(ki.cel);
   ki.cel = nullptr;

@@ -38,6 +38,11 @@ void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev
 // `kHibasOutput`; the old output file then stays as it was.
 void ment(eredmenyfajl& f, const tabla& t);
 
+// Writes the separator line and the result block of `t`: the header line
+// "result(" with the re-spaced names, then one line of comma-separated values
+// per data row.
+void eredmenyblokk(kimenet& ki, const tabla& t);
+
 // A stored attribute name written again as name, blank and type: a blank
 // before a closing "int", or before the last "c" of a char type. Any other
 // name is written as it is stored.

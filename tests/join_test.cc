@@ -1,0 +1,187 @@
+#include "join.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "konzol.h"
+
+namespace {
+
+using Racs = std::vector<std::vector<std::string>>;
+
+// Loads the relation blocks of `szoveg`, as many as its join line names.
+std::vector<tabla> betolt(const std::string& szoveg) {
+  inp_szovegbol("be.txt", szoveg);
+  std::array<std::string, kMaxNev + 1> nevek;
+  const int n = nevbeolvas(nevek);
+  elofeltolt();
+  std::vector<tabla> t(n);
+  for (tabla& egy : t) feltolt(egy);
+  return t;
+}
+
+Racs cellak(const tabla& t) {
+  Racs ki;
+  for (int r = 0; r < t.sor; ++r) {
+    ki.emplace_back();
+    for (int k = 0; k < t.oszlop; ++k) ki.back().emplace_back(ertek(t, r, k));
+  }
+  return ki;
+}
+
+// Joins relation 1 and 2 of `szoveg` and returns the target.
+tabla osszekapcsol(const std::string& szoveg) {
+  std::vector<tabla> t = betolt(szoveg);
+  tabla cel;
+  konzol = kimenet{};
+  join(t[0], t[1], cel);
+  return cel;
+}
+
+const std::string kDep = "dep(dept int, title char(10))\n10,North\n20,South\n10,East\n";
+
+TEST(Kozosatr, ListsEveryEqualPairByLeftThenRightColumn) {
+  std::vector<tabla> t = betolt(
+      "JOIN(l,r)\n"
+      "l(a int, b int, a int, c char(2))\n"
+      "r(c int, a int, b int, a int)\n");
+  ASSERT_EQ(kozosatr(t[0], t[1]), 5);
+  std::vector<std::pair<int, int>> parok;
+  for (int p = 0; p < 5; ++p) parok.emplace_back(kozos1[p], kozos2[p]);
+  EXPECT_EQ(parok, (std::vector<std::pair<int, int>>{{0, 1}, {0, 3}, {1, 2}, {2, 1}, {2, 3}}));
+}
+
+TEST(Join, AscendingHeaders) {
+  tabla cel = osszekapcsol("JOIN(emp,dep)\nemp(dept int, id int, name char(10))\n"
+                           "10,1,Anna\n20,2,Bela\n10,3,Cili\n" + kDep);
+  EXPECT_EQ(cellak(cel), (Racs{{"deptint", "idint", "namechar(10)", "titlechar(10)"},
+                               {"10", "1", "Anna", "North"},
+                               {"10", "1", "Anna", "East"},
+                               {"20", "2", "Bela", "South"},
+                               {"10", "3", "Cili", "North"},
+                               {"10", "3", "Cili", "East"}}));
+  EXPECT_EQ(konzol.puffer,
+            "PILLANATNYI RESULT-TABLA :\n"
+            "deptint idint     namechar(10)     titlechar(10)     \n"
+            "10 1     Anna     North     \n"
+            "10 1     Anna     East     \n"
+            "20 2     Bela     South     \n"
+            "10 3     Cili     North     \n"
+            "10 3     Cili     East     \n"
+            "\n\n");
+}
+
+TEST(Join, HeaderNotInAscendingOrderKeepsTheAttributeTwice) {
+  tabla cel = osszekapcsol("JOIN(emp,dep)\nemp(id int, name char(10), dept int)\n"
+                           "1,Anna,10\n2,Bela,20\n3,Cili,10\n" + kDep);
+  Racs c = cellak(cel);
+  EXPECT_EQ(c[0], (std::vector<std::string>{"deptint", "idint", "namechar(10)", "deptint",
+                                            "titlechar(10)"}));
+  EXPECT_EQ(c[1], (std::vector<std::string>{"10", "1", "Anna", "10", "North"}));
+  EXPECT_EQ(cel.sor, 6);
+}
+
+TEST(Join, Matching) {
+  struct eset {
+    const char* nev;
+    std::string szoveg;
+    Racs vart;
+  } esetek[] = {
+      {"no common attribute gives the cross product",
+       "JOIN(l,r)\nl(a int)\n1\n2\nr(b int)\nx\ny\n",
+       {{"aint", "bint"}, {"1", "x"}, {"1", "y"}, {"2", "x"}, {"2", "y"}}},
+      {"values compare byte for byte",
+       "JOIN(l,r)\nl(k int,v int)\nAnna,1\n10,2\n1,3\n,4\n"
+       "r(k int,w int)\nanna,a\nAnnaa,b\n100,c\n01,d\n,e\nAnna,f\n",
+       {{"kint", "vint", "wint"}, {"Anna", "1", "f"}, {"", "4", "e"}}},
+      {"a type makes a different attribute", "JOIN(l,r)\nl(id int)\n1\nr(id char(5))\n2\n",
+       {{"idchar(5)", "idint"}, {"2", "1"}}},
+      {"every common pair must agree",
+       "JOIN(l,r)\nl(a int,b int)\n1,1\n1,2\nr(a int,b int)\n1,2\n2,2\n",
+       {{"aint", "bint"}, {"1", "2"}}},
+      {"no data rows", "JOIN(l,r)\nl(a int)\nr(a int, b int)\n1,2\n", {{"aint", "bint"}}},
+      {"no matching rows", "JOIN(l,r)\nl(a int)\n1\nr(a int)\n2\n", {{"aint"}}},
+  };
+  for (const eset& e : esetek) EXPECT_EQ(cellak(osszekapcsol(e.szoveg)), e.vart) << e.nev;
+}
+
+TEST(Join, RepeatedNames) {
+  struct eset {
+    std::string bal, jobb;
+    std::vector<std::string> fej;
+    std::vector<std::string> sor;
+  } esetek[] = {
+      {"l(d int, d int)\n1,1\n1,2\n", "r(d int)\n1\n", {"dint", "dint"}, {"1", "1"}},
+      {"l(d int)\n1\n", "r(d int, d int)\n1,1\n1,2\n", {"dint", "dint"}, {"1", "1"}},
+      {"l(d int, d int)\n1,1\n", "r(d int, d int)\n1,1\n", {"dint", "dint"}, {"1", "1"}},
+  };
+  for (const eset& e : esetek) {
+    tabla cel = osszekapcsol("JOIN(l,r)\n" + e.bal + e.jobb);
+    EXPECT_EQ(cellak(cel), (Racs{e.fej, e.sor})) << e.bal << e.jobb;
+  }
+}
+
+TEST(Join, MergeOrdersNamesByUnsignedBytes) {
+  tabla cel = osszekapcsol(
+      "JOIN(l,r)\n"
+      "l(Nev char(10), name char(2), x int, \xe1 int)\n"
+      "r(id int, name char(20), xinteger int, zz int)\n");
+  EXPECT_EQ(cel.fej, (std::vector<std::string>{"Nevchar(10)", "idint", "namechar(2)",
+                                               "namechar(20)", "xint", "xintegerint", "zzint",
+                                               "\xe1int"}));
+}
+
+TEST(Join, EarlierContentsOfTheTargetDoNotShow) {
+  std::vector<tabla> t = betolt("JOIN(l,r)\nl(a int,b int,c int)\n1,2,3\n4,5,6\nr(a int)\n1\n");
+  tabla cel;
+  join(t[0], t[0], cel);
+  urit(cel);
+  join(t[0], t[1], cel);
+  EXPECT_EQ(cellak(cel), (Racs{{"aint", "bint", "cint"}, {"1", "2", "3"}}));
+}
+
+TEST(Join, Capacities) {
+  // 50 common pairs and 50 work columns: 25 equal names on each side.
+  std::string fej;
+  for (int i = 0; i < 25; ++i) fej += (i ? ",c" : "c") + std::to_string(100 + i);
+  tabla cel = osszekapcsol("JOIN(l,r)\nl(" + fej + ")\nr(" + fej + ")\n");
+  EXPECT_EQ(cel.oszlop, 25);
+
+  struct eset {
+    const char* nev;
+    std::string szoveg;
+  } esetek[] = {
+      {"51 common pairs", "JOIN(l,r)\nl(" + fej + ",c100)\nr(" + fej + ")\n"},
+      {"51 work columns", "JOIN(l,r)\nl(" + fej + ",z)\nr(" + fej + ")\n"},
+  };
+  for (const eset& e : esetek) {
+    std::vector<tabla> t = betolt(e.szoveg);
+    tabla c;
+    try {
+      join(t[0], t[1], c);
+      ADD_FAILURE() << e.nev;
+    } catch (const hiba& h) {
+      EXPECT_EQ(h.kod, kHibasInput) << e.nev;
+      EXPECT_EQ(h.sor, 3) << e.nev;
+    }
+  }
+}
+
+TEST(Join, MatchingPairsCapacity) {
+  // 99 x 101 = 9999 rows is the most a join may give; 100 x 100 is one too many.
+  auto sorok = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::to_string(i) + "\n";
+    return s;
+  };
+  tabla cel = osszekapcsol("JOIN(l,r)\nl(a int)\n" + sorok(99) + "r(b int)\n" + sorok(101));
+  EXPECT_EQ(cel.sor, 10000);
+  EXPECT_EQ(cellak(cel)[9999], (std::vector<std::string>{"98", "100"}));
+
+  std::vector<tabla> t = betolt("JOIN(l,r)\nl(a int)\n" + sorok(100) + "r(b int)\n" + sorok(100));
+  EXPECT_THROW(join(t[0], t[1], cel), hiba);
+}
+
+}  // namespace

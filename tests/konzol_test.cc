@@ -1,0 +1,58 @@
+#include "konzol.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string tartalom(std::FILE* f) {
+  std::string s;
+  std::rewind(f);
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  return s;
+}
+
+TEST(Kimenet, KeepsBytesUntilFlushedUnlessLineByLine) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  kimenet k;
+  k.cel = f;
+  sorir(k, "ab");
+  EXPECT_EQ(tartalom(f), "");
+  k.soronkent = true;
+  sorir(k, "cd");
+  EXPECT_EQ(tartalom(f), "ab\ncd\n");
+  std::fclose(f);
+}
+
+TEST(Kimenet, LargeTextsGoStraightThroughInOrder) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  kimenet k;
+  k.cel = f;
+  const std::string nagy(kNagyPuffer + 7, 'x');
+  ir(k, "<");
+  ir(k, nagy);
+  ir(k, ">");
+  EXPECT_TRUE(kiurit(k));
+  EXPECT_EQ(tartalom(f), "<" + nagy + ">");
+  std::fclose(f);
+}
+
+TEST(Kimenet, AFailedWriteIsRemembered) {
+  std::FILE* f = std::fopen("/dev/full", "wb");
+  if (f == nullptr) GTEST_SKIP() << "no /dev/full";
+  kimenet k;
+  k.cel = f;
+  sorir(k, "x");
+  EXPECT_FALSE(kiurit(k));
+  EXPECT_TRUE(k.hibas);
+  EXPECT_NE(k.hibakod, 0);
+  std::fclose(f);
+}
+
+}  // namespace

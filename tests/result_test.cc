@@ -1,0 +1,195 @@
+#include "result.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<tabla> betolt(const std::string& szoveg) {
+  inp_szovegbol("be.txt", szoveg);
+  std::array<std::string, kMaxNev + 1> nevek;
+  const int n = nevbeolvas(nevek);
+  elofeltolt();
+  std::vector<tabla> t(n);
+  for (tabla& egy : t) feltolt(egy);
+  return t;
+}
+
+std::string blokk(const tabla& t) {
+  kimenet ki;
+  eredmenyblokk(ki, t);
+  return ki.puffer;
+}
+
+std::string beolvas(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void kiir_fajlba(const fs::path& p, const std::string& s) {
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+TEST(Ujratagol, PutsTheBlankBackBeforeTheType) {
+  const std::pair<std::string, std::string> esetek[] = {
+      {"idint", "id int"},
+      {"deptint", "dept int"},
+      {"int", " int"},
+      {"namechar(20)", "name char(20)"},
+      {"titlechar(10)", "title char(10)"},
+      {"xvarchar(10)", "xvar char(10)"},
+      {"kocsichar(20)", "kocsi char(20)"},
+      {"accchar(5)", "acc char(5)"},
+      {"cimchar(30)", "cim char(30)"},
+      // A name that ends in t but not in int keeps its letters.
+      {"xfloat", "xfloat"},
+      {"cat", "cat"},
+      {"at", "at"},
+      {"t", "t"},
+      // Neither int nor char: written as stored.
+      {"", ""},
+      {"datumdate", "datumdate"},
+      {"char(10)", "char(10)"},
+      {"idINT", "idINT"},
+  };
+  for (const auto& [tarolt, irt] : esetek) EXPECT_EQ(ujratagol(tarolt), irt) << tarolt;
+}
+
+TEST(Eredmenyblokk, Layout) {
+  struct eset {
+    const char* nev;
+    std::string bemenet;
+    std::string vart;
+  } esetek[] = {
+      {"rows and columns", "JOIN(r)\nr(id int, name char(10))\n1,Anna\n2,Bela\n",
+       "\nresult(id int, name char(10))\n1,Anna\n2,Bela\n"},
+      {"no data rows", "JOIN(r)\nr(id int, name char(10))\n", "\nresult(id int, name char(10))\n"},
+      {"one column", "JOIN(r)\nr(id int)\n1\n2\n", "\nresult(id int)\n1\n2\n"},
+      {"empty values", "JOIN(r)\nr(a int,b int,c int)\n,x,\n,\n",
+       "\nresult(a int, b int, c int)\n,x,\n,,\n"},
+  };
+  for (const eset& e : esetek) EXPECT_EQ(blokk(betolt(e.bemenet)[0]), e.vart) << e.nev;
+}
+
+class Fajlok : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mappa = fs::temp_directory_path() /
+            ("natjoin-result-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(mappa);
+    fs::create_directories(mappa);
+    be = mappa / "be.txt";
+    kiir_fajlba(be, kBemenet);
+    t = betolt(kBemenet);
+  }
+  void TearDown() override { fs::remove_all(mappa); }
+
+  // Writes the output file `ki` as a run does.
+  void ir_ki(const fs::path& ki) {
+    eredmenyfajl f;
+    masol(f, be.string(), ki.string(), inp.szoveg);
+    ment(f, t[0]);
+  }
+
+  // Nothing but the named files is left in the folder.
+  std::vector<std::string> fajlok() {
+    std::vector<std::string> ki;
+    for (const auto& e : fs::directory_iterator(mappa)) ki.push_back(e.path().filename().string());
+    std::sort(ki.begin(), ki.end());
+    return ki;
+  }
+
+  static constexpr const char* kBemenet = "JOIN(r)\nr(id int)\n1";
+  static constexpr const char* kVart = "JOIN(r)\nr(id int)\n1\n\nresult(id int)\n1\n";
+  fs::path mappa, be;
+  std::vector<tabla> t;
+};
+
+TEST_F(Fajlok, WritesTheCopyAndTheResultBlock) {
+  ir_ki(mappa / "ki.txt");
+  EXPECT_EQ(beolvas(mappa / "ki.txt"), kVart);
+  EXPECT_EQ(fajlok(), (std::vector<std::string>{"be.txt", "ki.txt"}));
+}
+
+TEST_F(Fajlok, ReplacesALongerFileWholeAndKeepsItsPermissions) {
+  kiir_fajlba(mappa / "ki.txt", std::string(10000, 'x'));
+  fs::permissions(mappa / "ki.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                        fs::perms::group_read);
+  ir_ki(mappa / "ki.txt");
+  EXPECT_EQ(beolvas(mappa / "ki.txt"), kVart);
+  EXPECT_EQ(fs::status(mappa / "ki.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(Fajlok, ASymbolicLinkKeepsPointingAtTheNewFile) {
+  kiir_fajlba(mappa / "cel.txt", "old");
+  fs::create_symlink("cel.txt", mappa / "link.txt");
+  ir_ki(mappa / "link.txt");
+  EXPECT_TRUE(fs::is_symlink(mappa / "link.txt"));
+  EXPECT_EQ(beolvas(mappa / "cel.txt"), kVart);
+}
+
+TEST_F(Fajlok, RefusesTheInputFileUnderAnyName) {
+  fs::create_symlink("be.txt", mappa / "link.txt");
+  fs::create_hard_link(be, mappa / "kemeny.txt");
+  for (const fs::path& ki : {be, mappa / "." / "be.txt", mappa / "link.txt", mappa / "kemeny.txt"}) {
+    eredmenyfajl f;
+    try {
+      masol(f, be.string(), ki.string(), inp.szoveg);
+      ADD_FAILURE() << ki;
+    } catch (const hiba& h) {
+      EXPECT_EQ(h.kod, kHibasOutput) << ki;
+      EXPECT_EQ(h.fajl, ki.string());
+    }
+    EXPECT_EQ(beolvas(be), kBemenet);
+  }
+}
+
+TEST_F(Fajlok, AFailedRunLeavesTheOldFileAndNoTemporaryFile) {
+  kiir_fajlba(mappa / "ki.txt", "old");
+  {
+    eredmenyfajl f;
+    masol(f, be.string(), (mappa / "ki.txt").string(), inp.szoveg);
+    // The run stops here, as a refusal between the copy and the result would.
+  }
+  EXPECT_EQ(beolvas(mappa / "ki.txt"), "old");
+  EXPECT_EQ(fajlok(), (std::vector<std::string>{"be.txt", "ki.txt"}));
+}
+
+TEST_F(Fajlok, MissingFolderOrNameIsRefused) {
+  for (const std::string& ki : {(mappa / "nincs" / "ki.txt").string(), std::string()}) {
+    eredmenyfajl f;
+    try {
+      masol(f, be.string(), ki, inp.szoveg);
+      ADD_FAILURE() << ki;
+    } catch (const hiba& h) {
+      EXPECT_EQ(h.kod, kHibasOutput) << ki;
+    }
+  }
+}
+
+TEST_F(Fajlok, AWriteThatFailsIsRefused) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  eredmenyfajl f;
+  try {
+    masol(f, be.string(), "/dev/full", inp.szoveg);
+    ment(f, t[0]);
+    ADD_FAILURE();
+  } catch (const hiba& h) {
+    EXPECT_EQ(h.kod, kHibasOutput);
+    EXPECT_EQ(h.fajl, "/dev/full");
+  }
+}
+
+}  // namespace
