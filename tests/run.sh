@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds natjoin and runs every test: the unit and end-to-end suites in a
+# release build and again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (warnings as errors in both), a bounded fuzzing run, and the benchmark's
+# smoke mode. FUZZ_SECONDS sets the fuzzing time (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tests/deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== release build and tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" </dev/null
+
+echo "== sanitizer build and tests"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
+  -DNATJOIN_SANITIZE=ON -DNATJOIN_TESTS=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" </dev/null
+
+if [ -f fuzz/run.sh ]; then
+  echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
+  bash fuzz/run.sh "${FUZZ_SECONDS:-60}" </dev/null
+fi
+
+if [ -f bench/run.sh ]; then
+  echo "== benchmark smoke run"
+  bash bench/run.sh --smoke </dev/null
+fi
