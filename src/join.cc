@@ -29,7 +29,28 @@ bool egyezik(const tabla& bal, int a, const tabla& jobb, int b, int n) {
 }
 
 [[noreturn]] void elutasit(const tabla& jobb, const std::string& szoveg) {
-  throw hiba{kHibasInput, "", jobb.sorszam, "a join nem vegezheto el: " + szoveg};
+  throw hiba{kHibasInput, "", sorszama(jobb.fejpoz), "a join nem vegezheto el: " + szoveg};
+}
+
+// The loaded relations that the rows of `t` are made of: `t` itself, or the
+// sources of a join result.
+std::vector<const tabla*> forrasai(const tabla& t) {
+  if (t.forrasok.empty()) return {&t};
+  return t.forrasok;
+}
+
+// Where column k of `t` comes from, among the sources of `t`.
+hely helye(const tabla& t, int k) { return t.forrasok.empty() ? hely{0, k} : t.helyek[k]; }
+
+// Appends the source row numbers of row r of `t` to `sorok`.
+void sorszamai(const tabla& t, int r, std::vector<std::uint16_t>& sorok) {
+  if (t.forrasok.empty()) {
+    sorok.push_back(static_cast<std::uint16_t>(r));
+    return;
+  }
+  const std::size_t F = t.forrasok.size();
+  const auto eleje = t.sorok.begin() + static_cast<std::ptrdiff_t>((r - 1) * F);
+  sorok.insert(sorok.end(), eleje, eleje + static_cast<std::ptrdiff_t>(F));
 }
 
 // A target column shows this column of the left or the right table.
@@ -104,20 +125,28 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
     }
   }
 
-  const std::vector<forras> oszlopok = oszlopfesules(bal, jobb);
-  const int T = static_cast<int>(oszlopok.size());
-  cel.szoveg = bal.szoveg != nullptr ? bal.szoveg : jobb.szoveg;
-  cel.sorszam = 0;
+  // The target's rows are row numbers of the loaded relations, and its
+  // columns point at their columns.
+  const std::vector<const tabla*> bal_forrasai = forrasai(bal);
+  const int Fb = static_cast<int>(bal_forrasai.size());
+  cel.forrasok = bal_forrasai;
+  for (const tabla* f : forrasai(jobb)) cel.forrasok.push_back(f);
   cel.fej.clear();
-  for (const forras& f : oszlopok) cel.fej.emplace_back(ertek(f.jobbrol ? jobb : bal, 0, f.oszlop));
-  cel.adat.resize(parok.size() * T);
-  cella* ide = cel.adat.data();
-  for (const auto& [a, b] : parok) {
-    const cella* bal_sor = bal.adat.data() + static_cast<std::size_t>(a - 1) * bal.oszlop;
-    const cella* jobb_sor = jobb.adat.data() + static_cast<std::size_t>(b - 1) * jobb.oszlop;
-    for (const forras& f : oszlopok) *ide++ = f.jobbrol ? jobb_sor[f.oszlop] : bal_sor[f.oszlop];
+  cel.helyek.clear();
+  for (const forras& f : oszlopfesules(bal, jobb)) {
+    cel.fej.emplace_back(ertek(f.jobbrol ? jobb : bal, 0, f.oszlop));
+    hely h = helye(f.jobbrol ? jobb : bal, f.oszlop);
+    if (f.jobbrol) h.forras += Fb;
+    cel.helyek.push_back(h);
   }
-  cel.oszlop = T;
+  cel.sorok.clear();
+  for (const auto& [a, b] : parok) {
+    sorszamai(bal, a, cel.sorok);
+    sorszamai(jobb, b, cel.sorok);
+  }
+  cel.szoveg = nullptr;
+  cel.adat.clear();
+  cel.oszlop = static_cast<int>(cel.helyek.size());
   cel.sor = 1 + static_cast<int>(parok.size());
 
   sorir(konzol, "PILLANATNYI RESULT-TABLA :");

@@ -1,5 +1,6 @@
 #include "konzol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -14,35 +15,44 @@ kimenet konzol;
 
 bool kiurit(kimenet& k) {
   if (k.cel == nullptr) return !k.hibas;
-  if (!k.puffer.empty() && !k.hibas) {
-    if (std::fwrite(k.puffer.data(), 1, k.puffer.size(), k.cel) != k.puffer.size()) {
-      k.hibas = true;
-      k.hibakod = errno;
-    }
+  if (k.hossz > 0 && !k.hibas && std::fwrite(k.puffer.data(), 1, k.hossz, k.cel) != k.hossz) {
+    k.hibas = true;
+    k.hibakod = errno;
   }
   if (!k.hibas && std::fflush(k.cel) != 0) {
     k.hibas = true;
     k.hibakod = errno;
   }
-  k.puffer.clear();
+  k.hossz = 0;
   return !k.hibas;
 }
 
-void ir_nagy(kimenet& k, std::string_view s) {
-  if (k.cel == nullptr) {
-    k.puffer.append(s);
-    return;
+char* helyet(kimenet& k, std::size_t n) {
+  if (k.puffer.size() - k.hossz < n) {
+    if (k.cel != nullptr) kiurit(k);
+    const std::size_t kell = k.hossz + n;
+    if (k.puffer.size() < kell)
+      k.puffer.resize(std::max({kell, 2 * k.puffer.size(), k.cel != nullptr ? kPuffer : 0}));
   }
-  kiurit(k);
-  if (!k.hibas && std::fwrite(s.data(), 1, s.size(), k.cel) != s.size()) {
-    k.hibas = true;
-    k.hibakod = errno;
-  }
+  return k.puffer.data() + k.hossz;
 }
 
-void sorvege(kimenet& k) {
-  k.puffer.push_back('\n');
-  if (k.soronkent || k.puffer.size() >= kNagyPuffer) kiurit(k);
+void ir_lassan(kimenet& k, std::string_view s) {
+  if (k.cel == nullptr) {
+    k.puffer.resize(std::max(2 * k.puffer.size(), k.hossz + s.size()));
+  } else if (s.size() >= kPuffer) {
+    kiurit(k);
+    if (!k.hibas && std::fwrite(s.data(), 1, s.size(), k.cel) != s.size()) {
+      k.hibas = true;
+      k.hibakod = errno;
+    }
+    return;
+  } else if (k.puffer.size() < kPuffer) {
+    k.puffer.resize(kPuffer);
+  } else {
+    kiurit(k);
+  }
+  ir(k, s);
 }
 
 void konzol_indit() {
@@ -52,7 +62,6 @@ void konzol_indit() {
 #else
   konzol.soronkent = true;
 #endif
-  konzol.puffer.reserve(kNagyPuffer + (kNagyPuffer >> 2));
 }
 
 std::string szot_olvas() {

@@ -1,47 +1,60 @@
 // The console and buffered output.
 //
-// Everything the run prints goes through a `kimenet`: bytes gather in a large
-// buffer and leave in few writes. The console report on standard output is
-// `konzol`; on a terminal it is flushed at every end of line, elsewhere only
-// when the buffer is large, before reading standard input, before the wait
-// and before the run ends. The result file is written through a `kimenet` too.
-// Besides output, this unit reads the prompted file names and waits for a
-// key press at the end of the run.
+// Everything the run prints goes through a `kimenet`: bytes gather in a
+// buffer and leave in large writes. The console report on standard output is
+// `konzol`; on a terminal it is flushed at every end of line, elsewhere when
+// the buffer is full, before reading standard input, before the wait and
+// before the run ends. The result file is written through a `kimenet` too.
+// Besides output, this unit reads the prompted file names and waits for a key
+// press at the end of the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+// The buffer of a `kimenet` with a destination holds this much.
+constexpr std::size_t kPuffer = 1 << 18;
+
 struct kimenet {
-  std::FILE* cel = nullptr;  // where the bytes go; null keeps them in `puffer`
-  std::string puffer;
+  std::FILE* cel = nullptr;  // where the bytes go; null keeps them all in the buffer
+  std::string puffer;        // bytes [0, hossz) wait to be written; the rest is room
+  std::size_t hossz = 0;
   bool soronkent = false;    // flush at every end of line
-  bool hibas = false;        // a write has failed; errno of the failure in `hibakod`
+  bool hibas = false;        // a write has failed, with errno `hibakod`
   int hibakod = 0;
 };
 
 // Standard output.
 extern kimenet konzol;
 
-// A buffer is written out once it holds this much.
-constexpr std::size_t kNagyPuffer = 1 << 20;
+// The bytes that wait in the buffer.
+inline std::string_view tartalom(const kimenet& k) { return {k.puffer.data(), k.hossz}; }
 
-// Writes a text larger than a buffer straight through.
-void ir_nagy(kimenet& k, std::string_view s);
+// Writes `s` when the buffer has no room for it: flushes, grows the buffer,
+// or writes a large text straight through.
+void ir_lassan(kimenet& k, std::string_view s);
+
+// Room for `n` more bytes after the waiting ones: the caller writes there and
+// moves `hossz` on by what it wrote.
+char* helyet(kimenet& k, std::size_t n);
 
 inline void ir(kimenet& k, std::string_view s) {
-  if (s.size() >= kNagyPuffer) return ir_nagy(k, s);
-  k.puffer.append(s);
+  if (s.size() > k.puffer.size() - k.hossz) return ir_lassan(k, s);
+  std::memcpy(k.puffer.data() + k.hossz, s.data(), s.size());
+  k.hossz += s.size();
 }
-inline void ir(kimenet& k, char c) { k.puffer.push_back(c); }
 
 // Writes out what the buffer holds. Returns false once any write has failed.
 bool kiurit(kimenet& k);
 
-// Ends a line: writes '\n' and flushes when the line mode or the buffer size
-// asks for it.
-void sorvege(kimenet& k);
+// Ends a line, and flushes in line mode.
+inline void sorvege(kimenet& k) {
+  ir(k, "\n");
+  if (k.soronkent) kiurit(k);
+}
 
 // Writes `s` and ends the line.
 inline void sorir(kimenet& k, std::string_view s) {

@@ -28,6 +28,23 @@ constexpr std::array<bool, 256> kUres = [] {
 
 bool ures(char c) { return kUres[static_cast<unsigned char>(c)]; }
 
+// Copies n bytes; short values, the common case, without a call.
+inline void masol_rovid(char* ide, const char* innen, std::size_t n) {
+  if (n >= 16) {
+    std::memcpy(ide, innen, n);
+  } else if (n >= 8) {
+    std::memcpy(ide, innen, 8);
+    std::memcpy(ide + n - 8, innen + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(ide, innen, 4);
+    std::memcpy(ide + n - 4, innen + n - 4, 4);
+  } else if (n > 0) {
+    ide[0] = innen[0];
+    ide[n / 2] = innen[n / 2];
+    ide[n - 1] = innen[n - 1];
+  }
+}
+
 [[noreturn]] void elutasit(std::size_t poz, std::string szoveg) {
   throw hiba{kHibasInput, inp.nev, sorszama(poz), std::move(szoveg)};
 }
@@ -51,13 +68,17 @@ void karakter_kell(const char* hol) {
 }
 
 // Skips white space and takes the word after it, the bytes [kezd, veg) of the
-// text; false at the end.
-bool szo_olvas(std::size_t& kezd, std::size_t& veg) {
-  const std::string& s = inp.szoveg;
+// text; `zarojel` tells whether it holds an opening parenthesis. False at the
+// end.
+bool szo_olvas(std::size_t& kezd, std::size_t& veg, bool& zarojel) {
+  const char* const s = inp.szoveg.data();
+  const std::size_t n = inp.szoveg.size();
   std::size_t p = inp.poz;
-  while (p < s.size() && ures(s[p])) ++p;
+  while (p < n && ures(s[p])) ++p;
   kezd = p;
-  while (p < s.size() && !ures(s[p])) ++p;
+  bool z = false;
+  for (; p < n && !ures(s[p]); ++p) z |= s[p] == '(';
+  zarojel = z;
   veg = p;
   inp.poz = p;
   if (kezd == veg) return false;
@@ -109,49 +130,102 @@ void fejsor(tabla& t) {
 }
 
 // Appends one data row, the word [kezd, veg), to `t`: a comma ends a value and
-// the byte right after a comma always belongs to the next value.
+// the byte right after a comma always belongs to the next value. Values past
+// the last column are counted but not kept.
 void adatsor(tabla& t, std::size_t kezd, std::size_t veg) {
   const char* s = inp.szoveg.data();
   const std::size_t elso = t.adat.size();
   t.adat.resize(elso + static_cast<std::size_t>(t.oszlop));
+  cella* sor = t.adat.data() + elso;
   int k = 0;
   std::size_t ertek_kezd = kezd;
-  for (;;) {
-    std::size_t keres = (k == 0) ? ertek_kezd : std::min(ertek_kezd + 1, veg);
-    const void* vesszo = std::memchr(s + keres, ',', veg - keres);
-    const std::size_t ertek_veg = vesszo ? static_cast<const char*>(vesszo) - s : veg;
+  for (std::size_t p = kezd; p < veg; ++p) {
+    if (s[p] != ',') continue;
     if (k < t.oszlop)
-      t.adat[elso + k] = {static_cast<std::uint32_t>(ertek_kezd),
-                          static_cast<std::uint32_t>(ertek_veg - ertek_kezd)};
-    if (ertek_veg == veg) return;
+      sor[k] = {static_cast<std::uint32_t>(ertek_kezd), static_cast<std::uint32_t>(p - ertek_kezd)};
     if (++k == kMaxOszlop) elutasit(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
-    ertek_kezd = ertek_veg + 1;
+    ertek_kezd = ++p;
   }
+  if (k < t.oszlop)
+    sor[k] = {static_cast<std::uint32_t>(ertek_kezd),
+              static_cast<std::uint32_t>(std::max(ertek_kezd, veg) - ertek_kezd)};
 }
 
 }  // namespace
 
 std::string_view ertek(const tabla& t, int r, int k) {
+  if (r < 0 || k < 0 || k >= kMaxOszlop) return "";
   if (r == 0) return k < static_cast<int>(t.fej.size()) ? std::string_view(t.fej[k]) : "";
   if (r >= t.sor || k >= t.oszlop) return "";
-  const std::size_t i = static_cast<std::size_t>(r - 1) * t.oszlop + k;
-  if (i >= t.adat.size()) return "";
-  const cella c = t.adat[i];
-  return std::string_view(t.szoveg->data() + c.kezd, c.hossz);
+  if (t.forrasok.empty()) {
+    const std::size_t i = static_cast<std::size_t>(r - 1) * t.oszlop + k;
+    if (i >= t.adat.size()) return "";
+    return std::string_view(t.szoveg->data() + t.adat[i].kezd, t.adat[i].hossz);
+  }
+  const std::size_t i = static_cast<std::size_t>(r - 1) * t.forrasok.size();
+  if (i >= t.sorok.size() || k >= static_cast<int>(t.helyek.size())) return "";
+  const hely h = t.helyek[k];
+  return ertek(*t.forrasok[h.forras], t.sorok[i + h.forras], h.oszlop);
+}
+
+void sor_ertekei(const tabla& t, int r, std::string_view* ki) {
+  const std::size_t n = static_cast<std::size_t>(std::clamp(t.oszlop, 0, kMaxOszlop));
+  if (r > 0 && r < t.sor && t.forrasok.empty() && r * n <= t.adat.size()) {
+    const cella* c = t.adat.data() + (r - 1) * n;
+    for (std::size_t k = 0; k < n; ++k) ki[k] = {t.szoveg->data() + c[k].kezd, c[k].hossz};
+    return;
+  }
+  const std::size_t F = t.forrasok.size();
+  if (r > 0 && r < t.sor && F > 0 && F <= kMaxOszlop && r * F <= t.sorok.size() &&
+      n <= t.helyek.size()) {
+    // The row of each source relation, then each column from its source.
+    std::array<const cella*, kMaxOszlop> sorai;
+    std::array<const char*, kMaxOszlop> szovegei;
+    const std::uint16_t* sorszamok = t.sorok.data() + (r - 1) * F;
+    for (std::size_t f = 0; f < F; ++f) {
+      const tabla& forras = *t.forrasok[f];
+      sorai[f] = forras.adat.data() + (sorszamok[f] - 1) * static_cast<std::size_t>(forras.oszlop);
+      szovegei[f] = forras.szoveg->data();
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      const hely h = t.helyek[k];
+      const cella c = sorai[h.forras][h.oszlop];
+      ki[k] = {szovegei[h.forras] + c.kezd, c.hossz};
+    }
+    return;
+  }
+  for (std::size_t k = 0; k < n; ++k) ki[k] = ertek(t, r, static_cast<int>(k));
 }
 
 void urit(tabla& t) {
   t.fej.clear();
   t.adat.clear();
+  t.forrasok.clear();
+  t.sorok.clear();
+  t.helyek.clear();
 }
 
 void kiir(const tabla& t) {
+  std::array<std::string_view, kMaxOszlop> sor;
+  const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
   for (int r = 0; r < t.sor; ++r) {
-    for (int k = 0; k < t.oszlop; ++k) {
-      ir(konzol, ertek(t, r, k));
-      ir(konzol, k == 0 ? " " : "     ");
+    sor_ertekei(t, r, sor.data());
+    // Each cell, then one blank after column 0 and five after the others; a
+    // separator is written as eight blanks of which the next cell overwrites
+    // the surplus.
+    std::size_t hossz = 1;
+    for (int k = 0; k < n; ++k) hossz += sor[k].size() + 8;
+    char* const eleje = helyet(konzol, hossz);
+    char* p = eleje;
+    for (int k = 0; k < n; ++k) {
+      masol_rovid(p, sor[k].data(), sor[k].size());
+      p += sor[k].size();
+      std::memcpy(p, "        ", 8);
+      p += k == 0 ? 1 : 5;
     }
-    sorvege(konzol);
+    *p++ = '\n';
+    konzol.hossz += static_cast<std::size_t>(p - eleje);
+    if (konzol.soronkent) kiurit(konzol);
   }
 }
 
@@ -239,16 +313,17 @@ void feltolt(tabla& t) {
     elutasit(fej_kezd, "varatlan fajlvege " + sorszam_szoveg(betoltott) + " fejleceben");
 
   t.szoveg = &inp.szoveg;
-  t.sorszam = sorszama(fej_kezd);
+  t.fejpoz = fej_kezd;
   fejsor(t);
 
   t.adat.clear();
   int r = 1;
   std::size_t kezd = 0;
   std::size_t veg = 0;
+  bool zarojel = false;
   fejlec = fuggo::nincs;
-  while (szo_olvas(kezd, veg)) {
-    if (std::memchr(inp.szoveg.data() + kezd, '(', veg - kezd) != nullptr) {
+  while (szo_olvas(kezd, veg, zarojel)) {
+    if (zarojel) {
       str.assign(inp.szoveg, kezd, veg - kezd);
       fej_kezd = kezd;
       fejlec_kiegeszit();

@@ -38,23 +38,42 @@ struct hiba {
   std::string szoveg;
 };
 
-// A data value: `hossz` bytes of the text from offset `kezd`.
+// A data value of a loaded relation: `hossz` bytes of the text from `kezd`.
 struct cella {
   std::uint32_t kezd = 0;
   std::uint32_t hossz = 0;
 };
 
+// Where the values of a join result's column come from: column `oszlop` of
+// the relation `forras` (an index into the result's `forrasok`).
+struct hely {
+  int forras;
+  int oszlop;
+};
+
 struct tabla {
-  const std::string* szoveg = nullptr;  // the text that the data cells point into
-  std::vector<std::string> fej;         // row 0: the stored attribute names
-  std::vector<cella> adat;              // rows 1 to sor-1, `oszlop` cells each
-  int sor = 0;                          // rows in use, header row included
-  int oszlop = 0;                       // columns in use
-  int sorszam = 0;                      // input line of the header; 0 for a join result
+  std::vector<std::string> fej;  // row 0: the stored attribute names
+  int sor = 0;                   // rows in use, header row included
+  int oszlop = 0;                // columns in use
+
+  // A loaded relation holds `oszlop` cells per data row, pointing into
+  // `szoveg`; `fejpoz` is the offset of its header in the input.
+  const std::string* szoveg = nullptr;
+  std::vector<cella> adat;
+  std::size_t fejpoz = 0;
+
+  // A join result holds, per data row, one row number of each loaded relation
+  // in `forrasok` that the row was made of, and per column its `hely`.
+  std::vector<const tabla*> forrasok;
+  std::vector<std::uint16_t> sorok;
+  std::vector<hely> helyek;
 };
 
 // Cell (r, k) of the grid; empty outside what the table holds.
 std::string_view ertek(const tabla& t, int r, int k);
+
+// The cells of row r in columns 0 to oszlop-1, into `ki`.
+void sor_ertekei(const tabla& t, int r, std::string_view* ki);
 
 // Empties every cell; `sor` and `oszlop` stay.
 void urit(tabla& t);

@@ -1,5 +1,6 @@
 #include "result.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -103,10 +104,12 @@ void eredmenyblokk(kimenet& ki, const tabla& t) {
   }
   ir(ki, ")");
   sorvege(ki);
+  std::array<std::string_view, kMaxOszlop> sor;
   for (int r = 1; r < t.sor; ++r) {
+    sor_ertekei(t, r, sor.data());
     for (int k = 0; k < t.oszlop; ++k) {
-      if (k > 0) ir(ki, ',');
-      ir(ki, ertek(t, r, k));
+      if (k > 0) ir(ki, ",");
+      ir(ki, sor[k]);
     }
     sorvege(ki);
   }

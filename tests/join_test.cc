@@ -62,7 +62,7 @@ TEST(Join, AscendingHeaders) {
                                {"20", "2", "Bela", "South"},
                                {"10", "3", "Cili", "North"},
                                {"10", "3", "Cili", "East"}}));
-  EXPECT_EQ(konzol.puffer,
+  EXPECT_EQ(tartalom(konzol),
             "PILLANATNYI RESULT-TABLA :\n"
             "deptint idint     namechar(10)     titlechar(10)     \n"
             "10 1     Anna     North     \n"

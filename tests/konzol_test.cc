@@ -34,7 +34,7 @@ TEST(Kimenet, LargeTextsGoStraightThroughInOrder) {
   ASSERT_NE(f, nullptr);
   kimenet k;
   k.cel = f;
-  const std::string nagy(kNagyPuffer + 7, 'x');
+  const std::string nagy(kPuffer + 7, 'x');
   ir(k, "<");
   ir(k, nagy);
   ir(k, ">");

@@ -47,7 +47,7 @@ hiba elutasitas(F f) {
 std::string kiirva(const tabla& t) {
   konzol = kimenet{};
   kiir(t);
-  return konzol.puffer;
+  return std::string(tartalom(konzol));
 }
 
 TEST(Tabla, CellsOutsideWhatIsHeldReadEmpty) {
@@ -156,11 +156,11 @@ TEST(Feltolt, LoadsBlocksInFileOrder) {
                               {"1", "apple", "10"},
                               {"2", "pear", "20"},
                               {"3", "plum", "10"}}));
-  EXPECT_EQ(t1.sorszam, 2);
+  EXPECT_EQ(sorszama(t1.fejpoz), 2);
   EXPECT_EQ(str, "store(storenoint,areachar(10))");
   feltolt(t2);
   EXPECT_EQ(cellak(t2), (Racs{{"storenoint", "areachar(10)"}, {"10", "north"}, {"20", "south"}}));
-  EXPECT_EQ(t2.sorszam, 6);
+  EXPECT_EQ(sorszama(t2.fejpoz), 6);
   EXPECT_EQ(str, "extra(codeint,storenoint)");
 }
 

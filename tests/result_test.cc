@@ -26,7 +26,7 @@ std::vector<tabla> betolt(const std::string& szoveg) {
 std::string blokk(const tabla& t) {
   kimenet ki;
   eredmenyblokk(ki, t);
-  return ki.puffer;
+  return std::string(tartalom(ki));
 }
 
 std::string beolvas(const fs::path& p) {
