@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "konzol.h"
@@ -251,24 +252,29 @@ void inp_megnyit(const std::string& nev) {
   if (f == nullptr)
     throw hiba{kNincsInput, nev, 0,
                std::string("az inputfajl nem nyithato meg: ") + std::strerror(errno)};
-  std::string szoveg;
-  std::string darab(1 << 20, '\0');
+  // Read in one piece when the size is known, in growing pieces when not (a
+  // pipe); the text may not outgrow 32-bit offsets.
+  constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max();
+  std::error_code ec;
+  const std::uintmax_t meret = std::filesystem::file_size(nev, ec);
+  std::string szoveg(ec ? std::size_t{1} << 16 : std::min<std::uintmax_t>(meret, kMax) + 1, '\0');
+  std::size_t hossz = 0;
   int hibakod = 0;
   for (;;) {
-    const std::size_t n = std::fread(darab.data(), 1, darab.size(), f);
-    szoveg.append(darab, 0, n);
-    if (n < darab.size()) {
+    hossz += std::fread(szoveg.data() + hossz, 1, szoveg.size() - hossz, f);
+    if (hossz < szoveg.size()) {
       if (std::ferror(f)) hibakod = errno;
       break;
     }
-    if (szoveg.size() > std::numeric_limits<std::uint32_t>::max()) break;
+    if (hossz > kMax) break;
+    szoveg.resize(2 * szoveg.size());
   }
   std::fclose(f);
   if (hibakod != 0)
     throw hiba{kNincsInput, nev, 0,
                std::string("az inputfajl nem olvashato: ") + std::strerror(hibakod)};
-  if (szoveg.size() > std::numeric_limits<std::uint32_t>::max())
-    throw hiba{kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)"};
+  if (hossz > kMax) throw hiba{kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)"};
+  szoveg.resize(hossz);
   inp_szovegbol(nev, std::move(szoveg));
 }
 

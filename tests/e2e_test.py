@@ -1,0 +1,749 @@
+#!/usr/bin/env python3
+"""End-to-end tests of natjoin: the built program is run on small input files.
+
+Each test compares the exit status, standard output, standard error and the
+output file byte for byte with what was worked out by hand from the program's
+rules.  The path of the program comes from the environment variable NATJOIN.
+
+Run: NATJOIN=build/natjoin python3 tests/e2e_test.py
+"""
+import os
+import pathlib
+import re
+import subprocess
+import tempfile
+import unittest
+
+HERE = pathlib.Path(__file__).resolve().parent
+DATA = HERE / "data" / "e2e"
+NATJOIN = os.environ.get("NATJOIN", "")
+
+PROMPT_IN = "Adja meg az inputfajl nevet!\n"
+PROMPT_OUT = "Adja meg az outputfajl nevet!\n"
+BANNER = "-" * 17 + "JOIN EREDMENYTABLA" + "-" * 18
+B5 = " " * 5
+
+
+def lines(*text):
+    """Console text written one line per argument; "|" marks each line end so
+    that trailing blanks stay visible."""
+    assert all(t.endswith("|") for t in text)
+    return "".join(t[:-1] + "\n" for t in text)
+
+
+def kiir(rows):
+    """A table as the program prints it: cell 0 and one blank, every further
+    cell and five blanks, then the line end."""
+    return "".join(r[0] + " " + "".join(c + B5 for c in r[1:]) + "\n" for r in rows)
+
+
+def echo(names):
+    return "J O I N : \n" + "".join(n + ", " for n in names) + "\n\n\n"
+
+
+def console(names, relations, joins, out_name="out.txt", prefix=""):
+    """The whole console report of a full run."""
+    text = prefix + echo(names)
+    for j, rel in enumerate(relations, 1):
+        text += f"{j}. MATRIX : \n" + kiir(rel) + "\n\n"
+    for res in joins:
+        text += "PILLANATNYI RESULT-TABLA :\n" + kiir(res) + "\n\n"
+    final = joins[-1] if joins else relations[0]
+    text += BANNER + "\n" + kiir(final) + "\n"
+    text += "Program vege, az eredmeny a(z) " + out_name + " fajlban keletkezett.\n\n"
+    return text
+
+
+def before_banner(text):
+    """What a run shows up to the final block."""
+    return text[: text.index(BANNER)]
+
+
+def result_file(input_bytes, header_line, rows):
+    """The output file: the input, one line end, the separator line end, then
+    the result block."""
+    block = header_line + "\n" + "".join(",".join(r) + "\n" for r in rows)
+    return input_bytes + b"\n\n" + block.encode("latin-1")
+
+
+def enc(text):
+    return text.encode("latin-1")
+
+
+def fixture(name):
+    return (DATA / name).read_bytes()
+
+
+class NatjoinCase(unittest.TestCase):
+    """Every test runs in a fresh folder of its own, which is the program's
+    working folder, so file names in messages and closing lines are short."""
+
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory(prefix="natjoin-e2e-")
+        self.dir = pathlib.Path(self._tmp.name)
+
+    def tearDown(self):
+        self._tmp.cleanup()
+
+    def put(self, name, data):
+        path = self.dir / name
+        path.write_bytes(data)
+        return path
+
+    def run_nj(self, *args, stdin=None, stdout=subprocess.PIPE):
+        """Runs the program; stdin None means /dev/null, bytes a pipe."""
+        return subprocess.run(
+            [NATJOIN, *args], cwd=self.dir,
+            input=stdin, stdin=subprocess.DEVNULL if stdin is None else None,
+            stdout=stdout, stderr=subprocess.PIPE, timeout=20)
+
+    def full_run(self, data, names, relations, joins, header_line, result_rows):
+        """Runs INPUT OUTPUT and checks everything of a successful run."""
+        self.put("in.txt", data)
+        proc = self.run_nj("in.txt", "out.txt")
+        self.assertEqual(proc.stderr, b"")
+        self.assertEqual(proc.returncode, 0)
+        self.assertEqual(proc.stdout, enc(console(names, relations, joins)))
+        self.assertEqual((self.dir / "out.txt").read_bytes(),
+                         result_file(data, header_line, result_rows))
+        self.assertEqual((self.dir / "in.txt").read_bytes(), data)
+        return proc
+
+    def assert_refused(self, proc, status, name, line=None, stdout=None):
+        """A refusal: the status, one stderr line "natjoin: NAME..." (with
+        ":LINE:" right after the name when a line is given) and what stdout
+        had shown; stdout may be one text or a tuple of acceptable texts."""
+        self.assertEqual(proc.returncode, status, proc.stderr)
+        err = proc.stderr.decode("latin-1")
+        self.assertTrue(err.endswith("\n") and err.count("\n") == 1, repr(err))
+        self.assertTrue(err.startswith("natjoin: "), repr(err))
+        if name:
+            self.assertIn(name, err)
+        if line is not None:
+            self.assertTrue(err.startswith(f"natjoin: {name}:{line}: "), repr(err))
+        if stdout is not None:
+            options = stdout if isinstance(stdout, tuple) else (stdout,)
+            self.assertIn(proc.stdout, [enc(s) for s in options])
+        self.assertNotIn(b"Program vege", proc.stdout)
+
+
+# --- the worked examples -----------------------------------------------------
+
+ITEM = [["idint", "labelchar(20)", "storenoint"],
+        ["1", "apple", "10"], ["2", "pear", "20"], ["3", "plum", "10"]]
+STORE = [["storenoint", "areachar(10)"], ["10", "north"], ["20", "south"]]
+ITEM_STORE = [["idint", "labelchar(20)", "storenoint", "areachar(10)"],
+              ["1", "apple", "10", "north"], ["2", "pear", "20", "south"],
+              ["3", "plum", "10", "north"]]
+
+EMP = [["deptint", "idint", "namechar(10)"],
+       ["10", "1", "Anna"], ["20", "2", "Bela"], ["10", "3", "Cili"]]
+DEP = [["deptint", "titlechar(10)"], ["10", "North"], ["20", "South"], ["10", "East"]]
+EMP_DEP = [["deptint", "idint", "namechar(10)", "titlechar(10)"],
+           ["10", "1", "Anna", "North"], ["10", "1", "Anna", "East"],
+           ["20", "2", "Bela", "South"], ["10", "3", "Cili", "North"],
+           ["10", "3", "Cili", "East"]]
+EMP_DEP_HEADER = "result(dept int, id int, name char(10), title char(10))"
+
+
+class WorkedExamples(NatjoinCase):
+
+    def test_item_store_console_and_result_file(self):
+        # Written out line by line: this also pins the layout helpers above.
+        expected = lines(
+            "J O I N : |",
+            "item, store, |",
+            "|",
+            "|",
+            "1. MATRIX : |",
+            "idint labelchar(20)     storenoint     |",
+            "1 apple     10     |",
+            "2 pear     20     |",
+            "3 plum     10     |",
+            "|",
+            "|",
+            "2. MATRIX : |",
+            "storenoint areachar(10)     |",
+            "10 north     |",
+            "20 south     |",
+            "|",
+            "|",
+            "PILLANATNYI RESULT-TABLA :|",
+            "idint labelchar(20)     storenoint     areachar(10)     |",
+            "1 apple     10     north     |",
+            "2 pear     20     south     |",
+            "3 plum     10     north     |",
+            "|",
+            "|",
+            "-----------------JOIN EREDMENYTABLA------------------|",
+            "idint labelchar(20)     storenoint     areachar(10)     |",
+            "1 apple     10     north     |",
+            "2 pear     20     south     |",
+            "3 plum     10     north     |",
+            "|",
+            "Program vege, az eredmeny a(z) out.txt fajlban keletkezett.|",
+            "|")
+        self.assertEqual(expected, console(["item", "store"], [ITEM, STORE], [ITEM_STORE]))
+        data = fixture("item_store.txt")
+        proc = self.full_run(data, ["item", "store"], [ITEM, STORE], [ITEM_STORE],
+                             "result(id int, label char(20), storeno int, area char(10))",
+                             ITEM_STORE[1:])
+        self.assertEqual(proc.stdout, enc(expected))
+        # The block "extra", after the second, is copied but neither loaded nor printed.
+        self.assertEqual((self.dir / "out.txt").read_bytes(), data + lines(
+            "|",
+            "|",
+            "result(id int, label char(20), storeno int, area char(10))|",
+            "1,apple,10,north|",
+            "2,pear,20,south|",
+            "3,plum,10,north|").encode())
+
+    def test_emp_dep_console(self):
+        expected = lines(
+            "J O I N : |",
+            "emp, dep, |",
+            "|",
+            "|",
+            "1. MATRIX : |",
+            "deptint idint     namechar(10)     |",
+            "10 1     Anna     |",
+            "20 2     Bela     |",
+            "10 3     Cili     |",
+            "|",
+            "|",
+            "2. MATRIX : |",
+            "deptint titlechar(10)     |",
+            "10 North     |",
+            "20 South     |",
+            "10 East     |",
+            "|",
+            "|",
+            "PILLANATNYI RESULT-TABLA :|",
+            "deptint idint     namechar(10)     titlechar(10)     |",
+            "10 1     Anna     North     |",
+            "10 1     Anna     East     |",
+            "20 2     Bela     South     |",
+            "10 3     Cili     North     |",
+            "10 3     Cili     East     |",
+            "|",
+            "|",
+            "-----------------JOIN EREDMENYTABLA------------------|",
+            "deptint idint     namechar(10)     titlechar(10)     |",
+            "10 1     Anna     North     |",
+            "10 1     Anna     East     |",
+            "20 2     Bela     South     |",
+            "10 3     Cili     North     |",
+            "10 3     Cili     East     |",
+            "|",
+            "Program vege, az eredmeny a(z) out.txt fajlban keletkezett.|",
+            "|")
+        self.assertEqual(expected, console(["emp", "dep"], [EMP, DEP], [EMP_DEP]))
+        self.put("in.txt", fixture("emp_dep.txt"))
+        proc = self.run_nj("in.txt", "out.txt")
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+        self.assertEqual(proc.stdout, enc(expected))
+
+    def test_emp_dep_result_file_by_last_line_end(self):
+        block = lines(
+            "result(dept int, id int, name char(10), title char(10))|",
+            "10,1,Anna,North|",
+            "10,1,Anna,East|",
+            "20,2,Bela,South|",
+            "10,3,Cili,North|",
+            "10,3,Cili,East|").encode()
+        text = fixture("emp_dep.txt")
+        assert text.endswith(b"10,East\n")
+        cases = [
+            # name, input, output file
+            ("ends with a line end", text, text + b"\n\n" + block),
+            ("no line end at the end", text[:-1], text[:-1] + b"\n\n" + block),
+            ("ends with an empty line", text + b"\n", text + b"\n\n\n" + block),
+        ]
+        for name, data, expected in cases:
+            with self.subTest(name):
+                self.put("in.txt", data)
+                proc = self.run_nj("in.txt", "out.txt")
+                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                self.assertEqual(proc.stdout, enc(console(["emp", "dep"], [EMP, DEP], [EMP_DEP])))
+                self.assertEqual((self.dir / "out.txt").read_bytes(), expected)
+
+    def test_emp_dep_header_not_ascending_gives_five_columns(self):
+        emp = [["idint", "namechar(10)", "deptint"],
+               ["1", "Anna", "10"], ["2", "Bela", "20"], ["3", "Cili", "10"]]
+        res = [["deptint", "idint", "namechar(10)", "deptint", "titlechar(10)"],
+               ["10", "1", "Anna", "10", "North"], ["10", "1", "Anna", "10", "East"],
+               ["20", "2", "Bela", "20", "South"], ["10", "3", "Cili", "10", "North"],
+               ["10", "3", "Cili", "10", "East"]]
+        self.full_run(fixture("emp_dep_unordered.txt"), ["emp", "dep"], [emp, DEP], [res],
+                      "result(dept int, id int, name char(10), dept int, title char(10))",
+                      res[1:])
+
+
+# --- console and output file details ----------------------------------------
+
+class ConsoleAndOutputFile(NatjoinCase):
+
+    def test_one_name_gives_no_join_block(self):
+        data = b"JOIN(solo)\nr(id int, name char(4))\n1,ab\n2,cd\n"
+        rel = [["idint", "namechar(4)"], ["1", "ab"], ["2", "cd"]]
+        proc = self.full_run(data, ["solo"], [rel], [],
+                             "result(id int, name char(4))", rel[1:])
+        self.assertEqual(proc.stdout, enc(lines(
+            "J O I N : |",
+            "solo, |",
+            "|",
+            "|",
+            "1. MATRIX : |",
+            "idint namechar(4)     |",
+            "1 ab     |",
+            "2 cd     |",
+            "|",
+            "|",
+            "-----------------JOIN EREDMENYTABLA------------------|",
+            "idint namechar(4)     |",
+            "1 ab     |",
+            "2 cd     |",
+            "|",
+            "Program vege, az eredmeny a(z) out.txt fajlban keletkezett.|",
+            "|")))
+
+    def test_relation_without_data_rows(self):
+        # One column: each line is the cell and one blank; no data rows:
+        # the block and the result hold the header alone.
+        rel = [["aint"]]
+        proc = self.full_run(b"JOIN(e)\ne(a int)\n", ["e"], [rel], [], "result(a int)", [])
+        self.assertEqual(proc.stdout, enc(lines(
+            "J O I N : |", "e, |", "|", "|",
+            "1. MATRIX : |", "aint |", "|", "|",
+            BANNER + "|", "aint |", "|",
+            "Program vege, az eredmeny a(z) out.txt fajlban keletkezett.|", "|")))
+        self.assertTrue((self.dir / "out.txt").read_bytes().endswith(b"\n\nresult(a int)\n"))
+
+    def test_respacing_of_result_header(self):
+        rel = [["idint", "int", "xfloat", "cat", "at", "namechar(20)", "kocsichar(20)",
+                "xvarchar(10)", "accchar(5)", "cimchar(30)", "datumdate", "idINT", "char(10)"],
+               [str(i) for i in range(1, 14)]]
+        self.full_run(fixture("respacing.txt"), ["r"], [rel], [],
+                      "result(id int,  int, xfloat, cat, at, name char(20), kocsi char(20), "
+                      "xvar char(10), acc char(5), cim char(30), datumdate, idINT, char(10))",
+                      rel[1:])
+
+    def test_old_output_file_is_replaced(self):
+        data = b"JOIN(r)\nr(a int)\n7\n"
+        self.put("out.txt", b"old content\n" * 50)
+        self.full_run(data, ["r"], [[["aint"], ["7"]]], [], "result(a int)", [["7"]])
+
+    def test_stdout_to_a_file_and_stdin_with_data(self):
+        # Not a terminal either way: same bytes, no wait, nothing after the
+        # closing line and its empty line.
+        expected = enc(console(["emp", "dep"], [EMP, DEP], [EMP_DEP]))
+        self.put("in.txt", fixture("emp_dep.txt"))
+        with open(self.dir / "stdout.txt", "wb") as sink:
+            proc = self.run_nj("in.txt", "out.txt", stdout=sink)
+        self.assertEqual(proc.returncode, 0)
+        self.assertEqual((self.dir / "stdout.txt").read_bytes(), expected)
+        proc = self.run_nj("in.txt", "out.txt", stdin=b"x\n\n")
+        self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (0, expected, b""))
+
+    def test_crlf_line_ends(self):
+        data = fixture("emp_dep.txt").replace(b"\n", b"\r\n")
+        self.full_run(data, ["emp", "dep"], [EMP, DEP], [EMP_DEP], EMP_DEP_HEADER, EMP_DEP[1:])
+
+
+# --- the join line and the reader -------------------------------------------
+
+class JoinLine(NatjoinCase):
+
+    def test_names_echoed(self):
+        block = b"r(a int)\n1\n"
+        cases = [
+            # name, join line, names echoed
+            ("plain", b"JOIN(a,b)", ["a", "b"]),
+            ("blanks around", b"JOIN ( a , b )", ["a", "b"]),
+            ("split over lines, blanks in a name", b"J O\nIN(\ne m\tp,\r\n d e p\n)", ["emp", "dep"]),
+            ("first five characters not looked at", b"xy[z!p1,p2)", ["p1", "p2"]),
+            ("comma before the parenthesis adds nothing", b"JOIN(a,)", ["a"]),
+            ("second comma begins a name", b"JOIN(a,,b)", ["a", ",b"]),
+            ("comma as first character of a name", b"JOIN(,a)", [",a"]),
+        ]
+        for name, join_line, names in cases:
+            with self.subTest(name):
+                data = join_line + b"\n" + block * len(names)
+                self.put("in.txt", data)
+                proc = self.run_nj("in.txt", "out.txt")
+                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                rels = [[["aint"], ["1"]]] * len(names)
+                joins = [[["aint"], ["1"]]] * (len(names) - 1)
+                self.assertEqual(proc.stdout, enc(console(names, rels, joins)))
+
+
+class Reader(NatjoinCase):
+    """One relation (no join): what the block shows and what the result holds."""
+
+    def test_relation_blocks(self):
+        cases = [
+            # name, input, table as loaded, result header line
+            ("header over several lines, char( 5 )",
+             b"JOIN(h)\nh(\n  id\n  int,\n  nm char( 5 )\n)\n1,abc\n",
+             [["idint", "nmchar(5)"], ["1", "abc"]], "result(id int, nm char(5))"),
+            ("junk between the join line and the first header",
+             b"JOIN(a)\nsome junk, text; here\n\na(x int, y int)\n1,2\n",
+             [["xint", "yint"], ["1", "2"]], "result(x int, y int)"),
+            ("several rows on one line, any white space between them",
+             b"JOIN(d)\nd(a int,\vb\fchar(1))\n1,a 2,b\t3,c\v4,d\f5,e\r\n   6,f\n\n\n",
+             [["aint", "bchar(1)"], ["1", "a"], ["2", "b"], ["3", "c"], ["4", "d"],
+              ["5", "e"], ["6", "f"]],
+             "result(a int, b char(1))"),
+            ("comma inside a type's parentheses",
+             b"JOIN(r)\nr(a decimal(10,2), b int)\n1.50,x,7\n",
+             [["adecimal(10", "2)", "bint"], ["1.50", "x", "7"]],
+             "result(ade cimal(10, 2), b int)"),
+            ("8-bit bytes kept",
+             b"JOIN(r)\nr(n\xe9v char(9))\n\xc1rv\xedz\xff\n",
+             [["n\xe9vchar(9)"], ["\xc1rv\xedz\xff"]], "result(n\xe9v char(9))"),
+        ]
+        for name, data, rel, header in cases:
+            with self.subTest(name):
+                join_name = data[5:data.index(b")")].decode()  # "JOIN(h)" names h
+                self.full_run(data, [join_name], [rel], [], header, rel[1:])
+
+    def test_comma_rules_in_data_rows(self):
+        rel = [["aint", "bint", "cint"],
+               ["1", ",x", ""],    # 1,,x
+               ["", "a", ""],      # ,a
+               ["a", "b", ""],     # a,b,
+               ["", "", ""],       # ,
+               ["1", "", ""],      # "1, x" is two rows
+               ["x", "", ""]]
+        proc = self.full_run(fixture("comma_rules.txt"), ["d"], [rel], [],
+                             "result(a int, b int, c int)", rel[1:])
+        # Empty cells keep their separators: a row of three empty cells is 11 blanks.
+        self.assertIn(b"\n1 ,x          \n a          \na b     " + B5.encode() + b"\n"
+                      + b" " * 11 + b"\n", proc.stdout)
+        self.assertTrue((self.dir / "out.txt").read_bytes().endswith(
+            b"result(a int, b int, c int)\n1,,x,\n,a,\na,b,\n,,\n1,,\nx,,\n"))
+
+
+# --- joins -------------------------------------------------------------------
+
+class Joins(NatjoinCase):
+
+    def test_two_relations(self):
+        cases = [
+            # name, input, relation 1, relation 2, join result, result header
+            ("no common attribute: cross product, merged by name",
+             fixture("cross_product.txt"),
+             [["mint", "zint"], ["1", "2"], ["3", "4"]],
+             [["aint"], ["7"], ["8"], ["9"]],
+             [["aint", "mint", "zint"], ["7", "1", "2"], ["8", "1", "2"], ["9", "1", "2"],
+              ["7", "3", "4"], ["8", "3", "4"], ["9", "3", "4"]],
+             "result(a int, m int, z int)"),
+            ("values equal only byte for byte; empty matches empty",
+             fixture("near_values.txt"),
+             [["kchar(5)", "vint"], ["Anna", "1"], ["10", "2"], ["1", "3"], ["x", "4"], ["", "5"]],
+             [["kchar(5)", "wint"], ["anna", "10"], ["Annaa", "20"], ["100", "30"],
+              ["01", "40"], ["x", "50"], ["", "60"], ["Anna", "80"]],
+             [["kchar(5)", "vint", "wint"], ["Anna", "1", "80"], ["x", "4", "50"], ["", "5", "60"]],
+             "result(k char(5), v int, w int)"),
+            ("same name, other type: not joined",
+             b"JOIN(l,r)\nl(id int, a int)\n1,7\n2,6\nr(id char(5), b int)\n1,8\n",
+             [["idint", "aint"], ["1", "7"], ["2", "6"]],
+             [["idchar(5)", "bint"], ["1", "8"]],
+             [["idchar(5)", "bint", "idint", "aint"], ["1", "8", "1", "7"], ["1", "8", "2", "6"]],
+             "result(id char(5), b int, id int, a int)"),
+            ("no matching row",
+             b"JOIN(l,r)\nl(a int, b int)\n1,2\nr(b int, c int)\n3,4\n",
+             [["aint", "bint"], ["1", "2"]], [["bint", "cint"], ["3", "4"]],
+             [["aint", "bint", "cint"]], "result(a int, b int, c int)"),
+            ("right relation without data rows",
+             b"JOIN(l,r)\nl(a int, b int)\n1,2\nr(b int, c int)\n",
+             [["aint", "bint"], ["1", "2"]], [["bint", "cint"]],
+             [["aint", "bint", "cint"]], "result(a int, b int, c int)"),
+            ("byte order of names: capitals, prefixes, ')' before '0', 8-bit last",
+             fixture("byte_order.txt"),
+             [["Nevchar(10)", "namechar(2)", "xint", "\xe1int"], ["A", "b", "1", "2"]],
+             [["idint", "namechar(20)", "xinteger", "zint"], ["3", "c", "4", "5"]],
+             [["Nevchar(10)", "idint", "namechar(2)", "namechar(20)", "xint", "xinteger",
+               "zint", "\xe1int"], ["A", "3", "b", "c", "1", "4", "5", "2"]],
+             "result(Nev char(10), id int, name char(2), name char(20), x int, xinteger, "
+             "z int, \xe1 int)"),
+            ("name twice on the left",
+             b"JOIN(l,r)\nl(dept int, dept int)\n10,10\n10,20\n20,20\n"
+             b"r(dept int, z int)\n10,1\n20,2\n",
+             [["deptint", "deptint"], ["10", "10"], ["10", "20"], ["20", "20"]],
+             [["deptint", "zint"], ["10", "1"], ["20", "2"]],
+             [["deptint", "deptint", "zint"], ["10", "10", "1"], ["20", "20", "2"]],
+             "result(dept int, dept int, z int)"),
+            ("name twice on the right",
+             b"JOIN(l,r)\nl(dept int, y int)\n10,1\n20,2\n"
+             b"r(dept int, dept int)\n10,10\n10,20\n20,20\n",
+             [["deptint", "yint"], ["10", "1"], ["20", "2"]],
+             [["deptint", "deptint"], ["10", "10"], ["10", "20"], ["20", "20"]],
+             [["deptint", "deptint", "yint"], ["10", "10", "1"], ["20", "20", "2"]],
+             "result(dept int, dept int, y int)"),
+            ("name twice on each side: four pairs, all must agree",
+             b"JOIN(l,r)\nl(dept int, dept int)\n10,10\n10,20\n"
+             b"r(dept int, dept int)\n10,10\n20,20\n10,20\n",
+             [["deptint", "deptint"], ["10", "10"], ["10", "20"]],
+             [["deptint", "deptint"], ["10", "10"], ["20", "20"], ["10", "20"]],
+             [["deptint", "deptint"], ["10", "10"]],
+             "result(dept int, dept int)"),
+            ("later header closes its own parentheses in its first word",
+             b"JOIN(r,s)\nr(a int)\n1\n2\ns(bint,cchar(2))\n5,x\n6,y\n",
+             [["aint"], ["1"], ["2"]], [["bint", "cchar(2)"], ["5", "x"], ["6", "y"]],
+             [["aint", "bint", "cchar(2)"], ["1", "5", "x"], ["1", "6", "y"],
+              ["2", "5", "x"], ["2", "6", "y"]],
+             "result(a int, b int, c char(2))"),
+            ("blank before a later header's parenthesis: the name is a data row",
+             b"JOIN(r,s)\nr(a int)\n1\ns (b int)\n2\n",
+             [["aint"], ["1"], ["s"]], [["bint"], ["2"]],
+             [["aint", "bint"], ["1", "2"], ["s", "2"]], "result(a int, b int)"),
+            ("later header over several lines, char( 5 )",
+             b"JOIN(r,s)\r\nr(a int)\r\n1\r\ns(b\r\n  char( 5 ),\r\n a\r\n int)\r\nx,1\r\n",
+             [["aint"], ["1"]], [["bchar(5)", "aint"], ["x", "1"]],
+             [["aint", "bchar(5)", "aint"], ["1", "x", "1"]],
+             "result(a int, b char(5), a int)"),
+        ]
+        for name, data, rel1, rel2, res, header in cases:
+            with self.subTest(name):
+                names = data[5:data.index(b")")].decode().split(",")  # "JOIN(l,r)"
+                self.full_run(data, names, [rel1, rel2], [res], header, res[1:])
+
+    def test_chain_of_three(self):
+        a = [["idint", "xchar(3)"], ["1", "p"], ["2", "q"], ["3", "r"]]
+        b = [["idint", "yint"], ["1", "10"], ["2", "20"], ["3", "10"]]
+        c = [["yint", "zchar(5)"], ["20", "twenty"], ["30", "thirty"]]
+        j1 = [["idint", "xchar(3)", "yint"], ["1", "p", "10"], ["2", "q", "20"], ["3", "r", "10"]]
+        j2 = [["idint", "xchar(3)", "yint", "zchar(5)"], ["2", "q", "20", "twenty"]]
+        self.full_run(fixture("chain3.txt"), ["a", "b", "c"], [a, b, c], [j1, j2],
+                      "result(id int, x char(3), y int, z char(5))", j2[1:])
+
+    def test_chain_of_four(self):
+        # The third join writes where the first join's (larger) result was.
+        r1 = [["aint", "bint"], ["1", "1"], ["1", "2"], ["2", "1"]]
+        r2 = [["bint", "cchar(2)"], ["1", "x"], ["2", "y"], ["1", "z"]]
+        r3 = [["aint", "dint"], ["1", "7"], ["2", "8"]]
+        r4 = [["cchar(2)", "eint"], ["x", "5"], ["z", "6"]]
+        j1 = [["aint", "bint", "cchar(2)"], ["1", "1", "x"], ["1", "1", "z"], ["1", "2", "y"],
+              ["2", "1", "x"], ["2", "1", "z"]]
+        j2 = [["aint", "bint", "cchar(2)", "dint"], ["1", "1", "x", "7"], ["1", "1", "z", "7"],
+              ["1", "2", "y", "7"], ["2", "1", "x", "8"], ["2", "1", "z", "8"]]
+        j3 = [["aint", "bint", "cchar(2)", "dint", "eint"], ["1", "1", "x", "7", "5"],
+              ["1", "1", "z", "7", "6"], ["2", "1", "x", "8", "5"], ["2", "1", "z", "8", "6"]]
+        self.full_run(fixture("chain4.txt"), ["r1", "r2", "r3", "r4"], [r1, r2, r3, r4],
+                      [j1, j2, j3], "result(a int, b int, c char(2), d int, e int)", j3[1:])
+
+    def test_extra_blocks_copied_not_loaded(self):
+        # The join line's names are only echoed; the first two blocks load.
+        # The rest (a 60-value row, an unfinished header at the very end,
+        # no final line end) is only copied.
+        a = [["kint", "xchar(3)"], ["1", "one"], ["2", "two"]]
+        b = [["kint", "ychar(3)"], ["2", "zwei"], ["1", "eins"]]
+        res = [["kint", "xchar(3)", "ychar(3)"], ["1", "one", "eins"], ["2", "two", "zwei"]]
+        data = fixture("extra_blocks.txt")
+        self.assertFalse(data.endswith(b"\n"))
+        self.full_run(data, ["b", "zz"], [a, b], [res],
+                      "result(k int, x char(3), y char(3))", res[1:])
+
+
+# --- file names: arguments and prompts ---------------------------------------
+
+class FileNames(NatjoinCase):
+
+    def setUp(self):
+        super().setUp()
+        self.put("in.txt", fixture("emp_dep.txt"))
+
+    def expected(self, out_name="out.txt", prefix=""):
+        return enc(console(["emp", "dep"], [EMP, DEP], [EMP_DEP], out_name, prefix))
+
+    def test_names_from_prompts(self):
+        (self.dir / "sub").mkdir()
+        cases = [
+            # name, arguments, stdin, prompts shown, output name
+            ("both names on one line", [], b"in.txt out.txt\n", PROMPT_IN + PROMPT_OUT, "out.txt"),
+            ("empty lines skipped, folder kept in the name", [],
+             b"\n\n   in.txt\n\n\t\n  sub/out.txt\n", PROMPT_IN + PROMPT_OUT, "sub/out.txt"),
+            ("input name as argument", ["in.txt"], b"\n o2.txt", PROMPT_OUT, "o2.txt"),
+        ]
+        for name, args, stdin, prompts, out_name in cases:
+            with self.subTest(name):
+                proc = self.run_nj(*args, stdin=stdin)
+                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                self.assertEqual(proc.stdout, self.expected(out_name, prompts))
+                self.assertEqual((self.dir / out_name).read_bytes(),
+                                 result_file(fixture("emp_dep.txt"), EMP_DEP_HEADER, EMP_DEP[1:]))
+
+    def test_third_argument_ignored(self):
+        proc = self.run_nj("in.txt", "out.txt", "third.txt")
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+        self.assertEqual(proc.stdout, self.expected())
+        self.assertTrue((self.dir / "out.txt").exists())
+        self.assertFalse((self.dir / "third.txt").exists())
+
+    def test_help_and_version(self):
+        for arg in ("--help", "--version"):
+            with self.subTest(arg):
+                proc = self.run_nj(arg)
+                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                self.assertTrue(proc.stdout.strip())
+                self.assertNotIn(b"Adja meg", proc.stdout)
+
+    def test_input_cannot_be_opened(self):
+        cases = [
+            # name, arguments, stdin, stdout, input name in the message
+            ("missing file", ["nosuch.txt", "out.txt"], None, "", "nosuch.txt"),
+            ("empty name as argument", ["", "out.txt"], None, "", ""),
+            ("stdin ends before both names", [], b"", PROMPT_IN + PROMPT_OUT, ""),
+            ("stdin holds only blanks", [], b"  \n\n", PROMPT_IN + PROMPT_OUT, ""),
+        ]
+        for name, args, stdin, stdout, in_name in cases:
+            with self.subTest(name):
+                proc = self.run_nj(*args, stdin=stdin)
+                self.assert_refused(proc, 1, in_name, stdout=stdout)
+                self.assertFalse((self.dir / "out.txt").exists())
+
+    def test_output_cannot_be_created(self):
+        # Found when the output is opened, right after the joins.
+        shown = before_banner(console(["emp", "dep"], [EMP, DEP], [EMP_DEP]))
+        cases = [
+            # name, arguments, stdin, stdout, output name in the message
+            ("folder missing", ["in.txt", "nodir/out.txt"], None, shown, "nodir/out.txt"),
+            ("empty name as argument", ["in.txt", ""], None, shown, ""),
+            ("stdin ends before the output name", ["in.txt"], b"", PROMPT_OUT + shown, ""),
+            ("stdin holds only the input name", [], b"in.txt\n",
+             PROMPT_IN + PROMPT_OUT + shown, ""),
+        ]
+        for name, args, stdin, stdout, out_name in cases:
+            with self.subTest(name):
+                proc = self.run_nj(*args, stdin=stdin)
+                self.assert_refused(proc, 3, out_name, stdout=stdout)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt"])
+
+    def test_output_is_the_input(self):
+        data = fixture("emp_dep.txt")
+        full = console(["emp", "dep"], [EMP, DEP], [EMP_DEP])
+        os.symlink("in.txt", self.dir / "sym.txt")
+        os.link(self.dir / "in.txt", self.dir / "hard.txt")
+        for out_name in ("in.txt", "./in.txt", "sym.txt", "hard.txt"):
+            with self.subTest(out_name):
+                proc = self.run_nj("in.txt", out_name)
+                self.assert_refused(proc, 3, out_name)
+                self.assertTrue(full.encode().startswith(proc.stdout), proc.stdout)
+                self.assertEqual((self.dir / "in.txt").read_bytes(), data)
+                self.assertTrue((self.dir / "sym.txt").is_symlink())
+
+
+# --- input that ends early or passes a capacity ------------------------------
+
+def numbered(prefix, count, suffix=""):
+    return [f"{prefix}{i:02d}{suffix}" for i in range(1, count + 1)]
+
+
+class EarlyEnd(NatjoinCase):
+
+    def test_input_ends_where_data_is_needed(self):
+        block1 = "1. MATRIX : \nxint \n1 \n\n\n"
+        cases = [
+            # name, input (no final line end), line, acceptable stdout
+            ("inside the join line", b"JOIN(a,b", 1, ""),
+            ("empty file", b"", None, ""),
+            ("before the first header", b"JOIN(a)\nr", 2, echo(["a"])),
+            ("inside the first header", b"JOIN(a)\nr(x int, y", 2, echo(["a"])),
+            ("inside a later header to be loaded", b"JOIN(a,b)\nr(x int)\n1\ns(y int", 4,
+             (echo(["a", "b"]), echo(["a", "b"]) + block1)),
+            ("fewer relation blocks than names", b"JOIN(a,b)\nr(x int)\n1", 3,
+             (echo(["a", "b"]), echo(["a", "b"]) + block1)),
+        ]
+        for name, data, line, stdout in cases:
+            with self.subTest(name):
+                self.put("in.txt", data)
+                proc = self.run_nj("in.txt", "out.txt")
+                self.assert_refused(proc, 2, "in.txt", line, stdout)
+                self.assertFalse((self.dir / "out.txt").exists())
+
+    def test_header_after_the_last_block_may_be_unfinished(self):
+        rel = [["xint"], ["1"]]
+        for tail in (b"s(y int,\n z", b"s(", b"s(y(\n"):
+            with self.subTest(tail):
+                self.full_run(b"JOIN(a)\nr(x int)\n1\n" + tail, ["a"], [rel], [],
+                              "result(x int)", [["1"]])
+
+
+class Capacities(NatjoinCase):
+
+    def test_nine_names_eight_joins(self):
+        names = [f"r{j}" for j in range(1, 10)]
+        data = "JOIN(" + ",".join(names) + ")\n" + "".join(
+            f"r{j}(k int, v{j} int)\n1,a{j}\n2,b{j}\n" for j in range(1, 10))
+        rels = [[["kint", f"v{j}int"], ["1", f"a{j}"], ["2", f"b{j}"]] for j in range(1, 10)]
+        joins = []
+        for j in range(2, 10):
+            joins.append([["kint"] + [f"v{i}int" for i in range(1, j + 1)],
+                          ["1"] + [f"a{i}" for i in range(1, j + 1)],
+                          ["2"] + [f"b{i}" for i in range(1, j + 1)]])
+        header = "result(k int, " + ", ".join(f"v{i} int" for i in range(1, 10)) + ")"
+        self.full_run(data.encode(), names, rels, joins, header, joins[-1][1:])
+
+    def test_ten_names_refused(self):
+        names = "abcdefghij"
+        data = ("JOIN(" + ",".join(names) + ")\n" + "r(x int)\n1\n" * 10).encode()
+        self.put("in.txt", data)
+        self.assert_refused(self.run_nj("in.txt", "out.txt"), 2, "in.txt", 1, "")
+        self.assertFalse((self.dir / "out.txt").exists())
+
+    def test_fifty_attributes_and_values(self):
+        # The row has 50 values by the comma rule ("48,,x" is 48 then ",x").
+        attrs = numbered("a", 50, " int")
+        row = [str(i) for i in range(1, 49)] + [",x", "50"]
+        data = ("JOIN(w)\nw(" + ", ".join(attrs) + ")\n" + ",".join(
+            [str(i) for i in range(1, 49)]) + ",,x,50\n").encode()
+        rel = [numbered("a", 50, "int"), row]
+        self.full_run(data, ["w"], [rel], [], "result(" + ", ".join(attrs) + ")", [row])
+
+    def test_beyond_fifty_refused(self):
+        a50 = "w(" + ", ".join(numbered("a", 50, " int")) + ")"
+        a51 = "w(" + ", ".join(numbered("a", 51, " int")) + ")"
+        row50 = ",".join(str(i) for i in range(1, 49)) + ",,x,50"
+        block1 = "1. MATRIX : \naint \n1 \n\n\n"
+        cases = [
+            # name, input, line, stdout
+            ("51 attributes", f"JOIN(w)\n{a51}\n1\n", 2, echo(["w"])),
+            ("51 values by the comma rule", f"JOIN(v,w)\nv(a int)\n1\n{a50}\n{row50},51\n", 5,
+             echo(["v", "w"]) + block1),
+        ]
+        for name, data, line, stdout in cases:
+            with self.subTest(name):
+                self.put("in.txt", data.encode())
+                proc = self.run_nj("in.txt", "out.txt")
+                self.assert_refused(proc, 2, "in.txt", line, stdout)
+                self.assertFalse((self.dir / "out.txt").exists())
+
+    def test_work_table_columns(self):
+        # Identical names count twice: nL + nR columns before the merge.
+        def make(n_left):
+            left = numbered("c", n_left, " int")
+            right = numbered("c", 25, " int")
+            return ("JOIN(l,r)\nl(" + ", ".join(left) + ")\n"
+                    + ",".join(str(i) for i in range(1, n_left + 1)) + "\n"
+                    + "r(" + ", ".join(right) + ")\n"
+                    + ",".join(str(i) for i in range(1, 26)) + "\n").encode()
+        row = [str(i) for i in range(1, 26)]
+        rel = [numbered("c", 25, "int"), row]
+        self.full_run(make(25), ["l", "r"], [rel, rel], [rel],
+                      "result(" + ", ".join(numbered("c", 25, " int")) + ")", [row])
+
+        left = [numbered("c", 26, "int"), [str(i) for i in range(1, 27)]]
+        self.put("in.txt", make(26))
+        os.remove(self.dir / "out.txt")
+        proc = self.run_nj("in.txt", "out.txt")
+        shown = before_banner(console(["l", "r"], [left, rel], []))
+        self.assert_refused(proc, 2, "in.txt", stdout=shown)
+        self.assertFalse((self.dir / "out.txt").exists())
+
+
+if __name__ == "__main__":
+    if not NATJOIN:
+        raise SystemExit("NATJOIN must name the built natjoin program")
+    NATJOIN = str(pathlib.Path(NATJOIN).resolve())
+    unittest.main()
