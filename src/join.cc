@@ -145,7 +145,7 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
     sorszamai(jobb, b, cel.sorok);
   }
   cel.szoveg = nullptr;
-  cel.adat.clear();
+  cel.hatarok.clear();
   cel.oszlop = static_cast<int>(cel.helyek.size());
   cel.sor = 1 + static_cast<int>(parok.size());
 

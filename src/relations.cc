@@ -135,21 +135,20 @@ void fejsor(tabla& t) {
 // the last column are counted but not kept.
 void adatsor(tabla& t, std::size_t kezd, std::size_t veg) {
   const char* s = inp.szoveg.data();
-  const std::size_t elso = t.adat.size();
-  t.adat.resize(elso + static_cast<std::size_t>(t.oszlop));
-  cella* sor = t.adat.data() + elso;
+  const std::size_t elso = t.hatarok.size();
+  t.hatarok.resize(elso + static_cast<std::size_t>(t.oszlop) + 1);
+  std::uint32_t* h = t.hatarok.data() + elso;
+  h[0] = static_cast<std::uint32_t>(kezd);
   int k = 0;
-  std::size_t ertek_kezd = kezd;
   for (std::size_t p = kezd; p < veg; ++p) {
     if (s[p] != ',') continue;
-    if (k < t.oszlop)
-      sor[k] = {static_cast<std::uint32_t>(ertek_kezd), static_cast<std::uint32_t>(p - ertek_kezd)};
     if (++k == kMaxOszlop) elutasit(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
-    ertek_kezd = ++p;
+    if (k <= t.oszlop) h[k] = static_cast<std::uint32_t>(p + 1);
+    ++p;
   }
-  if (k < t.oszlop)
-    sor[k] = {static_cast<std::uint32_t>(ertek_kezd),
-              static_cast<std::uint32_t>(std::max(ertek_kezd, veg) - ertek_kezd)};
+  // Past the last value every offset stands one byte after the row, as though
+  // a comma ended it.
+  for (int j = k + 1; j <= t.oszlop; ++j) h[j] = static_cast<std::uint32_t>(veg + 1);
 }
 
 }  // namespace
@@ -159,9 +158,9 @@ std::string_view ertek(const tabla& t, int r, int k) {
   if (r == 0) return k < static_cast<int>(t.fej.size()) ? std::string_view(t.fej[k]) : "";
   if (r >= t.sor || k >= t.oszlop) return "";
   if (t.forrasok.empty()) {
-    const std::size_t i = static_cast<std::size_t>(r - 1) * t.oszlop + k;
-    if (i >= t.adat.size()) return "";
-    return std::string_view(t.szoveg->data() + t.adat[i].kezd, t.adat[i].hossz);
+    const std::size_t i = static_cast<std::size_t>(r - 1) * (t.oszlop + 1);
+    if (i + t.oszlop >= t.hatarok.size()) return "";
+    return ertek_hatarbol(t.szoveg->data(), t.hatarok.data() + i, k);
   }
   const std::size_t i = static_cast<std::size_t>(r - 1) * t.forrasok.size();
   if (i >= t.sorok.size() || k >= static_cast<int>(t.helyek.size())) return "";
@@ -170,37 +169,36 @@ std::string_view ertek(const tabla& t, int r, int k) {
 }
 
 void sor_ertekei(const tabla& t, int r, std::string_view* ki) {
-  const std::size_t n = static_cast<std::size_t>(std::clamp(t.oszlop, 0, kMaxOszlop));
-  if (r > 0 && r < t.sor && t.forrasok.empty() && r * n <= t.adat.size()) {
-    const cella* c = t.adat.data() + (r - 1) * n;
-    for (std::size_t k = 0; k < n; ++k) ki[k] = {t.szoveg->data() + c[k].kezd, c[k].hossz};
+  const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
+  const std::size_t F = t.forrasok.size();
+  if (r > 0 && r < t.sor && F == 0 && static_cast<std::size_t>(r) * (n + 1) <= t.hatarok.size()) {
+    const std::uint32_t* h = t.hatarok.data() + (r - 1) * (n + 1);
+    for (int k = 0; k < n; ++k) ki[k] = ertek_hatarbol(t.szoveg->data(), h, k);
     return;
   }
-  const std::size_t F = t.forrasok.size();
   if (r > 0 && r < t.sor && F > 0 && F <= kMaxOszlop && r * F <= t.sorok.size() &&
-      n <= t.helyek.size()) {
+      static_cast<std::size_t>(n) <= t.helyek.size()) {
     // The row of each source relation, then each column from its source.
-    std::array<const cella*, kMaxOszlop> sorai;
+    std::array<const std::uint32_t*, kMaxOszlop> sorai;
     std::array<const char*, kMaxOszlop> szovegei;
     const std::uint16_t* sorszamok = t.sorok.data() + (r - 1) * F;
     for (std::size_t f = 0; f < F; ++f) {
       const tabla& forras = *t.forrasok[f];
-      sorai[f] = forras.adat.data() + (sorszamok[f] - 1) * static_cast<std::size_t>(forras.oszlop);
+      sorai[f] = forras.hatarok.data() + (sorszamok[f] - 1) * static_cast<std::size_t>(forras.oszlop + 1);
       szovegei[f] = forras.szoveg->data();
     }
-    for (std::size_t k = 0; k < n; ++k) {
+    for (int k = 0; k < n; ++k) {
       const hely h = t.helyek[k];
-      const cella c = sorai[h.forras][h.oszlop];
-      ki[k] = {szovegei[h.forras] + c.kezd, c.hossz};
+      ki[k] = ertek_hatarbol(szovegei[h.forras], sorai[h.forras], h.oszlop);
     }
     return;
   }
-  for (std::size_t k = 0; k < n; ++k) ki[k] = ertek(t, r, static_cast<int>(k));
+  for (int k = 0; k < n; ++k) ki[k] = ertek(t, r, k);
 }
 
 void urit(tabla& t) {
   t.fej.clear();
-  t.adat.clear();
+  t.hatarok.clear();
   t.forrasok.clear();
   t.sorok.clear();
   t.helyek.clear();
@@ -254,7 +252,7 @@ void inp_megnyit(const std::string& nev) {
                std::string("az inputfajl nem nyithato meg: ") + std::strerror(errno)};
   // Read in one piece when the size is known, in growing pieces when not (a
   // pipe); the text may not outgrow 32-bit offsets.
-  constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max();
+  constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - 1;
   std::error_code ec;
   const std::uintmax_t meret = std::filesystem::file_size(nev, ec);
   std::string szoveg(ec ? std::size_t{1} << 16 : std::min<std::uintmax_t>(meret, kMax) + 1, '\0');
@@ -322,7 +320,7 @@ void feltolt(tabla& t) {
   t.fejpoz = fej_kezd;
   fejsor(t);
 
-  t.adat.clear();
+  t.hatarok.clear();
   int r = 1;
   std::size_t kezd = 0;
   std::size_t veg = 0;

@@ -38,12 +38,6 @@ struct hiba {
   std::string szoveg;
 };
 
-// A data value of a loaded relation: `hossz` bytes of the text from `kezd`.
-struct cella {
-  std::uint32_t kezd = 0;
-  std::uint32_t hossz = 0;
-};
-
 // Where the values of a join result's column come from: column `oszlop` of
 // the relation `forras` (an index into the result's `forrasok`).
 struct hely {
@@ -56,18 +50,29 @@ struct tabla {
   int sor = 0;                   // rows in use, header row included
   int oszlop = 0;                // columns in use
 
-  // A loaded relation holds `oszlop` cells per data row, pointing into
-  // `szoveg`; `fejpoz` is the offset of its header in the input.
+  // A loaded relation holds, per data row, `oszlop` + 1 offsets into
+  // `szoveg`: value k starts at offset k and ends one byte (its comma) before
+  // offset k + 1, or where it starts when that is not later. `fejpoz` is the
+  // offset of its header in the input.
   const std::string* szoveg = nullptr;
-  std::vector<cella> adat;
+  std::vector<std::uint32_t> hatarok;
   std::size_t fejpoz = 0;
 
   // A join result holds, per data row, one row number of each loaded relation
-  // in `forrasok` that the row was made of, and per column its `hely`.
+  // in `forrasok` that the row was made of, and per column its `hely`. It
+  // reads its cells from those relations, which must outlive it.
   std::vector<const tabla*> forrasok;
   std::vector<std::uint16_t> sorok;
   std::vector<hely> helyek;
 };
+
+// Value k of a loaded relation's row whose offsets start at `h`.
+inline std::string_view ertek_hatarbol(const char* szoveg, const std::uint32_t* h, int k) {
+  const std::uint32_t eleje = h[k];
+  const std::uint32_t vege = h[k + 1];
+  return vege > eleje + 1 ? std::string_view(szoveg + eleje, vege - eleje - 1)
+                          : std::string_view(szoveg, 0);
+}
 
 // Cell (r, k) of the grid; empty outside what the table holds.
 std::string_view ertek(const tabla& t, int r, int k);

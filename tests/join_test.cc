@@ -31,9 +31,13 @@ Racs cellak(const tabla& t) {
   return ki;
 }
 
+// The relations that a joined table refers to; they stay loaded until the
+// next test loads others.
+std::vector<tabla> betoltott;
+
 // Joins relation 1 and 2 of `szoveg` and returns the target.
 tabla osszekapcsol(const std::string& szoveg) {
-  std::vector<tabla> t = betolt(szoveg);
+  std::vector<tabla>& t = betoltott = betolt(szoveg);
   tabla cel;
   konzol = kimenet{};
   join(t[0], t[1], cel);
