@@ -27,13 +27,11 @@ bool kiurit(kimenet& k) {
   return !k.hibas;
 }
 
-char* helyet(kimenet& k, std::size_t n) {
-  if (k.puffer.size() - k.hossz < n) {
-    if (k.cel != nullptr) kiurit(k);
-    const std::size_t kell = k.hossz + n;
-    if (k.puffer.size() < kell)
-      k.puffer.resize(std::max({kell, 2 * k.puffer.size(), k.cel != nullptr ? kPuffer : 0}));
-  }
+char* helyet_lassan(kimenet& k, std::size_t n) {
+  if (k.cel != nullptr) kiurit(k);
+  const std::size_t kell = k.hossz + n;
+  if (k.puffer.size() < kell)
+    k.puffer.resize(std::max({kell, 2 * k.puffer.size(), k.cel != nullptr ? kPuffer : 0}));
   return k.puffer.data() + k.hossz;
 }
 

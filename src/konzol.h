@@ -39,7 +39,11 @@ void ir_lassan(kimenet& k, std::string_view s);
 
 // Room for `n` more bytes after the waiting ones: the caller writes there and
 // moves `hossz` on by what it wrote.
-char* helyet(kimenet& k, std::size_t n);
+char* helyet_lassan(kimenet& k, std::size_t n);
+inline char* helyet(kimenet& k, std::size_t n) {
+  if (k.puffer.size() - k.hossz < n) return helyet_lassan(k, n);
+  return k.puffer.data() + k.hossz;
+}
 
 inline void ir(kimenet& k, std::string_view s) {
   if (s.size() > k.puffer.size() - k.hossz) return ir_lassan(k, s);

@@ -68,25 +68,6 @@ void karakter_kell(const char* hol) {
   if (!karakter_olvas()) elutasit(utolso, std::string("varatlan fajlvege ") + hol);
 }
 
-// Skips white space and takes the word after it, the bytes [kezd, veg) of the
-// text; `zarojel` tells whether it holds an opening parenthesis. False at the
-// end.
-bool szo_olvas(std::size_t& kezd, std::size_t& veg, bool& zarojel) {
-  const char* const s = inp.szoveg.data();
-  const std::size_t n = inp.szoveg.size();
-  std::size_t p = inp.poz;
-  while (p < n && ures(s[p])) ++p;
-  kezd = p;
-  bool z = false;
-  for (; p < n && !ures(s[p]); ++p) z |= s[p] == '(';
-  zarojel = z;
-  veg = p;
-  inp.poz = p;
-  if (kezd == veg) return false;
-  utolso = veg - 1;
-  return true;
-}
-
 std::string sorszam_szoveg(int j) { return "a(z) " + std::to_string(j) + ". relacio"; }
 
 // Reads on until the header in `str` has closed the parenthesis that its name
@@ -130,25 +111,53 @@ void fejsor(tabla& t) {
   t.oszlop = static_cast<int>(t.fej.size());
 }
 
-// Appends one data row, the word [kezd, veg), to `t`: a comma ends a value and
-// the byte right after a comma always belongs to the next value. Values past
-// the last column are counted but not kept.
-void adatsor(tabla& t, std::size_t kezd, std::size_t veg) {
-  const char* s = inp.szoveg.data();
+// What the next word of the input turned out to be.
+enum class szo { nincs, fejlec_kezdete, adatsor };
+
+// Reads the next word, [kezd, veg) of the text. A word that holds an opening
+// parenthesis begins the next header and nothing of it is kept. Any other word
+// is a data row and is appended to `t`: a comma ends a value and the byte
+// right after a comma always belongs to the next value; values past the last
+// column are counted but not kept.
+szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg) {
+  const char* const s = inp.szoveg.data();
+  const std::size_t n = inp.szoveg.size();
+  std::size_t p = inp.poz;
+  while (p < n && ures(s[p])) ++p;
+  if (p == n) {
+    inp.poz = p;
+    return szo::nincs;
+  }
+  kezd = p;
   const std::size_t elso = t.hatarok.size();
-  t.hatarok.resize(elso + static_cast<std::size_t>(t.oszlop) + 1);
+  const std::size_t oszlop = static_cast<std::size_t>(t.oszlop);
+  t.hatarok.resize(elso + oszlop + 1);
   std::uint32_t* h = t.hatarok.data() + elso;
   h[0] = static_cast<std::uint32_t>(kezd);
-  int k = 0;
-  for (std::size_t p = kezd; p < veg; ++p) {
-    if (s[p] != ',') continue;
-    if (++k == kMaxOszlop) elutasit(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
-    if (k <= t.oszlop) h[k] = static_cast<std::uint32_t>(p + 1);
-    ++p;
+  std::size_t k = 0;  // the value in hand
+  bool zarojel = false;
+  for (; p < n; ++p) {
+    const char c = s[p];
+    if (c == ',') {
+      if (++k <= oszlop) h[k] = static_cast<std::uint32_t>(p + 1);
+      if (p + 1 < n && !ures(s[p + 1])) zarojel |= s[++p] == '(';
+    } else if (ures(c)) {
+      break;
+    } else {
+      zarojel |= c == '(';
+    }
   }
+  veg = inp.poz = p;
+  utolso = veg - 1;
+  if (zarojel) {
+    t.hatarok.resize(elso);
+    return szo::fejlec_kezdete;
+  }
+  if (k >= kMaxOszlop) elutasit(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
   // Past the last value every offset stands one byte after the row, as though
   // a comma ended it.
-  for (int j = k + 1; j <= t.oszlop; ++j) h[j] = static_cast<std::uint32_t>(veg + 1);
+  for (std::size_t j = k + 1; j <= oszlop; ++j) h[j] = static_cast<std::uint32_t>(veg + 1);
+  return szo::adatsor;
 }
 
 }  // namespace
@@ -168,32 +177,36 @@ std::string_view ertek(const tabla& t, int r, int k) {
   return ertek(*t.forrasok[h.forras], t.sorok[i + h.forras], h.oszlop);
 }
 
-void sor_ertekei(const tabla& t, int r, std::string_view* ki) {
+sorolvaso olvaso(const tabla& t) {
+  sorolvaso o;
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
-  const std::size_t F = t.forrasok.size();
-  if (r > 0 && r < t.sor && F == 0 && static_cast<std::size_t>(r) * (n + 1) <= t.hatarok.size()) {
-    const std::uint32_t* h = t.hatarok.data() + (r - 1) * (n + 1);
-    for (int k = 0; k < n; ++k) ki[k] = ertek_hatarbol(t.szoveg->data(), h, k);
+  if (t.forrasok.empty()) {
+    o.forrasszam = 1;
+    o.forrasok[0] = &t;
+    for (int k = 0; k < n; ++k) o.helyek[k] = {0, k};
+  } else {
+    o.forrasszam = std::min<std::size_t>(t.forrasok.size(), kMaxOszlop);
+    std::copy_n(t.forrasok.begin(), o.forrasszam, o.forrasok.begin());
+    std::copy_n(t.helyek.begin(), std::min<std::size_t>(t.helyek.size(), n), o.helyek.begin());
+  }
+  for (std::size_t f = 0; f < o.forrasszam; ++f) {
+    const std::string* szoveg = o.forrasok[f]->szoveg;
+    o.szovegek[f] = szoveg != nullptr ? szoveg->data() : "";
+  }
+  return o;
+}
+
+void sorra_all(sorolvaso& o, const tabla& t, int r) {
+  const std::size_t sor = static_cast<std::size_t>(r - 1);
+  if (t.forrasok.empty()) {
+    o.sorok[0] = t.hatarok.data() + sor * (t.oszlop + 1);
     return;
   }
-  if (r > 0 && r < t.sor && F > 0 && F <= kMaxOszlop && r * F <= t.sorok.size() &&
-      static_cast<std::size_t>(n) <= t.helyek.size()) {
-    // The row of each source relation, then each column from its source.
-    std::array<const std::uint32_t*, kMaxOszlop> sorai;
-    std::array<const char*, kMaxOszlop> szovegei;
-    const std::uint16_t* sorszamok = t.sorok.data() + (r - 1) * F;
-    for (std::size_t f = 0; f < F; ++f) {
-      const tabla& forras = *t.forrasok[f];
-      sorai[f] = forras.hatarok.data() + (sorszamok[f] - 1) * static_cast<std::size_t>(forras.oszlop + 1);
-      szovegei[f] = forras.szoveg->data();
-    }
-    for (int k = 0; k < n; ++k) {
-      const hely h = t.helyek[k];
-      ki[k] = ertek_hatarbol(szovegei[h.forras], sorai[h.forras], h.oszlop);
-    }
-    return;
+  const std::uint16_t* sorszamok = t.sorok.data() + sor * o.forrasszam;
+  for (std::size_t f = 0; f < o.forrasszam; ++f) {
+    const tabla& forras = *o.forrasok[f];
+    o.sorok[f] = forras.hatarok.data() + (sorszamok[f] - 1) * static_cast<std::size_t>(forras.oszlop + 1);
   }
-  for (int k = 0; k < n; ++k) ki[k] = ertek(t, r, k);
 }
 
 void urit(tabla& t) {
@@ -205,25 +218,28 @@ void urit(tabla& t) {
 }
 
 void kiir(const tabla& t) {
-  std::array<std::string_view, kMaxOszlop> sor;
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
+  sorolvaso o = olvaso(t);
   for (int r = 0; r < t.sor; ++r) {
-    sor_ertekei(t, r, sor.data());
+    if (r > 0) sorra_all(o, t, r);
     // Each cell, then one blank after column 0 and five after the others; a
     // separator is written as eight blanks of which the next cell overwrites
-    // the surplus.
-    std::size_t hossz = 1;
-    for (int k = 0; k < n; ++k) hossz += sor[k].size() + 8;
-    char* const eleje = helyet(konzol, hossz);
-    char* p = eleje;
+    // the surplus. The row is written at `p`, with room up to `vege`.
+    char* p = helyet(konzol, 1);
+    char* vege = konzol.puffer.data() + konzol.puffer.size();
     for (int k = 0; k < n; ++k) {
-      masol_rovid(p, sor[k].data(), sor[k].size());
-      p += sor[k].size();
-      std::memcpy(p, "        ", 8);
-      p += k == 0 ? 1 : 5;
+      const std::string_view v = r == 0 ? ertek(t, 0, k) : ertek(o, k);
+      if (static_cast<std::size_t>(vege - p) < v.size() + 9) {
+        konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
+        p = helyet(konzol, v.size() + 9);
+        vege = konzol.puffer.data() + konzol.puffer.size();
+      }
+      masol_rovid(p, v.data(), v.size());
+      std::memcpy(p + v.size(), "        ", 8);
+      p += v.size() + (k == 0 ? 1 : 5);
     }
     *p++ = '\n';
-    konzol.hossz += static_cast<std::size_t>(p - eleje);
+    konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
     if (konzol.soronkent) kiurit(konzol);
   }
 }
@@ -324,18 +340,17 @@ void feltolt(tabla& t) {
   int r = 1;
   std::size_t kezd = 0;
   std::size_t veg = 0;
-  bool zarojel = false;
-  fejlec = fuggo::nincs;
-  while (szo_olvas(kezd, veg, zarojel)) {
-    if (zarojel) {
-      str.assign(inp.szoveg, kezd, veg - kezd);
-      fej_kezd = kezd;
-      fejlec_kiegeszit();
-      break;
-    }
+  szo mi;
+  while ((mi = kovetkezo_szo(t, kezd, veg)) == szo::adatsor) {
     if (r == kMaxSor) elutasit(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
-    adatsor(t, kezd, veg);
     ++r;
   }
   t.sor = r;
+
+  fejlec = fuggo::nincs;
+  if (mi == szo::fejlec_kezdete) {
+    str.assign(inp.szoveg, kezd, veg - kezd);
+    fej_kezd = kezd;
+    fejlec_kiegeszit();
+  }
 }

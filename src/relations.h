@@ -77,8 +77,28 @@ inline std::string_view ertek_hatarbol(const char* szoveg, const std::uint32_t* 
 // Cell (r, k) of the grid; empty outside what the table holds.
 std::string_view ertek(const tabla& t, int r, int k);
 
-// The cells of row r in columns 0 to oszlop-1, into `ki`.
-void sor_ertekei(const tabla& t, int r, std::string_view* ki);
+// Reads the data rows of a table one after the other, each value straight
+// from the loaded relation it comes from. A loaded relation reads as its own
+// single source.
+struct sorolvaso {
+  std::size_t forrasszam = 0;
+  std::array<const tabla*, kMaxOszlop> forrasok{};
+  std::array<const char*, kMaxOszlop> szovegek{};        // each source's text
+  std::array<hely, kMaxOszlop> helyek{};                 // where column k comes from
+  std::array<const std::uint32_t*, kMaxOszlop> sorok{};  // each source's row in hand
+};
+
+// Starts reading `t`; its columns beyond 50 are not read.
+sorolvaso olvaso(const tabla& t);
+
+// Moves the reader to data row r of `t` (1 to sor-1).
+void sorra_all(sorolvaso& o, const tabla& t, int r);
+
+// Value k of the row in hand.
+inline std::string_view ertek(const sorolvaso& o, int k) {
+  const hely h = o.helyek[k];
+  return ertek_hatarbol(o.szovegek[h.forras], o.sorok[h.forras], h.oszlop);
+}
 
 // Empties every cell; `sor` and `oszlop` stay.
 void urit(tabla& t);

@@ -104,12 +104,12 @@ void eredmenyblokk(kimenet& ki, const tabla& t) {
   }
   ir(ki, ")");
   sorvege(ki);
-  std::array<std::string_view, kMaxOszlop> sor;
+  sorolvaso o = olvaso(t);
   for (int r = 1; r < t.sor; ++r) {
-    sor_ertekei(t, r, sor.data());
+    sorra_all(o, t, r);
     for (int k = 0; k < t.oszlop; ++k) {
       if (k > 0) ir(ki, ",");
-      ir(ki, sor[k]);
+      ir(ki, ertek(o, k));
     }
     sorvege(ki);
   }
