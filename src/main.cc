@@ -7,6 +7,7 @@
 // and wait for a key press.
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,5 +102,9 @@ int main(int argc, char** argv) {
     return elutasitas(h, be_nev);
   }
   varakozas();
+  if (!kiurit(konzol))
+    return elutasitas({kHibasOutput, "", 0,
+                       std::string("a konzolra iras nem sikerult: ") + std::strerror(konzol.hibakod)},
+                      be_nev);
   return 0;
 }
