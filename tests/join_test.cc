@@ -6,30 +6,9 @@
 #include <vector>
 
 #include "konzol.h"
+#include "tablak.h"
 
 namespace {
-
-using Racs = std::vector<std::vector<std::string>>;
-
-// Loads the relation blocks of `szoveg`, as many as its join line names.
-std::vector<tabla> betolt(const std::string& szoveg) {
-  inp_szovegbol("be.txt", szoveg);
-  std::array<std::string, kMaxNev + 1> nevek;
-  const int n = nevbeolvas(nevek);
-  elofeltolt();
-  std::vector<tabla> t(n);
-  for (tabla& egy : t) feltolt(egy);
-  return t;
-}
-
-Racs cellak(const tabla& t) {
-  Racs ki;
-  for (int r = 0; r < t.sor; ++r) {
-    ki.emplace_back();
-    for (int k = 0; k < t.oszlop; ++k) ki.back().emplace_back(ertek(t, r, k));
-  }
-  return ki;
-}
 
 // The relations that a joined table refers to; they stay loaded until the
 // next test loads others.

@@ -6,31 +6,9 @@
 #include <vector>
 
 #include "konzol.h"
+#include "tablak.h"
 
 namespace {
-
-// Reads `szoveg` as an input file and loads `n` relation blocks.
-std::vector<tabla> betolt(const std::string& szoveg, int n) {
-  inp_szovegbol("be.txt", szoveg);
-  std::array<std::string, kMaxNev + 1> nevek;
-  nevbeolvas(nevek);
-  elofeltolt();
-  std::vector<tabla> t(n);
-  for (tabla& egy : t) feltolt(egy);
-  return t;
-}
-
-// Every cell in use of `t`, header row first, as rows of strings.
-std::vector<std::vector<std::string>> cellak(const tabla& t) {
-  std::vector<std::vector<std::string>> ki;
-  for (int r = 0; r < t.sor; ++r) {
-    ki.emplace_back();
-    for (int k = 0; k < t.oszlop; ++k) ki.back().emplace_back(ertek(t, r, k));
-  }
-  return ki;
-}
-
-using Racs = std::vector<std::vector<std::string>>;
 
 // The refusal that `f` throws.
 template <typename F>
@@ -51,7 +29,7 @@ std::string kiirva(const tabla& t) {
 }
 
 TEST(Tabla, CellsOutsideWhatIsHeldReadEmpty) {
-  std::vector<tabla> t = betolt("JOIN(a)\na(x int, y int)\n1,2\n", 1);
+  std::vector<tabla> t = betolt("JOIN(a)\na(x int, y int)\n1,2\n");
   EXPECT_EQ(ertek(t[0], 0, 1), "yint");
   EXPECT_EQ(ertek(t[0], 1, 1), "2");
   EXPECT_EQ(ertek(t[0], 0, 2), "");
@@ -76,7 +54,7 @@ TEST(Kiir, Layout) {
        "xint yint     zint     \n           \n"},
   };
   for (const eset& e : esetek) {
-    std::vector<tabla> t = betolt(e.bemenet, 1);
+    std::vector<tabla> t = betolt(e.bemenet);
     EXPECT_EQ(kiirva(t[0]), e.vart) << e.nev;
     EXPECT_EQ(kiirva(t[0]), e.vart) << e.nev << ", printed again";
   }
@@ -176,7 +154,7 @@ TEST(Feltolt, Headers) {
       {"r(x int) trailing", {"xint"}},
   };
   for (const eset& e : esetek) {
-    std::vector<tabla> t = betolt("JOIN(r)\n" + e.fejlec + "\n", 1);
+    std::vector<tabla> t = betolt("JOIN(r)\n" + e.fejlec + "\n");
     EXPECT_EQ(t[0].fej, e.nevek) << e.fejlec;
     EXPECT_EQ(t[0].oszlop, static_cast<int>(e.nevek.size())) << e.fejlec;
   }
@@ -200,7 +178,7 @@ TEST(Feltolt, DataRows) {
       {"bytes kept as they are", "\xe1rv\xedz,\x01,", {{"\xe1rv\xedz", "\x01", ""}}},
   };
   for (const eset& e : esetek) {
-    std::vector<tabla> t = betolt("JOIN(r)\nr(a int,b int,c int)\n" + e.sorok, 1);
+    std::vector<tabla> t = betolt("JOIN(r)\nr(a int,b int,c int)\n" + e.sorok);
     Racs kapott = cellak(t[0]);
     kapott.erase(kapott.begin());
     EXPECT_EQ(kapott, e.vart) << e.nev;
@@ -213,27 +191,26 @@ TEST(Feltolt, BlockEndsAtAWordWithAnOpeningParenthesis) {
       "JOIN(r,s,u)\n"
       "r(a int)\n1\nx(y\n2)\n"
       "s (b int)\n3\n"
-      "u(c)\n4\n",
-      3);
+      "u(c)\n4\n");
   EXPECT_EQ(cellak(t[0]), (Racs{{"aint"}, {"1"}}));
   EXPECT_EQ(cellak(t[1]), (Racs{{"y2"}, {"s"}}));
   EXPECT_EQ(cellak(t[2]), (Racs{{"bint"}, {"3"}}));
 }
 
 TEST(Feltolt, AHeaderWordThatClosesItselfIsComplete) {
-  std::vector<tabla> t = betolt("JOIN(r,s)\nr(a int)\n1\ns(b)\n2\n3\n", 2);
+  std::vector<tabla> t = betolt("JOIN(r,s)\nr(a int)\n1\ns(b)\n2\n3\n");
   EXPECT_EQ(cellak(t[1]), (Racs{{"b"}, {"2"}, {"3"}}));
 }
 
 TEST(Feltolt, EndOfInputAfterTheLastBlock) {
   for (std::string vege : {"", "\n", "\n\n\n", "  \t"}) {
-    std::vector<tabla> t = betolt("JOIN(r)\nr(a int)\n1\n2" + vege, 1);
+    std::vector<tabla> t = betolt("JOIN(r)\nr(a int)\n1\n2" + vege);
     EXPECT_EQ(cellak(t[0]), (Racs{{"aint"}, {"1"}, {"2"}})) << vege.size();
   }
-  std::vector<tabla> t = betolt("JOIN(r)\nr(a int)", 1);
+  std::vector<tabla> t = betolt("JOIN(r)\nr(a int)");
   EXPECT_EQ(t[0].sor, 1);
   // The header after the last loaded block may be cut off.
-  t = betolt("JOIN(r)\nr(a int)\n1\ns(b int,\n", 1);
+  t = betolt("JOIN(r)\nr(a int)\n1\ns(b int,\n");
   EXPECT_EQ(t[0].sor, 2);
 }
 
@@ -249,19 +226,18 @@ TEST(Feltolt, Refusals) {
   struct eset {
     const char* nev;
     std::string szoveg;
-    int n;
     int sor;
   } esetek[] = {
-      {"no header", "JOIN(r)\n\n", 1, 1},
-      {"first header cut off", "JOIN(r)\nr(a int,\nb", 1, 3},
-      {"a loaded header cut off", "JOIN(r,s)\nr(a int)\n1\ns(b int,\n2\n", 2, 4},
-      {"fewer blocks than names", "JOIN(r,s)\nr(a int)\n1\n", 2, 3},
-      {"51 attributes", "JOIN(r)\n\nr(" + sok + ")\n", 1, 3},
-      {"51 values", "JOIN(r)\nr(a int)\n1\n" + ertekek(51) + "\n", 1, 4},
-      {"51 values, the last one empty", "JOIN(r)\nr(a int)\n" + ertekek(50) + ",\n", 1, 3},
+      {"no header", "JOIN(r)\n\n", 1},
+      {"first header cut off", "JOIN(r)\nr(a int,\nb", 3},
+      {"a loaded header cut off", "JOIN(r,s)\nr(a int)\n1\ns(b int,\n2\n", 4},
+      {"fewer blocks than names", "JOIN(r,s)\nr(a int)\n1\n", 3},
+      {"51 attributes", "JOIN(r)\n\nr(" + sok + ")\n", 3},
+      {"51 values", "JOIN(r)\nr(a int)\n1\n" + ertekek(51) + "\n", 4},
+      {"51 values, the last one empty", "JOIN(r)\nr(a int)\n" + ertekek(50) + ",\n", 3},
   };
   for (const eset& e : esetek) {
-    hiba h = elutasitas([&] { betolt(e.szoveg, e.n); });
+    hiba h = elutasitas([&] { betolt(e.szoveg); });
     EXPECT_EQ(h.kod, kHibasInput) << e.nev;
     EXPECT_EQ(h.sor, e.sor) << e.nev;
   }
@@ -271,11 +247,11 @@ TEST(Feltolt, Capacities) {
   std::string fejlec = "r(" + std::string(49, ',') + ")";
   std::string sorok;
   for (int i = 0; i < 9999; ++i) sorok += ertekek(50) + "\n";
-  std::vector<tabla> t = betolt("JOIN(r)\n" + fejlec + "\n" + sorok, 1);
+  std::vector<tabla> t = betolt("JOIN(r)\n" + fejlec + "\n" + sorok);
   EXPECT_EQ(t[0].oszlop, 50);
   EXPECT_EQ(t[0].sor, 10000);
 
-  hiba h = elutasitas([&] { betolt("JOIN(r)\n" + fejlec + "\n" + sorok + "x\n", 1); });
+  hiba h = elutasitas([&] { betolt("JOIN(r)\n" + fejlec + "\n" + sorok + "x\n"); });
   EXPECT_EQ(h.kod, kHibasInput);
   EXPECT_EQ(h.sor, 10002);
 }

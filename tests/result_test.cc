@@ -9,19 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tablak.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<tabla> betolt(const std::string& szoveg) {
-  inp_szovegbol("be.txt", szoveg);
-  std::array<std::string, kMaxNev + 1> nevek;
-  const int n = nevbeolvas(nevek);
-  elofeltolt();
-  std::vector<tabla> t(n);
-  for (tabla& egy : t) feltolt(egy);
-  return t;
-}
 
 std::string blokk(const tabla& t) {
   kimenet ki;
