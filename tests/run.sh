@@ -29,5 +29,5 @@ fi
 
 if [ -f bench/run.sh ]; then
   echo "== benchmark smoke run"
-  bash bench/run.sh --smoke </dev/null
+  NATJOIN="$PWD/build/natjoin" bash bench/run.sh --smoke </dev/null
 fi

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""natjoin on a real pseudo-terminal: the prompts, the wait for one key at the
+end, and Ctrl-C during that wait leaving the terminal settings as they were.
+
+The program (its path in the environment variable NATJOIN) runs as the leader
+of a new session whose controlling terminal is the pseudo-terminal, with its
+standard input, output and error on the terminal's slave side; the test types
+on the master side. The terminal turns every line end written into a carriage
+return and a line feed.
+"""
+
+import fcntl
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "data", "reliability")
+NATJOIN = os.path.abspath(
+    os.environ.get("NATJOIN", os.path.join(HERE, os.pardir, "build", "natjoin")))
+
+PROMPT_IN = b"Adja meg az inputfajl nevet!\r\n"
+PROMPT_OUT = b"Adja meg az outputfajl nevet!\r\n"
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+BASE_INPUT = read(os.path.join(DATA, "base_input.txt"))
+BASE_OUTPUT = read(os.path.join(DATA, "base_output.txt"))
+BASE_STDOUT = read(os.path.join(DATA, "base_stdout.txt"))
+
+
+def on_terminal(text):
+    return text.replace(b"\n", b"\r\n")
+
+
+def closing(out_name):
+    return on_terminal(b"Program vege, az eredmeny a(z) " + out_name + b" fajlban keletkezett.\n\n")
+
+
+def pty_available():
+    try:
+        master, slave = os.openpty()
+    except OSError:
+        return False
+    os.close(master)
+    os.close(slave)
+    return True
+
+
+@unittest.skipUnless(pty_available(), "no pseudo-terminal can be opened here")
+class Terminal(unittest.TestCase):
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="natjoin-pty-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        with open(os.path.join(self.dir, "in.txt"), "wb") as f:
+            f.write(BASE_INPUT)
+        self.master, self.slave = os.openpty()
+        self.addCleanup(os.close, self.master)
+        self.addCleanup(os.close, self.slave)
+        self.before = termios.tcgetattr(self.slave)
+        self.seen = b""
+
+    def start(self, args):
+        slave = self.slave
+
+        def controlling_terminal():
+            os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+
+        self.proc = subprocess.Popen([NATJOIN] + args, cwd=self.dir, stdin=slave,
+                                     stdout=slave, stderr=slave,
+                                     preexec_fn=controlling_terminal)
+        self.addCleanup(self.stop)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait(10)
+
+    def read_for(self, seconds):
+        """Collects what the terminal shows during `seconds`."""
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            ready, _, _ = select.select([self.master], [], [], left)
+            if ready:
+                try:
+                    chunk = os.read(self.master, 65536)
+                except OSError:
+                    return
+                if not chunk:
+                    return
+                self.seen += chunk
+
+    def read_until(self, text, timeout=10):
+        """Collects output until `text` has been shown; the output up to and
+        including it is taken off `self.seen` and returned."""
+        end = time.monotonic() + timeout
+        while text not in self.seen:
+            left = end - time.monotonic()
+            if left <= 0:
+                self.fail("%r never shown; the terminal showed %r" % (text, self.seen[-500:]))
+            ready, _, _ = select.select([self.master], [], [], left)
+            if ready:
+                chunk = os.read(self.master, 65536)
+                if not chunk:
+                    break
+                self.seen += chunk
+        if text not in self.seen:
+            self.fail("%r never shown; the terminal showed %r" % (text, self.seen[-500:]))
+        cut = self.seen.index(text) + len(text)
+        shown, self.seen = self.seen[:cut], self.seen[cut:]
+        return shown
+
+    def type(self, keys):
+        os.write(self.master, keys)
+
+    def run_to_the_wait(self, args, answers):
+        """Runs natjoin, answers the prompts it should show, and reads on to
+        the closing line; returns what the terminal shows after it."""
+        self.start(args)
+        for prompt, answer in answers:
+            shown = self.read_until(prompt)
+            self.assertEqual(shown, prompt)
+            # The program waits for the answer and shows nothing more before it.
+            self.read_for(0.3)
+            self.assertEqual(self.seen, b"")
+            self.assertIsNone(self.proc.poll())
+            self.type(answer + b"\n")
+            self.read_until(answer + b"\r\n")  # the terminal echoes the line typed
+        shown = self.read_until(closing(b"out.txt"))
+        self.assertEqual(shown, on_terminal(BASE_STDOUT) + closing(b"out.txt"))
+        # The output file is complete before the wait.
+        self.assertEqual(read(os.path.join(self.dir, "out.txt")), BASE_OUTPUT)
+        # A prompt for the key press: text on one line, no line end after it.
+        self.read_for(0.5)
+        self.assertNotEqual(self.seen.strip(), b"")
+        self.assertNotIn(b"\n", self.seen)
+        self.assertIsNone(self.proc.poll(), "the program did not wait for a key")
+        return self.seen
+
+    def assertTerminalRestored(self):
+        after = termios.tcgetattr(self.slave)
+        lflag = after[3]
+        self.assertTrue(lflag & termios.ICANON, "ICANON left off")
+        self.assertTrue(lflag & termios.ECHO, "ECHO left off")
+        self.assertEqual(after, self.before)
+
+    def test_prompts_wait_and_one_key(self):
+        cases = [
+            ("no argument: both prompts", [], [(PROMPT_IN, b"in.txt"), (PROMPT_OUT, b"out.txt")]),
+            ("input named: the second prompt only", ["in.txt"], [(PROMPT_OUT, b"out.txt")]),
+        ]
+        for label, args, answers in cases:
+            with self.subTest(label):
+                if os.path.exists(os.path.join(self.dir, "out.txt")):
+                    os.remove(os.path.join(self.dir, "out.txt"))
+                self.seen = b""
+                self.run_to_the_wait(args, answers)
+                self.assertIsNone(self.proc.poll())
+                # The terminal reads single keys during the wait.
+                self.assertFalse(termios.tcgetattr(self.slave)[3] & termios.ICANON)
+                self.type(b"x")  # one key, no line end
+                self.assertEqual(self.proc.wait(10), 0)
+                self.read_for(0.2)
+                self.assertNotIn(b"Adja meg", self.seen)
+                self.assertTerminalRestored()
+
+    def test_ctrl_c_during_the_wait_restores_the_terminal(self):
+        self.run_to_the_wait([], [(PROMPT_IN, b"in.txt"), (PROMPT_OUT, b"out.txt")])
+        during = termios.tcgetattr(self.slave)
+        self.assertFalse(during[3] & termios.ICANON, "the wait does not read single keys")
+        self.type(b"\x03")
+        self.assertEqual(self.proc.wait(10), -signal.SIGINT)
+        self.assertTerminalRestored()
+        self.assertEqual(read(os.path.join(self.dir, "out.txt")), BASE_OUTPUT)
+
+
+if __name__ == "__main__":
+    if not os.access(NATJOIN, os.X_OK):
+        sys.exit("pty_test.py: set NATJOIN to the built program (%s)" % NATJOIN)
+    unittest.main()
