@@ -11,20 +11,20 @@ std::array<int, kMaxKozos> kozos2;
 
 namespace {
 
-// Hash of the common cells of row r, the columns listed in `oszlopok`.
-std::uint64_t kulcs_hash(const tabla& t, int r, const std::array<int, kMaxKozos>& oszlopok,
-                         int n) {
+// Hash of the common cells of the row in hand, the columns listed in `oszlopok`.
+std::uint64_t kulcs_hash(const sorolvaso& o, const std::array<int, kMaxKozos>& oszlopok, int n) {
   std::uint64_t h = 1469598103934665603ull;
   for (int p = 0; p < n; ++p) {
-    for (unsigned char c : ertek(t, r, oszlopok[p])) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : ertek(o, oszlopok[p])) h = (h ^ c) * 1099511628211ull;
     h = (h ^ 0x1f) * 1099511628211ull;  // ends the cell, so "a","b" differs from "ab",""
   }
   return h ^ (h >> 29);
 }
 
-bool egyezik(const tabla& bal, int a, const tabla& jobb, int b, int n) {
+// Whether the rows in hand agree under all common pairs.
+bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
   for (int p = 0; p < n; ++p)
-    if (ertek(bal, a, kozos1[p]) != ertek(jobb, b, kozos2[p])) return false;
+    if (ertek(bal, kozos1[p]) != ertek(jobb, kozos2[p])) return false;
   return true;
 }
 
@@ -107,18 +107,23 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   while (meret < 2 * static_cast<std::size_t>(jobb.sor)) meret <<= 1;
   std::vector<int> lanc_eleje(meret, 0);
   std::vector<int> lanc_kovetkezo(static_cast<std::size_t>(jobb.sor), 0);
+  sorolvaso jobb_sor = olvaso(jobb);
   for (int b = jobb.sor - 1; b >= 1; --b) {
-    int& eleje = lanc_eleje[kulcs_hash(jobb, b, kozos2, n) & (meret - 1)];
+    sorra_all(jobb_sor, jobb, b);
+    int& eleje = lanc_eleje[kulcs_hash(jobb_sor, kozos2, n) & (meret - 1)];
     lanc_kovetkezo[b] = eleje;
     eleje = b;
   }
 
   // The matching pairs of rows, in left row order and then right row order.
   std::vector<std::pair<int, int>> parok;
+  sorolvaso bal_sor = olvaso(bal);
   for (int a = 1; a < bal.sor; ++a) {
-    const std::uint64_t h = kulcs_hash(bal, a, kozos1, n);
+    sorra_all(bal_sor, bal, a);
+    const std::uint64_t h = kulcs_hash(bal_sor, kozos1, n);
     for (int b = lanc_eleje[h & (meret - 1)]; b != 0; b = lanc_kovetkezo[b]) {
-      if (!egyezik(bal, a, jobb, b, n)) continue;
+      sorra_all(jobb_sor, jobb, b);
+      if (!egyezik(bal_sor, jobb_sor, n)) continue;
       if (parok.size() == kMaxSor - 1)
         elutasit(jobb, "tul sok egyezo sorpar (legfeljebb 9999)");
       parok.emplace_back(a, b);

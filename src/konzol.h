@@ -33,6 +33,23 @@ extern kimenet konzol;
 // The bytes that wait in the buffer.
 inline std::string_view tartalom(const kimenet& k) { return {k.puffer.data(), k.hossz}; }
 
+// Copies n bytes; short texts, the common case, without a call.
+inline void masol_rovid(char* ide, const char* innen, std::size_t n) {
+  if (n >= 16) {
+    std::memcpy(ide, innen, n);
+  } else if (n >= 8) {
+    std::memcpy(ide, innen, 8);
+    std::memcpy(ide + n - 8, innen + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(ide, innen, 4);
+    std::memcpy(ide + n - 4, innen + n - 4, 4);
+  } else if (n > 0) {
+    ide[0] = innen[0];
+    ide[n / 2] = innen[n / 2];
+    ide[n - 1] = innen[n - 1];
+  }
+}
+
 // Writes `s` when the buffer has no room for it: flushes, grows the buffer,
 // or writes a large text straight through.
 void ir_lassan(kimenet& k, std::string_view s);
@@ -47,7 +64,7 @@ inline char* helyet(kimenet& k, std::size_t n) {
 
 inline void ir(kimenet& k, std::string_view s) {
   if (s.size() > k.puffer.size() - k.hossz) return ir_lassan(k, s);
-  std::memcpy(k.puffer.data() + k.hossz, s.data(), s.size());
+  masol_rovid(k.puffer.data() + k.hossz, s.data(), s.size());
   k.hossz += s.size();
 }
 

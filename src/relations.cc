@@ -29,22 +29,15 @@ constexpr std::array<bool, 256> kUres = [] {
 
 bool ures(char c) { return kUres[static_cast<unsigned char>(c)]; }
 
-// Copies n bytes; short values, the common case, without a call.
-inline void masol_rovid(char* ide, const char* innen, std::size_t n) {
-  if (n >= 16) {
-    std::memcpy(ide, innen, n);
-  } else if (n >= 8) {
-    std::memcpy(ide, innen, 8);
-    std::memcpy(ide + n - 8, innen + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(ide, innen, 4);
-    std::memcpy(ide + n - 4, innen + n - 4, 4);
-  } else if (n > 0) {
-    ide[0] = innen[0];
-    ide[n / 2] = innen[n / 2];
-    ide[n - 1] = innen[n - 1];
-  }
-}
+// The bytes that matter while a word is read as a data row.
+enum : unsigned char { kBetu, kUresKar, kVesszo, kNyito };
+constexpr std::array<unsigned char, 256> kSzoBajt = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) t[c] = kUresKar;
+  t[static_cast<unsigned char>(',')] = kVesszo;
+  t[static_cast<unsigned char>('(')] = kNyito;
+  return t;
+}();
 
 [[noreturn]] void elutasit(std::size_t poz, std::string szoveg) {
   throw hiba{kHibasInput, inp.nev, sorszama(poz), std::move(szoveg)};
@@ -137,15 +130,16 @@ szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg) {
   std::size_t k = 0;  // the value in hand
   bool zarojel = false;
   for (; p < n; ++p) {
-    const char c = s[p];
-    if (c == ',') {
-      if (++k <= oszlop) h[k] = static_cast<std::uint32_t>(p + 1);
-      if (p + 1 < n && !ures(s[p + 1])) zarojel |= s[++p] == '(';
-    } else if (ures(c)) {
-      break;
-    } else {
-      zarojel |= c == '(';
+    const unsigned char b = kSzoBajt[static_cast<unsigned char>(s[p])];
+    if (b == kBetu) continue;
+    if (b == kUresKar) break;
+    if (b == kNyito) {
+      zarojel = true;
+      continue;
     }
+    if (++k <= oszlop) h[k] = static_cast<std::uint32_t>(p + 1);
+    // The byte after a comma belongs to the next value, whatever it is.
+    if (p + 1 < n && !ures(s[p + 1])) zarojel |= s[++p] == '(';
   }
   veg = inp.poz = p;
   utolso = veg - 1;
@@ -217,30 +211,40 @@ void urit(tabla& t) {
   t.helyek.clear();
 }
 
+namespace {
+
+// Prints one row: each value, then one blank after column 0 and five after
+// the others, then the end of line. A separator is written as eight blanks of
+// which the next value overwrites the surplus.
+template <typename Ertekek>
+void sort_kiir(int n, Ertekek ertek) {
+  char* p = helyet(konzol, 1);
+  char* vege = konzol.puffer.data() + konzol.puffer.size();
+  for (int k = 0; k < n; ++k) {
+    const std::string_view v = ertek(k);
+    if (static_cast<std::size_t>(vege - p) < v.size() + 9) {
+      konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
+      p = helyet(konzol, v.size() + 9);
+      vege = konzol.puffer.data() + konzol.puffer.size();
+    }
+    masol_rovid(p, v.data(), v.size());
+    std::memcpy(p + v.size(), "        ", 8);
+    p += v.size() + (k == 0 ? 1 : 5);
+  }
+  *p++ = '\n';
+  konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
+  if (konzol.soronkent) kiurit(konzol);
+}
+
+}  // namespace
+
 void kiir(const tabla& t) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
+  if (t.sor > 0) sort_kiir(n, [&](int k) { return ertek(t, 0, k); });
   sorolvaso o = olvaso(t);
-  for (int r = 0; r < t.sor; ++r) {
-    if (r > 0) sorra_all(o, t, r);
-    // Each cell, then one blank after column 0 and five after the others; a
-    // separator is written as eight blanks of which the next cell overwrites
-    // the surplus. The row is written at `p`, with room up to `vege`.
-    char* p = helyet(konzol, 1);
-    char* vege = konzol.puffer.data() + konzol.puffer.size();
-    for (int k = 0; k < n; ++k) {
-      const std::string_view v = r == 0 ? ertek(t, 0, k) : ertek(o, k);
-      if (static_cast<std::size_t>(vege - p) < v.size() + 9) {
-        konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
-        p = helyet(konzol, v.size() + 9);
-        vege = konzol.puffer.data() + konzol.puffer.size();
-      }
-      masol_rovid(p, v.data(), v.size());
-      std::memcpy(p + v.size(), "        ", 8);
-      p += v.size() + (k == 0 ? 1 : 5);
-    }
-    *p++ = '\n';
-    konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
-    if (konzol.soronkent) kiurit(konzol);
+  for (int r = 1; r < t.sor; ++r) {
+    sorra_all(o, t, r);
+    sort_kiir(n, [&](int k) { return ertek(o, k); });
   }
 }
 
