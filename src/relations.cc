@@ -183,10 +183,13 @@ sorolvaso olvaso(const tabla& t) {
     std::copy_n(t.forrasok.begin(), o.forrasszam, o.forrasok.begin());
     std::copy_n(t.helyek.begin(), std::min<std::size_t>(t.helyek.size(), n), o.helyek.begin());
   }
+  const std::string* kozos = o.forrasok[0]->szoveg;
   for (std::size_t f = 0; f < o.forrasszam; ++f) {
     const std::string* szoveg = o.forrasok[f]->szoveg;
     o.szovegek[f] = szoveg != nullptr ? szoveg->data() : "";
+    if (szoveg != kozos) kozos = nullptr;
   }
+  if (kozos != nullptr) o.szoveg_vege = kozos->data() + kozos->size();
   return o;
 }
 
@@ -217,17 +220,17 @@ namespace {
 // the others, then the end of line. A separator is written as eight blanks of
 // which the next value overwrites the surplus.
 template <typename Ertekek>
-void sort_kiir(int n, Ertekek ertek) {
+void sort_kiir(int n, Ertekek ertek, const char* szoveg_vege) {
   char* p = helyet(konzol, 1);
   char* vege = konzol.puffer.data() + konzol.puffer.size();
   for (int k = 0; k < n; ++k) {
     const std::string_view v = ertek(k);
-    if (static_cast<std::size_t>(vege - p) < v.size() + 9) {
+    if (static_cast<std::size_t>(vege - p) < v.size() + 24) {
       konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
-      p = helyet(konzol, v.size() + 9);
+      p = helyet(konzol, v.size() + 24);
       vege = konzol.puffer.data() + konzol.puffer.size();
     }
-    masol_rovid(p, v.data(), v.size());
+    masol_ertek(p, v, szoveg_vege);
     std::memcpy(p + v.size(), "        ", 8);
     p += v.size() + (k == 0 ? 1 : 5);
   }
@@ -240,11 +243,11 @@ void sort_kiir(int n, Ertekek ertek) {
 
 void kiir(const tabla& t) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
-  if (t.sor > 0) sort_kiir(n, [&](int k) { return ertek(t, 0, k); });
+  if (t.sor > 0) sort_kiir(n, [&](int k) { return ertek(t, 0, k); }, nullptr);
   sorolvaso o = olvaso(t);
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
-    sort_kiir(n, [&](int k) { return ertek(o, k); });
+    sort_kiir(n, [&](int k) { return ertek(o, k); }, o.szoveg_vege);
   }
 }
 

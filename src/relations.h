@@ -13,11 +13,14 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "konzol.h"
 
 // Capacities of the input format.
 constexpr int kMaxNev = 9;        // names on the join line
@@ -86,7 +89,18 @@ struct sorolvaso {
   std::array<const char*, kMaxOszlop> szovegek{};        // each source's text
   std::array<hely, kMaxOszlop> helyek{};                 // where column k comes from
   std::array<const std::uint32_t*, kMaxOszlop> sorok{};  // each source's row in hand
+  const char* szoveg_vege = nullptr;  // the end of the one text all sources read, if they share one
 };
+
+// Copies a value to `ide`, which has room for 16 bytes more than the value. A
+// short value whose text goes on for 16 bytes from its start (`szoveg_vege`,
+// the end of that text, or null when not known) is moved in one piece.
+inline void masol_ertek(char* ide, std::string_view v, const char* szoveg_vege) {
+  if (v.size() <= 16 && szoveg_vege != nullptr && szoveg_vege - v.data() >= 16)
+    std::memcpy(ide, v.data(), 16);
+  else
+    masol_rovid(ide, v.data(), v.size());
+}
 
 // Starts reading `t`; its columns beyond 50 are not read.
 sorolvaso olvaso(const tabla& t);

@@ -1,5 +1,6 @@
 #include "result.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -105,12 +106,25 @@ void eredmenyblokk(kimenet& ki, const tabla& t) {
   ir(ki, ")");
   sorvege(ki);
   sorolvaso o = olvaso(t);
+  const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
-    for (int k = 0; k < t.oszlop; ++k) {
-      if (k > 0) ir(ki, ",");
-      ir(ki, ertek(o, k));
+    // Each value followed by a comma; the last comma becomes the line end.
+    char* p = helyet(ki, 1);
+    char* vege = ki.puffer.data() + ki.puffer.size();
+    for (int k = 0; k < n; ++k) {
+      const std::string_view v = ertek(o, k);
+      if (static_cast<std::size_t>(vege - p) < v.size() + 17) {
+        ki.hossz = static_cast<std::size_t>(p - ki.puffer.data());
+        p = helyet(ki, v.size() + 17);
+        vege = ki.puffer.data() + ki.puffer.size();
+      }
+      masol_ertek(p, v, o.szoveg_vege);
+      p += v.size();
+      *p++ = ',';
     }
+    if (n > 0) --p;
+    ki.hossz = static_cast<std::size_t>(p - ki.puffer.data());
     sorvege(ki);
   }
 }
