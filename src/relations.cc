@@ -1,6 +1,7 @@
 #include "relations.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,15 +30,7 @@ constexpr std::array<bool, 256> kUres = [] {
 
 bool ures(char c) { return kUres[static_cast<unsigned char>(c)]; }
 
-// The bytes that matter while a word is read as a data row.
-enum : unsigned char { kBetu, kUresKar, kVesszo, kNyito };
-constexpr std::array<unsigned char, 256> kSzoBajt = [] {
-  std::array<unsigned char, 256> t{};
-  for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) t[c] = kUresKar;
-  t[static_cast<unsigned char>(',')] = kVesszo;
-  t[static_cast<unsigned char>('(')] = kNyito;
-  return t;
-}();
+
 
 [[noreturn]] void elutasit(std::size_t poz, std::string szoveg) {
   throw hiba{kHibasInput, inp.nev, sorszama(poz), std::move(szoveg)};
@@ -112,6 +105,60 @@ enum class szo { nincs, fejlec_kezdete, adatsor };
 // is a data row and is appended to `t`: a comma ends a value and the byte
 // right after a comma always belongs to the next value; values past the last
 // column are counted but not kept.
+// Bytes looked at eight at a time: each function marks with 0x80 the bytes of
+// a little-endian word `x` that are zero, below `n`, or equal to `c`. The
+// marks are exact (no carry crosses a byte), so the lowest mark is the first
+// such byte in the text.
+constexpr std::uint64_t kMind(unsigned char b) { return 0x0101010101010101ull * b; }
+constexpr bool kNyolcasaval = std::endian::native == std::endian::little;
+
+std::uint64_t nulla_bajtok(std::uint64_t x) {
+  return ~(((x & kMind(0x7f)) + kMind(0x7f)) | x | kMind(0x7f));
+}
+std::uint64_t kisebb_bajtok(std::uint64_t x, unsigned char n) {
+  return ~(((x & kMind(0x7f)) + kMind(static_cast<unsigned char>(0x80 - n))) | x) & kMind(0x80);
+}
+std::uint64_t egyenlo_bajtok(std::uint64_t x, unsigned char c) { return nulla_bajtok(x ^ kMind(c)); }
+
+std::uint64_t nyolc_bajt(const char* s) {
+  std::uint64_t x;
+  std::memcpy(&x, s, 8);
+  return x;
+}
+
+// The index of the first marked byte, given a non-zero mark word.
+std::size_t elso_jel(std::uint64_t jelek) {
+  return static_cast<std::size_t>(std::countr_zero(jelek)) / 8;
+}
+
+// The end of the word that starts at `p`: the next white space or the end of
+// the text. `zarojel` tells whether the word holds an opening parenthesis.
+std::size_t szo_vege(const char* s, std::size_t p, std::size_t n, bool& zarojel) {
+  zarojel = false;
+  for (;;) {
+    // Skip eight bytes at a time while none can be white space or "(".
+    if constexpr (kNyolcasaval) {
+      while (n - p >= 8) {
+        const std::uint64_t x = nyolc_bajt(s + p);
+        const std::uint64_t jelek = kisebb_bajtok(x, 0x21) | egyenlo_bajtok(x, '(');
+        if (jelek != 0) {
+          p += elso_jel(jelek);
+          break;
+        }
+        p += 8;
+      }
+    }
+    if (p == n || ures(s[p])) return p;
+    zarojel |= s[p] == '(';
+    ++p;
+  }
+}
+
+// Reads the next word, [kezd, veg) of the text. A word that holds an opening
+// parenthesis begins the next header and nothing of it is kept. Any other word
+// is a data row and is appended to `t`: a comma ends a value and the byte
+// right after a comma always belongs to the next value; values past the last
+// column are counted but not kept.
 szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg) {
   const char* const s = inp.szoveg.data();
   const std::size_t n = inp.szoveg.size();
@@ -122,35 +169,44 @@ szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg) {
     return szo::nincs;
   }
   kezd = p;
-  const std::size_t elso = t.hatarok.size();
-  const std::size_t oszlop = static_cast<std::size_t>(t.oszlop);
-  t.hatarok.resize(elso + oszlop + 1);
-  std::uint32_t* h = t.hatarok.data() + elso;
-  h[0] = static_cast<std::uint32_t>(kezd);
-  std::size_t k = 0;  // the value in hand
   bool zarojel = false;
-  for (; p < n; ++p) {
-    const unsigned char b = kSzoBajt[static_cast<unsigned char>(s[p])];
-    if (b == kBetu) continue;
-    if (b == kUresKar) break;
-    if (b == kNyito) {
-      zarojel = true;
-      continue;
-    }
-    if (++k <= oszlop) h[k] = static_cast<std::uint32_t>(p + 1);
-    // The byte after a comma belongs to the next value, whatever it is.
-    if (p + 1 < n && !ures(s[p + 1])) zarojel |= s[++p] == '(';
-  }
-  veg = inp.poz = p;
+  veg = inp.poz = szo_vege(s, p, n, zarojel);
   utolso = veg - 1;
-  if (zarojel) {
-    t.hatarok.resize(elso);
-    return szo::fejlec_kezdete;
+  if (zarojel) return szo::fejlec_kezdete;
+
+  // h[k] is where value k starts: right after the comma that ends value k-1.
+  std::array<std::uint32_t, kMaxOszlop + 1> h;
+  h[0] = static_cast<std::uint32_t>(kezd);
+  std::size_t k = 0;
+  auto vesszo = [&](std::size_t i) {
+    if (++k == kMaxOszlop) elutasit(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
+    h[k] = static_cast<std::uint32_t>(i + 1);
+  };
+  std::size_t i = kezd;
+  if constexpr (kNyolcasaval) {
+    while (i + 8 <= veg) {
+      std::uint64_t jelek = egyenlo_bajtok(nyolc_bajt(s + i), ',');
+      if (jelek == 0) {
+        i += 8;
+        continue;
+      }
+      // The first comma separates; the byte after it belongs to the next
+      // value, so the search goes on two bytes later.
+      i += elso_jel(jelek);
+      vesszo(i);
+      i += 2;
+    }
   }
-  if (k >= kMaxOszlop) elutasit(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
+  for (; i < veg; ++i) {
+    if (s[i] != ',') continue;
+    vesszo(i);
+    ++i;
+  }
   // Past the last value every offset stands one byte after the row, as though
   // a comma ended it.
+  const std::size_t oszlop = static_cast<std::size_t>(t.oszlop);
   for (std::size_t j = k + 1; j <= oszlop; ++j) h[j] = static_cast<std::uint32_t>(veg + 1);
+  t.hatarok.insert(t.hatarok.end(), h.begin(), h.begin() + static_cast<std::ptrdiff_t>(oszlop) + 1);
   return szo::adatsor;
 }
 
