@@ -126,7 +126,8 @@ vart_join egyszeru_join(const tabla& bal, const tabla& jobb) {
         return v;
       }
       std::vector<std::string_view> sor;
-      for (const auto& [jobbrol, o] : oszlopok) sor.push_back(jobbrol ? ertek(jobb, b, o) : ertek(bal, a, o));
+      for (const auto& [jobbrol, o] : oszlopok)
+        sor.push_back(jobbrol ? ertek(jobb, b, o) : ertek(bal, a, o));
       v.sorok.push_back(std::move(sor));
     }
   }

@@ -124,8 +124,7 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
     for (int b = lanc_eleje[h & (meret - 1)]; b != 0; b = lanc_kovetkezo[b]) {
       sorra_all(jobb_sor, jobb, b);
       if (!egyezik(bal_sor, jobb_sor, n)) continue;
-      if (parok.size() == kMaxSor - 1)
-        elutasit(jobb, "tul sok egyezo sorpar (legfeljebb 9999)");
+      if (parok.size() == kMaxSor - 1) elutasit(jobb, "tul sok egyezo sorpar (legfeljebb 9999)");
       parok.emplace_back(a, b);
     }
   }

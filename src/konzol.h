@@ -22,8 +22,8 @@ struct kimenet {
   std::FILE* cel = nullptr;  // where the bytes go; null keeps them all in the buffer
   std::string puffer;        // bytes [0, hossz) wait to be written; the rest is room
   std::size_t hossz = 0;
-  bool soronkent = false;    // flush at every end of line
-  bool hibas = false;        // a write has failed, with errno `hibakod`
+  bool soronkent = false;  // flush at every end of line
+  bool hibas = false;      // a write has failed, with errno `hibakod`
   int hibakod = 0;
 };
 

@@ -103,8 +103,9 @@ int main(int argc, char** argv) {
   }
   varakozas();
   if (!kiurit(konzol))
-    return elutasitas({kHibasOutput, "", 0,
-                       std::string("a konzolra iras nem sikerult: ") + std::strerror(konzol.hibakod)},
-                      be_nev);
+    return elutasitas(
+        {kHibasOutput, "", 0,
+         std::string("a konzolra iras nem sikerult: ") + std::strerror(konzol.hibakod)},
+        be_nev);
   return 0;
 }

@@ -17,9 +17,9 @@ std::string str;
 namespace {
 
 // Where the reader stands beyond `inp`, `ch` and `str`.
-std::size_t utolso = 0;     // offset of the last byte read, for line numbers
-std::size_t fej_kezd = 0;   // offset where the pending header begins
-int betoltott = 0;          // relation blocks loaded so far
+std::size_t utolso = 0;    // offset of the last byte read, for line numbers
+std::size_t fej_kezd = 0;  // offset where the pending header begins
+int betoltott = 0;         // relation blocks loaded so far
 enum class fuggo { nincs, hianyos, kesz } fejlec = fuggo::nincs;  // the pending header
 
 constexpr std::array<bool, 256> kUres = [] {
@@ -29,8 +29,6 @@ constexpr std::array<bool, 256> kUres = [] {
 }();
 
 bool ures(char c) { return kUres[static_cast<unsigned char>(c)]; }
-
-
 
 [[noreturn]] void elutasit(std::size_t poz, std::string szoveg) {
   throw hiba{kHibasInput, inp.nev, sorszama(poz), std::move(szoveg)};
@@ -100,25 +98,25 @@ void fejsor(tabla& t) {
 // What the next word of the input turned out to be.
 enum class szo { nincs, fejlec_kezdete, adatsor };
 
-// Reads the next word, [kezd, veg) of the text. A word that holds an opening
-// parenthesis begins the next header and nothing of it is kept. Any other word
-// is a data row and is appended to `t`: a comma ends a value and the byte
-// right after a comma always belongs to the next value; values past the last
-// column are counted but not kept.
-// Bytes looked at eight at a time: each function marks with 0x80 the bytes of
-// a little-endian word `x` that are zero, below `n`, or equal to `c`. The
-// marks are exact (no carry crosses a byte), so the lowest mark is the first
-// such byte in the text.
-constexpr std::uint64_t kMind(unsigned char b) { return 0x0101010101010101ull * b; }
+// Bytes looked at eight at a time, on a little-endian machine: the functions
+// below mark with 0x80 the bytes of a word `x` that are zero, below `n`, or
+// equal to `c`. The marks are exact (no carry crosses a byte), so the lowest
+// mark is the first such byte in the text.
 constexpr bool kNyolcasaval = std::endian::native == std::endian::little;
 
+// `b` in every byte of a word.
+constexpr std::uint64_t minden_bajt(unsigned char b) { return 0x0101010101010101ull * b; }
+
 std::uint64_t nulla_bajtok(std::uint64_t x) {
-  return ~(((x & kMind(0x7f)) + kMind(0x7f)) | x | kMind(0x7f));
+  return ~(((x & minden_bajt(0x7f)) + minden_bajt(0x7f)) | x | minden_bajt(0x7f));
 }
 std::uint64_t kisebb_bajtok(std::uint64_t x, unsigned char n) {
-  return ~(((x & kMind(0x7f)) + kMind(static_cast<unsigned char>(0x80 - n))) | x) & kMind(0x80);
+  return ~(((x & minden_bajt(0x7f)) + minden_bajt(static_cast<unsigned char>(0x80 - n))) | x) &
+         minden_bajt(0x80);
 }
-std::uint64_t egyenlo_bajtok(std::uint64_t x, unsigned char c) { return nulla_bajtok(x ^ kMind(c)); }
+std::uint64_t egyenlo_bajtok(std::uint64_t x, unsigned char c) {
+  return nulla_bajtok(x ^ minden_bajt(c));
+}
 
 std::uint64_t nyolc_bajt(const char* s) {
   std::uint64_t x;
@@ -258,7 +256,8 @@ void sorra_all(sorolvaso& o, const tabla& t, int r) {
   const std::uint16_t* sorszamok = t.sorok.data() + sor * o.forrasszam;
   for (std::size_t f = 0; f < o.forrasszam; ++f) {
     const tabla& forras = *o.forrasok[f];
-    o.sorok[f] = forras.hatarok.data() + (sorszamok[f] - 1) * static_cast<std::size_t>(forras.oszlop + 1);
+    o.sorok[f] =
+        forras.hatarok.data() + (sorszamok[f] - 1) * static_cast<std::size_t>(forras.oszlop + 1);
   }
 }
 
@@ -299,11 +298,14 @@ void sort_kiir(int n, Ertekek ertek, const char* szoveg_vege) {
 
 void kiir(const tabla& t) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
-  if (t.sor > 0) sort_kiir(n, [&](int k) { return ertek(t, 0, k); }, nullptr);
+  if (t.sor > 0)
+    sort_kiir(
+        n, [&](int k) { return ertek(t, 0, k); }, nullptr);
   sorolvaso o = olvaso(t);
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
-    sort_kiir(n, [&](int k) { return ertek(o, k); }, o.szoveg_vege);
+    sort_kiir(
+        n, [&](int k) { return ertek(o, k); }, o.szoveg_vege);
   }
 }
 

@@ -13,9 +13,9 @@
 #pragma once
 
 #include <array>
-#include <cstring>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,14 +23,14 @@
 #include "konzol.h"
 
 // Capacities of the input format.
-constexpr int kMaxNev = 9;        // names on the join line
-constexpr int kMaxSor = 10000;    // rows of a table, header row included
-constexpr int kMaxOszlop = 50;    // columns of a table, values of a data row
+constexpr int kMaxNev = 9;      // names on the join line
+constexpr int kMaxSor = 10000;  // rows of a table, header row included
+constexpr int kMaxOszlop = 50;  // columns of a table, values of a data row
 
 // Exit statuses of a refused run.
-constexpr int kNincsInput = 1;    // the input file cannot be opened or read
-constexpr int kHibasInput = 2;    // the input breaks a capacity or ends early
-constexpr int kHibasOutput = 3;   // the output file cannot be written
+constexpr int kNincsInput = 1;   // the input file cannot be opened or read
+constexpr int kHibasInput = 2;   // the input breaks a capacity or ends early
+constexpr int kHibasOutput = 3;  // the output file cannot be written
 
 // A refusal: the run ends with status `kod` and one line on standard error
 // naming `fajl` (the input file when empty) and, when not 0, its line `sor`.
@@ -128,8 +128,8 @@ struct bemenet {
   std::size_t poz = 0;
 };
 
-extern bemenet inp;    // the input file
-extern char ch;        // the latest character read
+extern bemenet inp;      // the input file
+extern char ch;          // the latest character read
 extern std::string str;  // the pending relation header, white space removed
 
 // Loads the named file into `inp` and starts reading it from its first byte;

@@ -17,9 +17,9 @@
 
 // The output file between `masol` and `ment`.
 struct eredmenyfajl {
-  std::string nev;                    // the output file name as given
-  std::filesystem::path hova;         // the file that is replaced (links followed)
-  std::filesystem::path ideiglenes;   // the temporary file; empty when writing directly
+  std::string nev;                   // the output file name as given
+  std::filesystem::path hova;        // the file that is replaced (links followed)
+  std::filesystem::path ideiglenes;  // the temporary file; empty when writing directly
   kimenet ki;
 
   eredmenyfajl() = default;

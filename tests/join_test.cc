@@ -37,8 +37,10 @@ TEST(Kozosatr, ListsEveryEqualPairByLeftThenRightColumn) {
 }
 
 TEST(Join, AscendingHeaders) {
-  tabla cel = osszekapcsol("JOIN(emp,dep)\nemp(dept int, id int, name char(10))\n"
-                           "10,1,Anna\n20,2,Bela\n10,3,Cili\n" + kDep);
+  tabla cel = osszekapcsol(
+      "JOIN(emp,dep)\nemp(dept int, id int, name char(10))\n"
+      "10,1,Anna\n20,2,Bela\n10,3,Cili\n" +
+      kDep);
   EXPECT_EQ(cellak(cel), (Racs{{"deptint", "idint", "namechar(10)", "titlechar(10)"},
                                {"10", "1", "Anna", "North"},
                                {"10", "1", "Anna", "East"},
@@ -57,8 +59,10 @@ TEST(Join, AscendingHeaders) {
 }
 
 TEST(Join, HeaderNotInAscendingOrderKeepsTheAttributeTwice) {
-  tabla cel = osszekapcsol("JOIN(emp,dep)\nemp(id int, name char(10), dept int)\n"
-                           "1,Anna,10\n2,Bela,20\n3,Cili,10\n" + kDep);
+  tabla cel = osszekapcsol(
+      "JOIN(emp,dep)\nemp(id int, name char(10), dept int)\n"
+      "1,Anna,10\n2,Bela,20\n3,Cili,10\n" +
+      kDep);
   Racs c = cellak(cel);
   EXPECT_EQ(c[0], (std::vector<std::string>{"deptint", "idint", "namechar(10)", "deptint",
                                             "titlechar(10)"}));
@@ -79,7 +83,8 @@ TEST(Join, Matching) {
        "JOIN(l,r)\nl(k int,v int)\nAnna,1\n10,2\n1,3\n,4\n"
        "r(k int,w int)\nanna,a\nAnnaa,b\n100,c\n01,d\n,e\nAnna,f\n",
        {{"kint", "vint", "wint"}, {"Anna", "1", "f"}, {"", "4", "e"}}},
-      {"a type makes a different attribute", "JOIN(l,r)\nl(id int)\n1\nr(id char(5))\n2\n",
+      {"a type makes a different attribute",
+       "JOIN(l,r)\nl(id int)\n1\nr(id char(5))\n2\n",
        {{"idchar(5)", "idint"}, {"2", "1"}}},
       {"every common pair must agree",
        "JOIN(l,r)\nl(a int,b int)\n1,1\n1,2\nr(a int,b int)\n1,2\n2,2\n",
@@ -111,9 +116,9 @@ TEST(Join, MergeOrdersNamesByUnsignedBytes) {
       "JOIN(l,r)\n"
       "l(Nev char(10), name char(2), x int, \xe1 int)\n"
       "r(id int, name char(20), xinteger int, zz int)\n");
-  EXPECT_EQ(cel.fej, (std::vector<std::string>{"Nevchar(10)", "idint", "namechar(2)",
-                                               "namechar(20)", "xint", "xintegerint", "zzint",
-                                               "\xe1int"}));
+  EXPECT_EQ(cel.fej,
+            (std::vector<std::string>{"Nevchar(10)", "idint", "namechar(2)", "namechar(20)", "xint",
+                                      "xintegerint", "zzint", "\xe1int"}));
 }
 
 TEST(Join, EarlierContentsOfTheTargetDoNotShow) {

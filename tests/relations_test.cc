@@ -84,8 +84,7 @@ TEST(Nevbeolvas, JoinLines) {
     inp_szovegbol("be.txt", e.sor + "\nr(x int)\n");
     std::array<std::string, kMaxNev + 1> nevek;
     const int n = nevbeolvas(nevek);
-    EXPECT_EQ(std::vector<std::string>(nevek.begin() + 1, nevek.begin() + 1 + n), e.nevek)
-        << e.sor;
+    EXPECT_EQ(std::vector<std::string>(nevek.begin() + 1, nevek.begin() + 1 + n), e.nevek) << e.sor;
     EXPECT_EQ(ch, ')') << e.sor;
   }
 }
@@ -176,7 +175,9 @@ TEST(Feltolt, DataRows) {
       {"fewer values leave cells empty", "q", {{"q", "", ""}}},
       {"values beyond the attributes are not kept", "1,2,3,4,5", {{"1", "2", "3"}}},
       {"white space ends a row", "1, x", {{"1", "", ""}, {"x", "", ""}}},
-      {"several rows on a line", "1,2,3 4,5,6\t7,8,9", {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}},
+      {"several rows on a line",
+       "1,2,3 4,5,6\t7,8,9",
+       {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}},
       {"carriage returns", "1,2,3\r\n4,5,6\r\n", {{"1", "2", "3"}, {"4", "5", "6"}}},
       {"bytes kept as they are", "\xe1rv\xedz,\x01,", {{"\xe1rv\xedz", "\x01", ""}}},
   };

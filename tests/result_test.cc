@@ -77,7 +77,8 @@ class Fajlok : public ::testing::Test {
  protected:
   void SetUp() override {
     mappa = fs::temp_directory_path() /
-            ("natjoin-result-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ("natjoin-result-test-" +
+             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(mappa);
     fs::create_directories(mappa);
@@ -116,8 +117,8 @@ TEST_F(Fajlok, WritesTheCopyAndTheResultBlock) {
 
 TEST_F(Fajlok, ReplacesALongerFileWholeAndKeepsItsPermissions) {
   kiir_fajlba(mappa / "ki.txt", std::string(10000, 'x'));
-  fs::permissions(mappa / "ki.txt", fs::perms::owner_read | fs::perms::owner_write |
-                                        fs::perms::group_read);
+  fs::permissions(mappa / "ki.txt",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ir_ki(mappa / "ki.txt");
   EXPECT_EQ(beolvas(mappa / "ki.txt"), kVart);
   EXPECT_EQ(fs::status(mappa / "ki.txt").permissions(),
@@ -135,7 +136,8 @@ TEST_F(Fajlok, ASymbolicLinkKeepsPointingAtTheNewFile) {
 TEST_F(Fajlok, RefusesTheInputFileUnderAnyName) {
   fs::create_symlink("be.txt", mappa / "link.txt");
   fs::create_hard_link(be, mappa / "kemeny.txt");
-  for (const fs::path& ki : {be, mappa / "." / "be.txt", mappa / "link.txt", mappa / "kemeny.txt"}) {
+  for (const fs::path& ki :
+       {be, mappa / "." / "be.txt", mappa / "link.txt", mappa / "kemeny.txt"}) {
     eredmenyfajl f;
     try {
       masol(f, be.string(), ki.string(), inp.szoveg);
