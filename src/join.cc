@@ -100,6 +100,8 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   if (n > kMaxKozos) elutasit(jobb, "tul sok kozos attributumpar (legfeljebb 50)");
   if (bal.oszlop + jobb.oszlop > kMaxOszlop)
     elutasit(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb 50)");
+  if (forrasai(bal).size() + forrasai(jobb).size() > kMaxOszlop)
+    elutasit(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
 
   // The right rows by the hash of their common cells; every chain lists its
   // rows in ascending order.

@@ -403,7 +403,8 @@ void feltolt(tabla& t) {
 
   // Room for as many rows as the rest of the text could hold, each a byte and
   // a line end, so that the offsets are never moved while the block loads.
-  const std::size_t sorok = std::min<std::size_t>(kMaxSor - 1, (inp.szoveg.size() - inp.poz) / 2 + 1);
+  const std::size_t sorok =
+      std::min<std::size_t>(kMaxSor - 1, (inp.szoveg.size() - inp.poz) / 2 + 1);
   t.hatarok.clear();
   t.hatarok.reserve(sorok * static_cast<std::size_t>(t.oszlop + 1));
   int r = 1;

@@ -1,10 +1,11 @@
 // Relations: the in-memory relation table and the reader of the input file.
 //
 // A `tabla` behaves as a grid of 10000 rows by 50 columns of text cells, row 0
-// holding the attribute names, but it stores only what is in use: the header
-// names, and for every data row `oszlop` cells that point into the input text
-// (every data value is a run of bytes of that text). A cell outside the rows
-// and columns in use reads as empty, so an empty cell costs nothing.
+// holding the attribute names, but it stores only what is in use. Every data
+// value is a run of bytes of the input text: a loaded relation keeps, per data
+// row, where its values start, and a join result keeps, per row, the numbers
+// of the relation rows it was made of. A cell outside the rows and columns in
+// use reads as empty, so an empty cell costs nothing.
 //
 // The reader loads the whole input file once and walks it from front to back:
 // `nevbeolvas` reads the join line, `elofeltolt` the first relation header and
@@ -33,7 +34,8 @@ constexpr int kHibasInput = 2;   // the input breaks a capacity or ends early
 constexpr int kHibasOutput = 3;  // the output file cannot be written
 
 // A refusal: the run ends with status `kod` and one line on standard error
-// naming `fajl` (the input file when empty) and, when not 0, its line `sor`.
+// naming `fajl` and, when not 0, its line `sor`. A refusal of the input may
+// leave `fajl` empty: it is the input file.
 struct hiba {
   int kod;
   std::string fajl;
@@ -82,7 +84,7 @@ std::string_view ertek(const tabla& t, int r, int k);
 
 // Reads the data rows of a table one after the other, each value straight
 // from the loaded relation it comes from. A loaded relation reads as its own
-// single source.
+// single source; a join result has at most 50 sources (a run has at most 9).
 struct sorolvaso {
   std::size_t forrasszam = 0;
   std::array<const tabla*, kMaxOszlop> forrasok{};
