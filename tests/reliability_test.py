@@ -551,6 +551,21 @@ class OutputFaults(NatjoinCase):
         self.assertOutputRefused(p, "/dev/full")
         self.assertFolderHolds(["in.txt"])
 
+    def test_console_that_cannot_be_written(self):
+        """The report going to a full disk is refused too, after the output
+        file is complete."""
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        write(self.path("in.txt"), BASE_INPUT)
+        with open("/dev/full", "wb") as full:
+            p = subprocess.run([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
+                               stdin=subprocess.DEVNULL, stdout=full,
+                               stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(p.returncode, 3, p.stderr)
+        self.assertTrue(p.stderr.startswith(b"natjoin: "), p.stderr)
+        self.assertEqual(p.stderr.count(b"\n"), 1, p.stderr)
+        self.assertEqual(read(self.path("out.txt")), BASE_OUTPUT)
+
     def test_without_write_permission(self):
         """A read-only folder, and a read-only file in a writable folder; run as
         another user when the tests run as root."""
