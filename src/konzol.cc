@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 
 #ifndef _WIN32
 #include <termios.h>
@@ -64,8 +63,15 @@ void konzol_indit() {
 
 std::string szot_olvas() {
   kiurit(konzol);
+  auto ures = [](int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
+  int c = std::getchar();
+  while (c != EOF && ures(c)) c = std::getchar();
   std::string szo;
-  std::cin >> szo;
+  for (; c != EOF && !ures(c); c = std::getchar()) szo.push_back(static_cast<char>(c));
+  // The white space after the word is left for the next read.
+  if (c != EOF) std::ungetc(c, stdin);
   return szo;
 }
 
