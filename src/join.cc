@@ -9,6 +9,21 @@
 std::array<int, kMaxKozos> kozos1;
 std::array<int, kMaxKozos> kozos2;
 
+int kozosatr(const tabla& bal, const tabla& jobb) {
+  int n = 0;
+  for (int j = 0; j < bal.oszlop; ++j) {
+    for (int k = 0; k < jobb.oszlop; ++k) {
+      if (ertek(bal, 0, j) != ertek(jobb, 0, k)) continue;
+      if (n < kMaxKozos) {
+        kozos1[n] = j;
+        kozos2[n] = k;
+      }
+      ++n;
+    }
+  }
+  return n;
+}
+
 namespace {
 
 // Hash of the common cells of the row in hand, the columns listed in `oszlopok`.
@@ -78,33 +93,10 @@ std::vector<forras> oszlopfesules(const tabla& bal, const tabla& jobb) {
   return ki;
 }
 
-}  // namespace
-
-int kozosatr(const tabla& bal, const tabla& jobb) {
-  int n = 0;
-  for (int j = 0; j < bal.oszlop; ++j) {
-    for (int k = 0; k < jobb.oszlop; ++k) {
-      if (ertek(bal, 0, j) != ertek(jobb, 0, k)) continue;
-      if (n < kMaxKozos) {
-        kozos1[n] = j;
-        kozos2[n] = k;
-      }
-      ++n;
-    }
-  }
-  return n;
-}
-
-void join(const tabla& bal, const tabla& jobb, tabla& cel) {
-  const int n = kozosatr(bal, jobb);
-  if (n > kMaxKozos) elutasit(jobb, "tul sok kozos attributumpar (legfeljebb 50)");
-  if (bal.oszlop + jobb.oszlop > kMaxOszlop)
-    elutasit(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb 50)");
-  if (forrasai(bal).size() + forrasai(jobb).size() > kMaxOszlop)
-    elutasit(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
-
-  // The right rows by the hash of their common cells; every chain lists its
-  // rows in ascending order.
+// The pairs of matching data rows, in left row order and then right row
+// order: the right rows are chained by the hash of their common cells, each
+// chain in ascending row order, and every left row walks its chain.
+std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n) {
   std::size_t meret = 1;
   while (meret < 2 * static_cast<std::size_t>(jobb.sor)) meret <<= 1;
   std::vector<int> lanc_eleje(meret, 0);
@@ -117,7 +109,6 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
     eleje = b;
   }
 
-  // The matching pairs of rows, in left row order and then right row order.
   std::vector<std::pair<int, int>> parok;
   sorolvaso bal_sor = olvaso(bal);
   for (int a = 1; a < bal.sor; ++a) {
@@ -130,9 +121,13 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
       parok.emplace_back(a, b);
     }
   }
+  return parok;
+}
 
-  // The target's rows are row numbers of the loaded relations, and its
-  // columns point at their columns.
+// Fills `cel` with the matching pairs: its rows are row numbers of the loaded
+// relations, and its columns, merged by name, point at their columns.
+void kitolt(const tabla& bal, const tabla& jobb, const std::vector<std::pair<int, int>>& parok,
+            tabla& cel) {
   const std::vector<const tabla*> bal_forrasai = forrasai(bal);
   const int Fb = static_cast<int>(bal_forrasai.size());
   cel.forrasok = bal_forrasai;
@@ -154,6 +149,19 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   cel.hatarok.clear();
   cel.oszlop = static_cast<int>(cel.helyek.size());
   cel.sor = 1 + static_cast<int>(parok.size());
+}
+
+}  // namespace
+
+void join(const tabla& bal, const tabla& jobb, tabla& cel) {
+  const int n = kozosatr(bal, jobb);
+  if (n > kMaxKozos) elutasit(jobb, "tul sok kozos attributumpar (legfeljebb 50)");
+  if (bal.oszlop + jobb.oszlop > kMaxOszlop)
+    elutasit(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb 50)");
+  if (forrasai(bal).size() + forrasai(jobb).size() > kMaxOszlop)
+    elutasit(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
+
+  kitolt(bal, jobb, egyezo_parok(bal, jobb, n), cel);
 
   sorir(konzol, "PILLANATNYI RESULT-TABLA :");
   kiir(cel);
