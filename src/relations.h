@@ -73,10 +73,11 @@ struct tabla {
 
 // Value k of a loaded relation's row whose offsets start at `h`.
 inline std::string_view ertek_hatarbol(const char* szoveg, const std::uint32_t* h, int k) {
+  // Offsets only grow along a row, and the text holds a terminating byte, so
+  // `szoveg + eleje` stands within it.
   const std::uint32_t eleje = h[k];
-  const std::uint32_t vege = h[k + 1];
-  return vege > eleje + 1 ? std::string_view(szoveg + eleje, vege - eleje - 1)
-                          : std::string_view(szoveg, 0);
+  const std::uint32_t kozte = h[k + 1] - eleje;
+  return std::string_view(szoveg + eleje, kozte - (kozte != 0));
 }
 
 // Cell (r, k) of the grid; empty outside what the table holds.
