@@ -32,10 +32,6 @@ void kell(bool feltetel) {
   if (!feltetel) __builtin_trap();
 }
 
-bool ures(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // Within the capacity, one name per column, names without white space, and
 // every cell outside the rows and columns in use empty.
 void tabla_rendben(const tabla& t) {
@@ -43,7 +39,7 @@ void tabla_rendben(const tabla& t) {
   kell(t.oszlop >= 1 && t.oszlop <= kMaxOszlop);
   kell(t.fej.size() == static_cast<std::size_t>(t.oszlop));
   for (const std::string& nev : t.fej)
-    for (char c : nev) kell(!ures(c));
+    for (unsigned char c : nev) kell(!ures(c));
   kell(ertek(t, 0, t.oszlop).empty());
   kell(ertek(t, t.sor, 0).empty());
   if (t.sor > 1) kell(ertek(t, 1, t.oszlop).empty());
@@ -60,7 +56,7 @@ void ertekek_rendben(const tabla& t) {
       const std::string_view v = ertek(t, r, k);
       if (v.empty()) continue;
       kell(le(eleje, v.data()) && le(v.data() + v.size(), vege));
-      for (char c : v) kell(!ures(c) && c != '(');
+      for (unsigned char c : v) kell(!ures(c) && c != '(');
     }
   }
 }

@@ -35,21 +35,16 @@ char* helyet_lassan(kimenet& k, std::size_t n) {
 }
 
 void ir_lassan(kimenet& k, std::string_view s) {
-  if (k.cel == nullptr) {
-    k.puffer.resize(std::max(2 * k.puffer.size(), k.hossz + s.size()));
-  } else if (s.size() >= kPuffer) {
+  if (k.cel != nullptr && s.size() >= kPuffer) {
     kiurit(k);
     if (!k.hibas && std::fwrite(s.data(), 1, s.size(), k.cel) != s.size()) {
       k.hibas = true;
       k.hibakod = errno;
     }
     return;
-  } else if (k.puffer.size() < kPuffer) {
-    k.puffer.resize(kPuffer);
-  } else {
-    kiurit(k);
   }
-  ir(k, s);
+  std::memcpy(helyet_lassan(k, s.size()), s.data(), s.size());
+  k.hossz += s.size();
 }
 
 void konzol_indit() {
@@ -63,9 +58,6 @@ void konzol_indit() {
 
 std::string szot_olvas() {
   kiurit(konzol);
-  auto ures = [](int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-  };
   int c = std::getchar();
   while (c != EOF && ures(c)) c = std::getchar();
   std::string szo;

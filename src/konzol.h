@@ -15,6 +15,12 @@
 #include <string>
 #include <string_view>
 
+// White space, for the prompted names and the input file alike: blank, tab,
+// line feed, carriage return, vertical tab and form feed.
+inline bool ures(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 // The buffer of a `kimenet` with a destination holds this much.
 constexpr std::size_t kPuffer = 1 << 18;
 

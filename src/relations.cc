@@ -22,13 +22,18 @@ std::size_t fej_kezd = 0;  // offset where the pending header begins
 int betoltott = 0;         // relation blocks loaded so far
 enum class fuggo { nincs, hianyos, kesz } fejlec = fuggo::nincs;  // the pending header
 
-constexpr std::array<bool, 256> kUres = [] {
-  std::array<bool, 256> t{};
-  for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) t[c] = true;
-  return t;
-}();
+// The first byte at or after `p` that is not white space.
+std::size_t uresek_utan(std::size_t p) {
+  const std::string& s = inp.szoveg;
+  while (p < s.size() && ures(static_cast<unsigned char>(s[p]))) ++p;
+  return p;
+}
 
-bool ures(char c) { return kUres[static_cast<unsigned char>(c)]; }
+// Tracks the depth of parentheses while `c` is read.
+void melyseg_kovet(int& melyseg, char c) {
+  if (c == '(') ++melyseg;
+  if (c == ')') --melyseg;
+}
 
 [[noreturn]] void elutasit(std::size_t poz, std::string szoveg) {
   throw hiba{kHibasInput, inp.nev, sorszama(poz), std::move(szoveg)};
@@ -36,13 +41,10 @@ bool ures(char c) { return kUres[static_cast<unsigned char>(c)]; }
 
 // Skips white space and takes the next byte into `ch`; false at the end.
 bool karakter_olvas() {
-  const std::string& s = inp.szoveg;
-  std::size_t p = inp.poz;
-  while (p < s.size() && ures(s[p])) ++p;
-  inp.poz = p;
-  if (p == s.size()) return false;
+  const std::size_t p = inp.poz = uresek_utan(inp.poz);
+  if (p == inp.szoveg.size()) return false;
   utolso = p;
-  ch = s[p];
+  ch = inp.szoveg[p];
   ++inp.poz;
   return true;
 }
@@ -54,25 +56,27 @@ void karakter_kell(const char* hol) {
 
 std::string sorszam_szoveg(int j) { return "a(z) " + std::to_string(j) + ". relacio"; }
 
+// Reads characters into `str` until the parentheses open at depth `melyseg`
+// are closed; false when the input ends first.
+bool zarojelig_olvas(int melyseg) {
+  while (melyseg != 0) {
+    if (!karakter_olvas()) return false;
+    str.push_back(ch);
+    melyseg_kovet(melyseg, ch);
+  }
+  return true;
+}
+
 // Reads on until the header in `str` has closed the parenthesis that its name
 // opened. The depth is taken from `str` itself, so a header whose first word
 // already closes it, such as s(b), is complete as it stands.
 void fejlec_kiegeszit() {
   int melyseg = 0;
   for (std::size_t i = str.find('('); i < str.size(); ++i) {
-    if (str[i] == '(') ++melyseg;
-    if (str[i] == ')' && --melyseg == 0) break;
+    melyseg_kovet(melyseg, str[i]);
+    if (melyseg == 0) break;
   }
-  while (melyseg != 0) {
-    if (!karakter_olvas()) {
-      fejlec = fuggo::hianyos;
-      return;
-    }
-    str.push_back(ch);
-    if (ch == '(') ++melyseg;
-    if (ch == ')') --melyseg;
-  }
-  fejlec = fuggo::kesz;
+  fejlec = zarojelig_olvas(melyseg) ? fuggo::kesz : fuggo::hianyos;
 }
 
 // Fills the header row of `t` from the pending header in `str`.
@@ -87,8 +91,7 @@ void fejsor(tabla& t) {
       t.fej.emplace_back();
       continue;
     }
-    if (c == '(') ++melyseg;
-    if (c == ')') --melyseg;
+    melyseg_kovet(melyseg, c);
     if (melyseg == 0) break;
     t.fej.back().push_back(c);
   }
@@ -146,7 +149,7 @@ std::size_t szo_vege(const char* s, std::size_t p, std::size_t n, bool& zarojel)
         p += 8;
       }
     }
-    if (p == n || ures(s[p])) return p;
+    if (p == n || ures(static_cast<unsigned char>(s[p]))) return p;
     zarojel |= s[p] == '(';
     ++p;
   }
@@ -160,8 +163,7 @@ std::size_t szo_vege(const char* s, std::size_t p, std::size_t n, bool& zarojel)
 szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg) {
   const char* const s = inp.szoveg.data();
   const std::size_t n = inp.szoveg.size();
-  std::size_t p = inp.poz;
-  while (p < n && ures(s[p])) ++p;
+  const std::size_t p = uresek_utan(inp.poz);
   if (p == n) {
     inp.poz = p;
     return szo::nincs;
@@ -215,9 +217,8 @@ std::string_view ertek(const tabla& t, int r, int k) {
   if (r == 0) return k < static_cast<int>(t.fej.size()) ? std::string_view(t.fej[k]) : "";
   if (r >= t.sor || k >= t.oszlop) return "";
   if (t.forrasok.empty()) {
-    const std::size_t i = static_cast<std::size_t>(r - 1) * (t.oszlop + 1);
-    if (i + t.oszlop >= t.hatarok.size()) return "";
-    return ertek_hatarbol(t.szoveg->data(), t.hatarok.data() + i, k);
+    if (static_cast<std::size_t>(r) * (t.oszlop + 1) > t.hatarok.size()) return "";
+    return ertek_hatarbol(t.szoveg->data(), hatarai(t, r), k);
   }
   const std::size_t i = static_cast<std::size_t>(r - 1) * t.forrasok.size();
   if (i >= t.sorok.size() || k >= static_cast<int>(t.helyek.size())) return "";
@@ -248,17 +249,12 @@ sorolvaso olvaso(const tabla& t) {
 }
 
 void sorra_all(sorolvaso& o, const tabla& t, int r) {
-  const std::size_t sor = static_cast<std::size_t>(r - 1);
   if (t.forrasok.empty()) {
-    o.sorok[0] = t.hatarok.data() + sor * (t.oszlop + 1);
+    o.sorok[0] = hatarai(t, r);
     return;
   }
-  const std::uint16_t* sorszamok = t.sorok.data() + sor * o.forrasszam;
-  for (std::size_t f = 0; f < o.forrasszam; ++f) {
-    const tabla& forras = *o.forrasok[f];
-    o.sorok[f] =
-        forras.hatarok.data() + (sorszamok[f] - 1) * static_cast<std::size_t>(forras.oszlop + 1);
-  }
+  const std::uint16_t* sorszamok = t.sorok.data() + static_cast<std::size_t>(r - 1) * o.forrasszam;
+  for (std::size_t f = 0; f < o.forrasszam; ++f) o.sorok[f] = hatarai(*o.forrasok[f], sorszamok[f]);
 }
 
 void urit(tabla& t) {
@@ -380,13 +376,7 @@ void elofeltolt() {
     if (str.empty()) fej_kezd = utolso;
     str.push_back(ch);
   }
-  int melyseg = 1;
-  while (melyseg != 0) {
-    karakter_kell("az elso relacio fejleceben");
-    str.push_back(ch);
-    if (ch == '(') ++melyseg;
-    if (ch == ')') --melyseg;
-  }
+  if (!zarojelig_olvas(1)) elutasit(utolso, "varatlan fajlvege az elso relacio fejleceben");
   fejlec = fuggo::kesz;
 }
 

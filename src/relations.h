@@ -71,6 +71,11 @@ struct tabla {
   std::vector<hely> helyek;
 };
 
+// The offsets of data row r (1 to sor-1) of a loaded relation.
+inline const std::uint32_t* hatarai(const tabla& t, std::size_t r) {
+  return t.hatarok.data() + (r - 1) * static_cast<std::size_t>(t.oszlop + 1);
+}
+
 // Value k of a loaded relation's row whose offsets start at `h`.
 inline std::string_view ertek_hatarbol(const char* szoveg, const std::uint32_t* h, int k) {
   // Offsets only grow along a row, and the text holds a terminating byte, so
