@@ -2,13 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 
-#ifndef _WIN32
-#include <termios.h>
-#include <unistd.h>
-#endif
+#include "platform.h"
 
 kimenet konzol;
 
@@ -49,69 +44,29 @@ void ir_lassan(kimenet& k, std::string_view s) {
 
 void konzol_indit() {
   konzol.cel = stdout;
-#ifndef _WIN32
-  konzol.soronkent = isatty(STDOUT_FILENO) != 0;
-#else
-  konzol.soronkent = true;
-#endif
+  konzol.soronkent = kimenet_terminal();
 }
 
 std::string szot_olvas() {
   kiurit(konzol);
-  int c = std::getchar();
-  while (c != EOF && ures(c)) c = std::getchar();
+  // The byte after a word, white space, stays for the next read.
+  static int maradt = EOF;
+  int c = maradt != EOF ? maradt : begepelt_bajt();
+  maradt = EOF;
+  while (c != EOF && ures(c)) c = begepelt_bajt();
   std::string szo;
-  for (; c != EOF && !ures(c); c = std::getchar()) szo.push_back(static_cast<char>(c));
-  // The white space after the word is left for the next read.
-  if (c != EOF) std::ungetc(c, stdin);
-  return szo;
+  if (c == '"') {
+    // A quoted name ends at the closing quote, or at the line's end.
+    for (c = begepelt_bajt(); c != EOF && c != '"' && c != '\n' && c != '\r'; c = begepelt_bajt())
+      szo.push_back(static_cast<char>(c));
+  } else {
+    for (; c != EOF && !ures(c); c = begepelt_bajt()) szo.push_back(static_cast<char>(c));
+    maradt = c;
+  }
+  return begepelt_nev(std::move(szo));
 }
-
-#ifdef _WIN32
 
 void varakozas() {
   kiurit(konzol);
-  std::system("PAUSE");
+  billentyure_var();
 }
-
-#else
-
-namespace {
-
-termios eredeti_beallitas;
-
-// Puts the terminal back as it was and ends the run by the signal that came.
-extern "C" void megszakitas(int jel) {
-  tcsetattr(STDIN_FILENO, TCSANOW, &eredeti_beallitas);
-  std::signal(jel, SIG_DFL);
-  std::raise(jel);
-}
-
-}  // namespace
-
-void varakozas() {
-  if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &eredeti_beallitas) != 0) {
-    kiurit(konzol);
-    return;
-  }
-  ir(konzol, "Nyomjon le egy billentyut a folytatashoz . . . ");
-  kiurit(konzol);
-
-  const int jelek[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  for (int jel : jelek) std::signal(jel, megszakitas);
-  termios nyers = eredeti_beallitas;
-  nyers.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  nyers.c_cc[VMIN] = 1;
-  nyers.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &nyers);
-  char c;
-  while (read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
-  }
-  tcsetattr(STDIN_FILENO, TCSANOW, &eredeti_beallitas);
-  for (int jel : jelek) std::signal(jel, SIG_DFL);
-
-  sorvege(konzol);
-  kiurit(konzol);
-}
-
-#endif

@@ -92,12 +92,11 @@ inline void sorir(kimenet& k, std::string_view s) {
 // Points `konzol` at standard output, line by line when it is a terminal.
 void konzol_indit();
 
-// Reads one white-space-delimited word from standard input; an empty word when
-// the input ends first.
+// Reads one file name from standard input: a white-space-delimited word, or
+// the text between double quotes, blanks included (as a console types a file
+// dragged onto it). An empty name when the input ends first.
 std::string szot_olvas();
 
-// Waits for a key press before the run ends. On Windows the command processor
-// runs "PAUSE"; elsewhere a prompt is shown and one key is read when standard
-// input is a terminal (the terminal settings are restored afterwards, also
-// when the wait is interrupted), and nothing happens when it is not.
+// Flushes the console report and waits for a key press when standard input
+// and standard output are both a terminal.
 void varakozas();

@@ -14,6 +14,7 @@
 
 #include "join.h"
 #include "konzol.h"
+#include "platform.h"
 #include "relations.h"
 #include "result.h"
 
@@ -38,7 +39,7 @@ int elutasitas(hiba h, const std::string& be_nev) {
   if (h.fajl.empty() && h.kod == kHibasInput) h.fajl = be_nev;
   std::string sor = "natjoin: ";
   if (!h.fajl.empty()) sor += h.fajl + (h.sor > 0 ? ":" + std::to_string(h.sor) : "") + ": ";
-  sor += h.szoveg + "\n";
+  sor = megjelenitett(sor + h.szoveg, true) + "\n";
   std::fwrite(sor.data(), 1, sor.size(), stderr);
   return h.kod;
 }
@@ -46,8 +47,9 @@ int elutasitas(hiba h, const std::string& be_nev) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arg = platform_indit(argc, argv);
   konzol_indit();
-  const std::string_view elso = argc == 2 ? argv[1] : "";
+  const std::string_view elso = arg.size() == 1 ? arg[0] : "";
   if (elso == "--help" || elso == "--version") {
     ir(konzol, elso == "--help" ? kSugo : kVerzio);
     return kiurit(konzol) ? 0 : kHibasOutput;
@@ -56,10 +58,10 @@ int main(int argc, char** argv) {
   std::string be_nev;
   std::string ki_nev;
   try {
-    if (argc < 2) sorir(konzol, "Adja meg az inputfajl nevet!");
-    be_nev = argc >= 2 ? argv[1] : szot_olvas();
-    if (argc < 3) sorir(konzol, "Adja meg az outputfajl nevet!");
-    ki_nev = argc >= 3 ? argv[2] : szot_olvas();
+    if (arg.empty()) sorir(konzol, "Adja meg az inputfajl nevet!");
+    be_nev = !arg.empty() ? arg[0] : szot_olvas();
+    if (arg.size() < 2) sorir(konzol, "Adja meg az outputfajl nevet!");
+    ki_nev = arg.size() >= 2 ? arg[1] : szot_olvas();
 
     // Load the relations that the join line counts, in file order.
     std::array<std::string, kMaxNev + 1> nevek;
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
     kiir(*vegso);
     sorvege(konzol);
     ment(kimenet_fajl, *vegso);
-    sorir(konzol, "Program vege, az eredmeny a(z) " + ki_nev + " fajlban keletkezett.");
+    sorir(konzol, "Program vege, az eredmeny a(z) " + megjelenitett(ki_nev, false) +
+                      " fajlban keletkezett.");
     sorvege(konzol);
   } catch (const hiba& h) {
     return elutasitas(h, be_nev);

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 #include "konzol.h"
+#include "platform.h"
 
 bemenet inp;
 char ch = '\0';
@@ -323,33 +321,15 @@ void inp_szovegbol(std::string nev, std::string szoveg) {
 
 void inp_megnyit(const std::string& nev) {
   if (nev.empty()) throw hiba{kNincsInput, "", 0, "nincs megadva inputfajl"};
-  std::FILE* f = std::fopen(nev.c_str(), "rb");
-  if (f == nullptr)
-    throw hiba{kNincsInput, nev, 0,
-               std::string("az inputfajl nem nyithato meg: ") + std::strerror(errno)};
-  // Read in one piece when the size is known, in growing pieces when not (a
-  // pipe); the text may not outgrow 32-bit offsets.
+  // The text may not outgrow 32-bit offsets.
   constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - 1;
-  std::error_code ec;
-  const std::uintmax_t meret = std::filesystem::file_size(nev, ec);
-  std::string szoveg(ec ? std::size_t{1} << 16 : std::min<std::uintmax_t>(meret, kMax) + 1, '\0');
-  std::size_t hossz = 0;
-  int hibakod = 0;
-  for (;;) {
-    hossz += std::fread(szoveg.data() + hossz, 1, szoveg.size() - hossz, f);
-    if (hossz < szoveg.size()) {
-      if (std::ferror(f)) hibakod = errno;
-      break;
-    }
-    if (hossz > kMax) break;
-    szoveg.resize(2 * szoveg.size());
-  }
-  std::fclose(f);
-  if (hibakod != 0)
+  std::string szoveg;
+  const olvasas o = beolvas(nev, kMax, szoveg);
+  if (!o.hiba.empty())
     throw hiba{kNincsInput, nev, 0,
-               std::string("az inputfajl nem olvashato: ") + std::strerror(hibakod)};
-  if (hossz > kMax) throw hiba{kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)"};
-  szoveg.resize(hossz);
+               (o.megnyilt ? "az inputfajl nem olvashato: " : "az inputfajl nem nyithato meg: ") +
+                   o.hiba};
+  if (o.tul_nagy) throw hiba{kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)"};
   inp_szovegbol(nev, std::move(szoveg));
 }
 

@@ -1,99 +1,53 @@
 #include "result.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <random>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void elutasit(const eredmenyfajl& f, std::string szoveg, int hibakod) {
-  if (hibakod != 0) szoveg += std::string(": ") + std::strerror(hibakod);
+[[noreturn]] void elutasit(const eredmenyfajl& f, std::string szoveg, const std::string& ok) {
+  if (!ok.empty()) szoveg += ": " + ok;
   throw hiba{kHibasOutput, f.nev, 0, std::move(szoveg)};
 }
 
-// Follows symbolic links to the file they name, which need not exist yet.
-fs::path link_cel(fs::path p) {
-  std::error_code ec;
-  for (int i = 0; i < 40 && fs::is_symlink(p, ec); ++i) {
-    const fs::path cel = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = cel.is_absolute() ? cel : p.parent_path() / cel;
-  }
-  return p;
-}
-
-// Creates a new file beside `hova` under a name that no file has yet.
-std::FILE* ideiglenes_letrehoz(const fs::path& hova, fs::path& nev) {
-  std::random_device veletlen;
-  for (int proba = 0; proba < 100; ++proba) {
-    std::string fajlnev = ".";
-    fajlnev += hova.filename().string();
-    fajlnev += ".natjoin-";
-    fajlnev += std::to_string(veletlen() % 1000000);
-    nev = hova.parent_path() / fajlnev;
-    if (std::FILE* f = std::fopen(nev.c_str(), "wbx")) return f;
-    if (errno != EEXIST) break;
-  }
-  nev.clear();
-  return nullptr;
-}
-
-void torol_ideiglenes(eredmenyfajl& f) {
-  if (f.ki.cel != nullptr) std::fclose(f.ki.cel);
-  f.ki.cel = nullptr;
-  std::error_code ec;
-  if (!f.ideiglenes.empty()) fs::remove(f.ideiglenes, ec);
-  f.ideiglenes.clear();
-}
-
-// Refuses after a failed write or close, removing the temporary file.
-[[noreturn]] void irasi_hiba(eredmenyfajl& f, int hibakod) {
-  const bool kozvetlen = f.ideiglenes.empty();
-  torol_ideiglenes(f);
+// Refuses after a failed write or close, removing the new file.
+[[noreturn]] void irasi_hiba(eredmenyfajl& f, const std::string& ok) {
+  const bool kozvetlen = f.fajl.kozvetlen;
+  csere_elvet(f.fajl);
   elutasit(f,
            kozvetlen ? "az outputfajl irasa nem sikerult, a fajl hianyos maradhatott"
                      : "az outputfajl irasa nem sikerult, a korabbi tartalma megmaradt",
-           hibakod);
+           ok);
 }
 
 }  // namespace
 
-eredmenyfajl::~eredmenyfajl() { torol_ideiglenes(*this); }
+eredmenyfajl::~eredmenyfajl() { csere_elvet(fajl); }
 
 void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev,
            std::string_view szoveg) {
   f.nev = ki_nev;
   if (ki_nev.empty()) throw hiba{kHibasOutput, "", 0, "nincs megadva outputfajl"};
-  std::error_code ec;
-  if (fs::equivalent(be_nev, ki_nev, ec))
-    elutasit(f, "az outputfajl azonos az inputfajllal, nem irom felul", 0);
+  if (azonos_fajl(be_nev, ki_nev))
+    elutasit(f, "az outputfajl azonos az inputfajllal, nem irom felul", "");
 
-  f.hova = link_cel(ki_nev);
-  const fs::file_status allapot = fs::status(f.hova, ec);
-  std::FILE* cel = nullptr;
-  if (fs::exists(allapot) && !fs::is_regular_file(allapot)) {
-    cel = std::fopen(ki_nev.c_str(), "wb");
-    if (cel == nullptr) elutasit(f, "az outputfajl nem nyithato meg irasra", errno);
-  } else {
-    if (fs::exists(allapot)) {
-      // A file that may not be written keeps its content.
-      std::FILE* probe = std::fopen(f.hova.c_str(), "ab");
-      if (probe == nullptr) elutasit(f, "az outputfajl nem irhato", errno);
-      std::fclose(probe);
-    }
-    cel = ideiglenes_letrehoz(f.hova, f.ideiglenes);
-    if (cel == nullptr) elutasit(f, "az outputfajl nem hozhato letre", errno);
-    if (fs::exists(allapot)) fs::permissions(f.ideiglenes, allapot.permissions(), ec);
+  std::string ok;
+  switch (csere_nyit(f.fajl, ki_nev, ok)) {
+    case csere_hiba::nincs:
+      break;
+    case csere_hiba::nem_nyithato:
+      elutasit(f, "az outputfajl nem nyithato meg irasra", ok);
+    case csere_hiba::nem_irhato:
+      elutasit(f, "az outputfajl nem irhato", ok);
+    case csere_hiba::foglalt:
+      elutasit(f, "az outputfajlt egy masik program hasznalja, zarja be, es inditsa ujra", ok);
+    case csere_hiba::nem_hozhato_letre:
+      elutasit(f, "az outputfajl nem hozhato letre", ok);
   }
-  f.ki.cel = cel;
+  f.ki.cel = f.fajl.f;
   ir(f.ki, szoveg);
   sorvege(f.ki);
-  if (f.ki.hibas) irasi_hiba(f, f.ki.hibakod);
+  if (f.ki.hibas) irasi_hiba(f, std::strerror(f.ki.hibakod));
 }
 
 void eredmenyblokk(kimenet& ki, const tabla& t) {
@@ -132,16 +86,13 @@ void eredmenyblokk(kimenet& ki, const tabla& t) {
 void ment(eredmenyfajl& f, const tabla& t) {
   kimenet& ki = f.ki;
   eredmenyblokk(ki, t);
-  if (!kiurit(ki)) irasi_hiba(f, ki.hibakod);
-  const int lezaras = std::fclose(ki.cel);
+  if (!kiurit(ki)) irasi_hiba(f, std::strerror(ki.hibakod));
   ki.cel = nullptr;
-  if (lezaras != 0) irasi_hiba(f, errno);
-  if (!f.ideiglenes.empty()) {
-    std::error_code ec;
-    fs::rename(f.ideiglenes, f.hova, ec);
-    if (ec) irasi_hiba(f, ec.value());
-    f.ideiglenes.clear();
-  }
+  bool foglalt = false;
+  const std::string ok = csere_befejez(f.fajl, foglalt);
+  if (foglalt)
+    elutasit(f, "az outputfajlt egy masik program hasznalja, a korabbi tartalma megmaradt", ok);
+  if (!ok.empty()) irasi_hiba(f, ok);
 }
 
 std::string ujratagol(std::string_view nev) {

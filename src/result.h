@@ -2,30 +2,27 @@
 // end, and the final table as one more relation block named result.
 //
 // `masol` writes the copy and `ment` the result block. The old output file is
-// never lost to a failed run: a regular file (or one that does not exist yet)
-// is written under a temporary name in the same folder and moved over the
-// output name only once it is complete; a device or a pipe is written
-// directly. The output file may not be the input file.
+// never lost to a failed run: the new one replaces it only once it is
+// complete (see `csere`). The output file may not be the input file.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "konzol.h"
+#include "platform.h"
 #include "relations.h"
 
 // The output file between `masol` and `ment`.
 struct eredmenyfajl {
-  std::string nev;                   // the output file name as given
-  std::filesystem::path hova;        // the file that is replaced (links followed)
-  std::filesystem::path ideiglenes;  // the temporary file; empty when writing directly
+  std::string nev;  // the output file name as given
+  csere fajl;
   kimenet ki;
 
   eredmenyfajl() = default;
   eredmenyfajl(const eredmenyfajl&) = delete;
   eredmenyfajl& operator=(const eredmenyfajl&) = delete;
-  ~eredmenyfajl();  // removes an unfinished temporary file
+  ~eredmenyfajl();  // removes an unfinished new file
 };
 
 // Opens the output file `ki_nev` and writes the copy of the input text

@@ -1,0 +1,277 @@
+// The platform on POSIX systems: names and bytes pass unchanged.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <random>
+
+#include "platform.h"
+
+std::vector<std::string> platform_indit(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+bool bemenet_terminal() { return isatty(STDIN_FILENO) != 0; }
+bool kimenet_terminal() { return isatty(STDOUT_FILENO) != 0; }
+
+int begepelt_bajt() { return std::getchar(); }
+
+std::string begepelt_nev(std::string nev) { return nev; }
+
+std::string megjelenitett(const std::string& nev, bool) { return nev; }
+
+olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg) {
+  olvasas ki;
+  const int fd = open(nev.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {std::strerror(errno), false, false};
+  ki.megnyilt = true;
+  // Read in one piece when the size is known, in growing pieces when not (a
+  // pipe, a file in /proc).
+  struct stat st;
+  const bool meret_ismert = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (meret_ismert && static_cast<std::uintmax_t>(st.st_size) > max) {
+    close(fd);
+    ki.tul_nagy = true;
+    return ki;
+  }
+  szoveg.assign(meret_ismert ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16,
+                '\0');
+  std::size_t hossz = 0;
+  for (;;) {
+    const ssize_t n = read(fd, szoveg.data() + hossz, szoveg.size() - hossz);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int hibakod = errno;
+      close(fd);
+      ki.hiba = std::strerror(hibakod);
+      return ki;
+    }
+    if (n == 0) break;
+    hossz += static_cast<std::size_t>(n);
+    if (hossz > max) {
+      close(fd);
+      ki.tul_nagy = true;
+      return ki;
+    }
+    if (hossz == szoveg.size()) szoveg.resize(2 * szoveg.size());
+  }
+  close(fd);
+  szoveg.resize(hossz);
+  return ki;
+}
+
+bool azonos_fajl(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// The name of the new output file while it stands beside the old one, for a
+// signal handler to remove; empty when there is none.
+char torlendo[4096];
+const int kCsereJelek[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction regi_kezelok[3];
+
+extern "C" void csere_megszakitas(int jel) {
+  if (torlendo[0] != '\0') unlink(torlendo);
+  signal(jel, SIG_DFL);
+  raise(jel);
+}
+
+void torlendo_legyen(const std::string& nev) {
+  if (nev.size() >= sizeof torlendo) return;
+  torlendo[0] = '\0';
+  std::memcpy(torlendo + 1, nev.c_str() + 1, nev.size());
+  torlendo[0] = nev[0];
+}
+
+void vedelem_be() {
+  torlendo[0] = '\0';
+  struct sigaction sa {};
+  sa.sa_handler = csere_megszakitas;
+  sigemptyset(&sa.sa_mask);
+  for (int i = 0; i < 3; ++i) sigaction(kCsereJelek[i], &sa, &regi_kezelok[i]);
+}
+
+void vedelem_ki() {
+  for (int i = 0; i < 3; ++i) sigaction(kCsereJelek[i], &regi_kezelok[i], nullptr);
+  torlendo[0] = '\0';
+}
+
+// Follows symbolic links to the file they name, which need not exist yet.
+std::string link_cel(std::string p) {
+  for (int i = 0; i < 40; ++i) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string cel(4096, '\0');
+    const ssize_t n = readlink(p.c_str(), cel.data(), cel.size());
+    if (n <= 0 || static_cast<std::size_t>(n) == cel.size()) break;
+    cel.resize(static_cast<std::size_t>(n));
+    const std::size_t perjel = p.rfind('/');
+    p = cel[0] == '/' || perjel == std::string::npos ? cel : p.substr(0, perjel + 1) + cel;
+  }
+  return p;
+}
+
+std::string mappaja(const std::string& p) {
+  const std::size_t perjel = p.rfind('/');
+  if (perjel == std::string::npos) return ".";
+  return perjel == 0 ? "/" : p.substr(0, perjel);
+}
+
+// A name in the folder `mappa` that no file has yet.
+std::string uj_nev(const std::string& mappa) {
+  static std::random_device veletlen;
+  return mappa + "/.natjoin-" + std::to_string(veletlen() % 100000000) + ".tmp";
+}
+
+// Gives the unnamed file `fd` the name `nev` beside its target.
+bool nevet_ad(int fd, const std::string& nev) {
+  const std::string fd_nev = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, fd_nev.c_str(), AT_FDCWD, nev.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  return errno != EEXIST && linkat(fd, "", AT_FDCWD, nev.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+}  // namespace
+
+csere_hiba csere_nyit(csere& c, const std::string& nev, std::string& ok) {
+  c = csere{};
+  c.hova = link_cel(nev);
+  struct stat st;
+  const bool letezik = stat(c.hova.c_str(), &st) == 0;
+  if (letezik && !S_ISREG(st.st_mode)) {
+    // A device, a pipe or a folder: written directly, if at all.
+    c.kozvetlen = true;
+    c.f = std::fopen(nev.c_str(), "wb");
+    if (c.f == nullptr) {
+      ok = std::strerror(errno);
+      return csere_hiba::nem_nyithato;
+    }
+    return csere_hiba::nincs;
+  }
+  c.mod = letezik ? static_cast<int>(st.st_mode & 07777) : -1;
+  if (letezik) {
+    // A file that may not be written keeps its content.
+    const int probe = open(c.hova.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (probe < 0) {
+      ok = std::strerror(errno);
+      return csere_hiba::nem_irhato;
+    }
+    close(probe);
+  }
+
+  vedelem_be();
+  const std::string mappa = mappaja(c.hova);
+  int fd = -1;
+#ifdef O_TMPFILE
+  // An unnamed file: a run killed before the end leaves nothing behind.
+  if (access("/proc/self/fd", X_OK) == 0) {
+    fd = open(mappa.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) c.fd = fd;
+  }
+#endif
+  for (int proba = 0; fd < 0 && proba < 100; ++proba) {
+    c.ideiglenes = uj_nev(mappa);
+    torlendo_legyen(c.ideiglenes);
+    fd = open(c.ideiglenes.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    ok = std::strerror(errno);
+    c.ideiglenes.clear();
+    vedelem_ki();
+    return csere_hiba::nem_hozhato_letre;
+  }
+  if (c.mod >= 0) fchmod(fd, static_cast<mode_t>(c.mod));
+  c.f = fdopen(fd, "wb");
+  return csere_hiba::nincs;
+}
+
+std::string csere_befejez(csere& c, bool& foglalt) {
+  foglalt = false;
+  int hibakod = std::fflush(c.f) != 0 || std::ferror(c.f) ? errno : 0;
+  if (hibakod == 0 && c.fd >= 0) {
+    c.ideiglenes = uj_nev(mappaja(c.hova));
+    torlendo_legyen(c.ideiglenes);
+    if (!nevet_ad(c.fd, c.ideiglenes)) {
+      hibakod = errno;
+      c.ideiglenes.clear();
+    }
+  }
+  if (std::fclose(c.f) != 0 && hibakod == 0) hibakod = errno;
+  c.f = nullptr;
+  if (hibakod == 0 && !c.kozvetlen && rename(c.ideiglenes.c_str(), c.hova.c_str()) != 0)
+    hibakod = errno;
+  if (hibakod != 0) {
+    csere_elvet(c);
+    return std::strerror(hibakod);
+  }
+  c.ideiglenes.clear();
+  if (!c.kozvetlen) vedelem_ki();
+  return "";
+}
+
+void csere_elvet(csere& c) {
+  if (c.f != nullptr) std::fclose(c.f);
+  c.f = nullptr;
+  if (!c.ideiglenes.empty()) unlink(c.ideiglenes.c_str());
+  c.ideiglenes.clear();
+  if (!c.kozvetlen) vedelem_ki();
+}
+
+namespace {
+
+termios eredeti_beallitas;
+
+// Puts the terminal back as it was and ends the run by the signal that came.
+extern "C" void varakozas_megszakitas(int jel) {
+  tcsetattr(STDIN_FILENO, TCSANOW, &eredeti_beallitas);
+  signal(jel, SIG_DFL);
+  raise(jel);
+}
+
+void kiir(const char* s) {
+  std::fputs(s, stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void billentyure_var() {
+  if (!bemenet_terminal() || !kimenet_terminal() ||
+      tcgetattr(STDIN_FILENO, &eredeti_beallitas) != 0)
+    return;
+  kiir("Nyomjon le egy billentyut a folytatashoz . . . ");
+
+  const int jelek[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int jel : jelek) signal(jel, varakozas_megszakitas);
+  termios nyers = eredeti_beallitas;
+  nyers.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  nyers.c_cc[VMIN] = 1;
+  nyers.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &nyers);
+  unsigned char c = 0;
+  while (read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
+  }
+  if (c == 0x1b) {
+    // An arrow or function key sends an escape sequence: read what follows
+    // within a tenth of a second.
+    nyers.c_cc[VMIN] = 0;
+    nyers.c_cc[VTIME] = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &nyers);
+    char maradek[64];
+    while (read(STDIN_FILENO, maradek, sizeof maradek) > 0) {
+    }
+  }
+  // Restoring with TCSAFLUSH drops whatever else the key sent (the second
+  // byte of a UTF-8 letter), so nothing reaches the shell's command line.
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &eredeti_beallitas);
+  for (int jel : jelek) signal(jel, SIG_DFL);
+  kiir("\n");
+}
