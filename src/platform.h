@@ -11,7 +11,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The line end that a text file gets for every "\n" written: CR LF on
+// Windows, LF elsewhere.
+extern const std::string_view kSorvege;
 
 // Sets up standard output and standard error for the run and returns the
 // program's arguments, the program's own name left out.

@@ -11,6 +11,8 @@
 
 #include "platform.h"
 
+const std::string_view kSorvege = "\n";
+
 std::vector<std::string> platform_indit(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }

@@ -16,6 +16,8 @@
 
 #include "platform.h"
 
+const std::string_view kSorvege = "\r\n";
+
 namespace {
 
 std::wstring szeles(const std::string& s) {

@@ -6,6 +6,12 @@ output file byte for byte with what was worked out by hand from the program's
 rules.  The path of the program comes from the environment variable NATJOIN.
 
 Run: NATJOIN=build/natjoin python3 tests/e2e_test.py
+
+A Windows program (NATJOIN ending in .exe) runs under the emulator named by
+NATJOIN_EMULATOR (wine). It reads its input as text and writes the console
+report and the output file as text: the same bytes are expected, with every
+line end a CR LF pair and every CR LF pair of the input read as one line end.
+Cases that need POSIX features are skipped there.
 """
 import os
 import pathlib
@@ -17,6 +23,8 @@ import unittest
 HERE = pathlib.Path(__file__).resolve().parent
 DATA = HERE / "data" / "e2e"
 NATJOIN = os.environ.get("NATJOIN", "")
+EMULATOR = [e for e in [os.environ.get("NATJOIN_EMULATOR", "")] if e]
+WINDOWS = NATJOIN.endswith(".exe")
 
 PROMPT_IN = "Adja meg az inputfajl nevet!\n"
 PROMPT_OUT = "Adja meg az outputfajl nevet!\n"
@@ -63,11 +71,27 @@ def result_file(input_bytes, header_line, rows):
     """The output file: the input, one line end, the separator line end, then
     the result block."""
     block = header_line + "\n" + "".join(",".join(r) + "\n" for r in rows)
-    return input_bytes + b"\n\n" + block.encode("latin-1")
+    return read_as_text(input_bytes) + b"\n\n" + block.encode("latin-1")
 
 
 def enc(text):
     return text.encode("latin-1")
+
+
+def read_as_text(data):
+    """The bytes that the program loads from an input file: on Windows every
+    CR LF pair is one line end."""
+    return data.replace(b"\r\n", b"\n") if WINDOWS else data
+
+
+def written_as_text(test, data):
+    """What the program wrote as text (the console, the output file), with its
+    line ends checked and turned back into LF: on Windows every line end must
+    be CR LF."""
+    if not WINDOWS:
+        return data
+    test.assertEqual(data.count(b"\n"), data.count(b"\r\n"), data[:300])
+    return data.replace(b"\r\n", b"\n")
 
 
 def fixture(name):
@@ -91,11 +115,24 @@ class NatjoinCase(unittest.TestCase):
         return path
 
     def run_nj(self, *args, stdin=None, stdout=subprocess.PIPE):
-        """Runs the program; stdin None means /dev/null, bytes a pipe."""
-        return subprocess.run(
-            [NATJOIN, *args], cwd=self.dir,
+        """Runs the program; stdin None means /dev/null, bytes a pipe.
+        Standard output and error come back with LF line ends."""
+        proc = subprocess.run(
+            EMULATOR + [NATJOIN, *args], cwd=self.dir,
             input=stdin, stdin=subprocess.DEVNULL if stdin is None else None,
-            stdout=stdout, stderr=subprocess.PIPE, timeout=20)
+            stdout=stdout, stderr=subprocess.PIPE, timeout=60)
+        if proc.stdout is not None:
+            proc.stdout = written_as_text(self, proc.stdout)
+        proc.stderr = written_as_text(self, proc.stderr)
+        return proc
+
+    def output(self, name="out.txt"):
+        """The output file, its line ends turned back into LF."""
+        return written_as_text(self, (self.dir / name).read_bytes())
+
+    def posix_only(self, what):
+        if WINDOWS:
+            self.skipTest(what + " are a POSIX feature")
 
     def full_run(self, data, names, relations, joins, header_line, result_rows):
         """Runs INPUT OUTPUT and checks everything of a successful run."""
@@ -104,7 +141,7 @@ class NatjoinCase(unittest.TestCase):
         self.assertEqual(proc.stderr, b"")
         self.assertEqual(proc.returncode, 0)
         self.assertEqual(proc.stdout, enc(console(names, relations, joins)))
-        self.assertEqual((self.dir / "out.txt").read_bytes(),
+        self.assertEqual(self.output(),
                          result_file(data, header_line, result_rows))
         self.assertEqual((self.dir / "in.txt").read_bytes(), data)
         return proc
@@ -190,7 +227,7 @@ class WorkedExamples(NatjoinCase):
                              ITEM_STORE[1:])
         self.assertEqual(proc.stdout, enc(expected))
         # The block "extra", after the second, is copied but neither loaded nor printed.
-        self.assertEqual((self.dir / "out.txt").read_bytes(), data + lines(
+        self.assertEqual(self.output(), data + lines(
             "|",
             "|",
             "result(id int, label char(20), storeno int, area char(10))|",
@@ -265,7 +302,7 @@ class WorkedExamples(NatjoinCase):
                 proc = self.run_nj("in.txt", "out.txt")
                 self.assertEqual((proc.returncode, proc.stderr), (0, b""))
                 self.assertEqual(proc.stdout, enc(console(["emp", "dep"], [EMP, DEP], [EMP_DEP])))
-                self.assertEqual((self.dir / "out.txt").read_bytes(), expected)
+                self.assertEqual(self.output(), expected)
 
     def test_emp_dep_header_not_ascending_gives_five_columns(self):
         emp = [["idint", "namechar(10)", "deptint"],
@@ -317,7 +354,7 @@ class ConsoleAndOutputFile(NatjoinCase):
             "1. MATRIX : |", "aint |", "|", "|",
             BANNER + "|", "aint |", "|",
             "Program vege, az eredmeny a(z) out.txt fajlban keletkezett.|", "|")))
-        self.assertTrue((self.dir / "out.txt").read_bytes().endswith(b"\n\nresult(a int)\n"))
+        self.assertTrue(self.output().endswith(b"\n\nresult(a int)\n"))
 
     def test_respacing_of_result_header(self):
         rel = [["idint", "int", "xfloat", "cat", "at", "namechar(20)", "kocsichar(20)",
@@ -341,7 +378,7 @@ class ConsoleAndOutputFile(NatjoinCase):
         with open(self.dir / "stdout.txt", "wb") as sink:
             proc = self.run_nj("in.txt", "out.txt", stdout=sink)
         self.assertEqual(proc.returncode, 0)
-        self.assertEqual((self.dir / "stdout.txt").read_bytes(), expected)
+        self.assertEqual(self.output("stdout.txt"), expected)
         proc = self.run_nj("in.txt", "out.txt", stdin=b"x\n\n")
         self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (0, expected, b""))
 
@@ -420,7 +457,7 @@ class Reader(NatjoinCase):
         # Empty cells keep their separators: a row of three empty cells is 11 blanks.
         self.assertIn(b"\n1 ,x          \n a          \na b     " + B5.encode() + b"\n"
                       + b" " * 11 + b"\n", proc.stdout)
-        self.assertTrue((self.dir / "out.txt").read_bytes().endswith(
+        self.assertTrue(self.output().endswith(
             b"result(a int, b int, c int)\n1,,x,\n,a,\na,b,\n,,\n1,,\nx,,\n"))
 
 
@@ -571,7 +608,7 @@ class FileNames(NatjoinCase):
                 proc = self.run_nj(*args, stdin=stdin)
                 self.assertEqual((proc.returncode, proc.stderr), (0, b""))
                 self.assertEqual(proc.stdout, self.expected(out_name, prompts))
-                self.assertEqual((self.dir / out_name).read_bytes(),
+                self.assertEqual(self.output(out_name),
                                  result_file(fixture("emp_dep.txt"), EMP_DEP_HEADER, EMP_DEP[1:]))
 
     def test_third_argument_ignored(self):

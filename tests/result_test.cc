@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform.h"
 #include "tablak.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,25 @@ std::string beolvas(const fs::path& p) {
 
 void kiir_fajlba(const fs::path& p, const std::string& s) {
   std::ofstream(p, std::ios::binary) << s;
+}
+
+// A text as a text file holds it: every "\n" is the host's line end.
+std::string szovegfajlkent(std::string_view s) {
+  std::string ki;
+  for (char c : s) {
+    if (c == '\n')
+      ki += kSorvege;
+    else
+      ki += c;
+  }
+  return ki;
+}
+
+// Makes a symbolic link; false where the system cannot.
+bool linket_keszit(const fs::path& cel, const fs::path& link) {
+  std::error_code ec;
+  fs::create_symlink(cel, link, ec);
+  return !ec;
 }
 
 TEST(Ujratagol, PutsTheBlankBackBeforeTheType) {
@@ -111,33 +131,40 @@ class Fajlok : public ::testing::Test {
 
 TEST_F(Fajlok, WritesTheCopyAndTheResultBlock) {
   ir_ki(mappa / "ki.txt");
-  EXPECT_EQ(beolvas(mappa / "ki.txt"), kVart);
+  EXPECT_EQ(beolvas(mappa / "ki.txt"), szovegfajlkent(kVart));
   EXPECT_EQ(fajlok(), (std::vector<std::string>{"be.txt", "ki.txt"}));
 }
 
 TEST_F(Fajlok, ReplacesALongerFileWholeAndKeepsItsPermissions) {
   kiir_fajlba(mappa / "ki.txt", std::string(10000, 'x'));
-  fs::permissions(mappa / "ki.txt",
-                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::perms bitek = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(mappa / "ki.txt", bitek);
+  // Windows keeps a read-only flag, not these bits.
+  const bool bitek_maradnak = fs::status(mappa / "ki.txt").permissions() == bitek;
   ir_ki(mappa / "ki.txt");
-  EXPECT_EQ(beolvas(mappa / "ki.txt"), kVart);
-  EXPECT_EQ(fs::status(mappa / "ki.txt").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(beolvas(mappa / "ki.txt"), szovegfajlkent(kVart));
+  if (bitek_maradnak) {
+    EXPECT_EQ(fs::status(mappa / "ki.txt").permissions(), bitek);
+  }
 }
 
 TEST_F(Fajlok, ASymbolicLinkKeepsPointingAtTheNewFile) {
   kiir_fajlba(mappa / "cel.txt", "old");
-  fs::create_symlink("cel.txt", mappa / "link.txt");
+  if (!linket_keszit("cel.txt", mappa / "link.txt")) {
+    GTEST_SKIP() << "no symbolic links here";
+  }
   ir_ki(mappa / "link.txt");
   EXPECT_TRUE(fs::is_symlink(mappa / "link.txt"));
-  EXPECT_EQ(beolvas(mappa / "cel.txt"), kVart);
+  EXPECT_EQ(beolvas(mappa / "cel.txt"), szovegfajlkent(kVart));
 }
 
 TEST_F(Fajlok, RefusesTheInputFileUnderAnyName) {
-  fs::create_symlink("be.txt", mappa / "link.txt");
+  std::vector<fs::path> nevek = {be, mappa / "." / "be.txt", mappa / "x" / ".." / "be.txt",
+                                 mappa / "kemeny.txt"};
+  fs::create_directory(mappa / "x");
   fs::create_hard_link(be, mappa / "kemeny.txt");
-  for (const fs::path& ki :
-       {be, mappa / "." / "be.txt", mappa / "link.txt", mappa / "kemeny.txt"}) {
+  if (linket_keszit("be.txt", mappa / "link.txt")) nevek.push_back(mappa / "link.txt");
+  for (const fs::path& ki : nevek) {
     eredmenyfajl f;
     try {
       masol(f, be.string(), ki.string(), inp.szoveg);
