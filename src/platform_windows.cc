@@ -53,8 +53,8 @@ std::string hibaszoveg(DWORD kod) {
       nullptr, kod, 0, reinterpret_cast<wchar_t*>(&szoveg), 0, nullptr);
   std::wstring w(szoveg != nullptr ? szoveg : L"", n);
   LocalFree(szoveg);
-  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L'.' ||
-                        w.back() == L' '))
+  while (!w.empty() &&
+         (w.back() == L'\n' || w.back() == L'\r' || w.back() == L'.' || w.back() == L' '))
     w.pop_back();
   if (w.empty()) return "rendszerhiba " + std::to_string(kod);
   return utf8(w);
@@ -178,9 +178,9 @@ olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg) {
 bool azonos_fajl(const std::string& a, const std::string& b) {
   // A file's identity is its volume's serial number and its index there.
   auto azonosito = [](const std::string& nev, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE h = CreateFileW(szeles(nev).c_str(), 0,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h =
+        CreateFileW(szeles(nev).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     const bool ok = GetFileInformationByHandle(h, &info) != 0;
     CloseHandle(h);

@@ -326,9 +326,9 @@ void inp_megnyit(const std::string& nev) {
   std::string szoveg;
   const olvasas o = beolvas(nev, kMax, szoveg);
   if (!o.hiba.empty())
-    throw hiba{kNincsInput, nev, 0,
-               (o.megnyilt ? "az inputfajl nem olvashato: " : "az inputfajl nem nyithato meg: ") +
-                   o.hiba};
+    throw hiba{
+        kNincsInput, nev, 0,
+        (o.megnyilt ? "az inputfajl nem olvashato: " : "az inputfajl nem nyithato meg: ") + o.hiba};
   if (o.tul_nagy) throw hiba{kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)"};
   inp_szovegbol(nev, std::move(szoveg));
 }

@@ -16,6 +16,10 @@ pkg_missing libgtest-dev && need+=(libgtest-dev)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   need+=(libclang-rt-dev)
+# the Windows build and its tests: mingw-w64 and wine
+have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+have wine || need+=(wine wine64)
+pkg_missing googletest && need+=(googletest)
 # the benchmark's peers and its memory figures
 have sqlite3 || need+=(sqlite3)
 have mlr || need+=(miller)

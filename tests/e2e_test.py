@@ -596,20 +596,48 @@ class FileNames(NatjoinCase):
 
     def test_names_from_prompts(self):
         (self.dir / "sub").mkdir()
+        self.put("my in.txt", fixture("emp_dep.txt"))
+        self.put("bemenet_ű.txt", fixture("emp_dep.txt"))
         cases = [
             # name, arguments, stdin, prompts shown, output name
             ("both names on one line", [], b"in.txt out.txt\n", PROMPT_IN + PROMPT_OUT, "out.txt"),
             ("empty lines skipped, folder kept in the name", [],
              b"\n\n   in.txt\n\n\t\n  sub/out.txt\n", PROMPT_IN + PROMPT_OUT, "sub/out.txt"),
             ("input name as argument", ["in.txt"], b"\n o2.txt", PROMPT_OUT, "o2.txt"),
+            # A console types a file dragged onto it in double quotes.
+            ("quoted names with blanks", [], b'"my in.txt"  "sub/out put.txt"\n',
+             PROMPT_IN + PROMPT_OUT, "sub/out put.txt"),
+            ("a quote left open ends at the line end", ["in.txt"], b'  "o 3.txt\nrest\n',
+             PROMPT_OUT, "o 3.txt"),
+            ("an empty quoted name", ["in.txt"], b'"" o4.txt\n', PROMPT_OUT, ""),
+            ("Hungarian letters", [], "bemenet_ű.txt eredmény_ő.txt\n".encode(),
+             PROMPT_IN + PROMPT_OUT, "eredmény_ő.txt"),
         ]
         for name, args, stdin, prompts, out_name in cases:
             with self.subTest(name):
                 proc = self.run_nj(*args, stdin=stdin)
+                if not out_name:
+                    self.assert_refused(proc, 3, "")
+                    continue
                 self.assertEqual((proc.returncode, proc.stderr), (0, b""))
-                self.assertEqual(proc.stdout, self.expected(out_name, prompts))
+                # The closing line names the file as it was typed (UTF-8).
+                shown = out_name.encode().decode("latin-1")
+                self.assertEqual(proc.stdout, self.expected(shown, prompts))
                 self.assertEqual(self.output(out_name),
                                  result_file(fixture("emp_dep.txt"), EMP_DEP_HEADER, EMP_DEP[1:]))
+
+    def test_names_as_arguments_with_blanks_and_hungarian_letters(self):
+        in_name, out_name = "bemenet ű.txt", "eredmény_ő Á.txt"
+        self.put(in_name, fixture("emp_dep.txt"))
+        proc = self.run_nj(in_name, out_name)
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+        self.assertEqual(proc.stdout, self.expected(out_name.encode().decode("latin-1")))
+        self.assertEqual(self.output(out_name),
+                         result_file(fixture("emp_dep.txt"), EMP_DEP_HEADER, EMP_DEP[1:]))
+        self.assertEqual(sorted(os.listdir(self.dir)), sorted(["in.txt", in_name, out_name]))
+        # A refusal names the file the same way.
+        proc = self.run_nj("nincs_ő.txt", out_name)
+        self.assert_refused(proc, 1, "nincs_ő.txt".encode().decode("latin-1"), stdout="")
 
     def test_third_argument_ignored(self):
         proc = self.run_nj("in.txt", "out.txt", "third.txt")
@@ -777,6 +805,73 @@ class Capacities(NatjoinCase):
         shown = before_banner(console(["l", "r"], [left, rel], []))
         self.assert_refused(proc, 2, "in.txt", stdout=shown)
         self.assertFalse((self.dir / "out.txt").exists())
+
+
+# --- Windows: text files and files held by other programs -------------------
+
+@unittest.skipUnless(WINDOWS, "the Windows program's own cases")
+class WindowsFiles(NatjoinCase):
+
+    def raw_run(self, *args):
+        return subprocess.run(EMULATOR + [NATJOIN, *args], cwd=self.dir,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=60)
+
+    def test_text_line_ends(self):
+        # Whatever line ends the input has, the copy, the result block and the
+        # console report end every line with CR LF; a lone CR stays, and a
+        # Ctrl-Z byte is data, not the end of the file.
+        lf = fixture("emp_dep.txt") + b"extra(a int)\n\x1a,x\n"
+        block = (b"\r\n\r\nresult(dept int, id int, name char(10), title char(10))\r\n"
+                 b"10,1,Anna,North\r\n10,1,Anna,East\r\n20,2,Bela,South\r\n"
+                 b"10,3,Cili,North\r\n10,3,Cili,East\r\n")
+        console_text = enc(console(["emp", "dep"], [EMP, DEP], [EMP_DEP])).replace(b"\n", b"\r\n")
+        cases = [
+            # name, input, the copy of it in the output file
+            ("LF", lf, lf.replace(b"\n", b"\r\n")),
+            ("CR LF", lf.replace(b"\n", b"\r\n"), lf.replace(b"\n", b"\r\n")),
+            ("a lone CR", lf.replace(b"\n10,East", b"\r10,East"),
+             lf.replace(b"\n10,East", b"\r10,East").replace(b"\n", b"\r\n")),
+        ]
+        for name, data, copy in cases:
+            with self.subTest(name):
+                self.put("in.txt", data)
+                proc = self.raw_run("in.txt", "out.txt")
+                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                self.assertEqual(proc.stdout, console_text)
+                self.assertEqual((self.dir / "out.txt").read_bytes(), copy + block)
+
+    def test_refusal_line_on_stderr(self):
+        self.put("in.txt", b"JOIN(a,b)\r\nr(x int)\r\n1\r\n")
+        proc = self.raw_run("in.txt", "out.txt")
+        self.assertEqual(proc.returncode, 2)
+        self.assertTrue(proc.stderr.startswith(b"natjoin: in.txt:3: "), proc.stderr)
+        self.assertTrue(proc.stderr.endswith(b"\r\n") and proc.stderr.count(b"\n") == 1)
+
+    def test_output_held_open_by_another_program(self):
+        holder = os.environ.get("NATJOIN_HOLDER")
+        if not holder:
+            self.skipTest("NATJOIN_HOLDER names no helper that holds a file open")
+        self.put("in.txt", fixture("emp_dep.txt"))
+        old = b"old content, kept\r\n" * 10
+        self.put("out.txt", old)
+        hold = subprocess.Popen(EMULATOR + [holder, "out.txt"], cwd=self.dir,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            self.assertEqual(hold.stdout.readline().strip(), b"ready")
+            proc = self.run_nj("in.txt", "out.txt")
+        finally:
+            hold.stdin.close()
+            hold.wait(30)
+            hold.stdout.close()
+        self.assert_refused(proc, 3, "out.txt")
+        self.assertIn(b"masik program", proc.stderr)
+        self.assertEqual((self.dir / "out.txt").read_bytes(), old)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])
+        # Let go of, the file is replaced.
+        proc = self.run_nj("in.txt", "out.txt")
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+        self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])
 
 
 if __name__ == "__main__":

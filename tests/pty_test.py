@@ -180,6 +180,40 @@ class Terminal(unittest.TestCase):
                 self.assertNotIn(b"Adja meg", self.seen)
                 self.assertTerminalRestored()
 
+    def test_a_key_is_consumed_whole(self):
+        # An arrow key sends three bytes, a UTF-8 letter two: none of them is
+        # left for the shell's command line.
+        for key in (b"\x1b[A", b"\x1bOP", "\u0151".encode()):
+            with self.subTest(key=key):
+                if os.path.exists(os.path.join(self.dir, "out.txt")):
+                    os.remove(os.path.join(self.dir, "out.txt"))
+                self.seen = b""
+                self.run_to_the_wait(["in.txt", "out.txt"], [])
+                self.type(key)
+                self.assertEqual(self.proc.wait(10), 0)
+                self.read_for(0.2)  # the line end after the key
+                self.assertTerminalRestored()
+                # What is left to read on the terminal, read as raw bytes.
+                raw = termios.tcgetattr(self.slave)
+                raw[3] &= ~(termios.ICANON | termios.ECHO)
+                raw[6][termios.VMIN] = 0
+                raw[6][termios.VTIME] = 0
+                termios.tcsetattr(self.slave, termios.TCSANOW, raw)
+                time.sleep(0.2)
+                self.assertEqual(os.read(self.slave, 100), b"")
+                termios.tcsetattr(self.slave, termios.TCSANOW, self.before)
+
+    def test_no_wait_when_the_report_is_redirected(self):
+        with open(os.path.join(self.dir, "report.txt"), "wb") as report:
+            proc = subprocess.Popen([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
+                                    stdin=self.slave, stdout=report, stderr=subprocess.PIPE)
+            self.assertEqual(proc.wait(10), 0)
+            proc.stderr.close()
+        self.assertEqual(read(os.path.join(self.dir, "report.txt")),
+                         BASE_STDOUT + b"Program vege, az eredmeny a(z) out.txt fajlban "
+                         b"keletkezett.\n\n")
+        self.assertEqual(termios.tcgetattr(self.slave), self.before)
+
     def test_ctrl_c_during_the_wait_restores_the_terminal(self):
         self.run_to_the_wait([], [(PROMPT_IN, b"in.txt"), (PROMPT_OUT, b"out.txt")])
         during = termios.tcgetattr(self.slave)

@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -594,6 +595,41 @@ class OutputFaults(NatjoinCase):
                     self.assertEqual(read(self.path(out)), old)
                 self.assertFolderHolds(["kept.txt"], self.path("ro"))
                 self.assertFolderHolds(["in.txt", "ro", "readonly.txt"])
+
+    def test_interrupt_while_the_output_is_written(self):
+        """A run ended by a signal while its new output file is being written
+        (here: blocked on a console pipe that nobody reads, between the copy
+        and the result block) leaves the old output file and nothing else; a
+        killed run too, since the new file has no name until it is complete."""
+        rows = b"".join(b"%05d,abcdefghij,klmnopqrst\n" % i for i in range(1, 10000))
+        inp = (b"JOIN(a,b)\na(k int, x char(10), y char(10))\n" + rows
+               + b"b(k int)\n" + b"".join(b"%05d\n" % i for i in range(1, 10000)))
+        write(self.path("in.txt"), inp)
+        old = b"old output\n" * 10
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGKILL):
+            with self.subTest(signal=sig.name):
+                write(self.path("out.txt"), old)
+                proc = subprocess.Popen([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+                try:
+                    seen = b""
+                    while BANNER not in seen:
+                        chunk = proc.stdout.read1(1 << 16)
+                        self.assertTrue(chunk, "the run ended before its final block")
+                        seen += chunk
+                    time.sleep(0.3)  # the final table fills the pipe
+                    self.assertIsNone(proc.poll())
+                    proc.send_signal(sig)
+                    self.assertEqual(proc.wait(10), -sig)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+                    proc.stdout.close()
+                    proc.stderr.close()
+                self.assertEqual(read(self.path("out.txt")), old)
+                self.assertFolderHolds(["in.txt", "out.txt"])
 
     def test_existing_output_survives_a_failed_run(self):
         old = b"the old output\x00\xff\r\nkeeps every byte\n" * 100

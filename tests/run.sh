@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds natjoin and runs every test: the unit and end-to-end suites in a
 # release build and again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (warnings as errors in both), a bounded fuzzing run, and the benchmark's
-# smoke mode. FUZZ_SECONDS sets the fuzzing time (default 60).
+# (warnings as errors in both), the Windows program cross-built with mingw-w64
+# with its unit and end-to-end tests under wine, a bounded fuzzing run, and the
+# benchmark's smoke mode. FUZZ_SECONDS sets the fuzzing time (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,20 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" </dev/null
+
+echo "== Windows build (mingw-w64) and tests under wine"
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON >/dev/null
+cmake --build build-win -j"$jobs"
+# A wine prefix of the build's own, and one wineserver kept running for all
+# the runs: without it every start of wine takes about a second.
+export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all LC_ALL=C.UTF-8
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+status=0
+ctest --test-dir build-win --output-on-failure </dev/null || status=$?
+wineserver -k || true
+[ "$status" -eq 0 ] || exit "$status"
 
 if [ -f fuzz/run.sh ]; then
   echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
