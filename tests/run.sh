@@ -15,6 +15,8 @@ echo "== release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" </dev/null
+(cd build && cpack >/dev/null)
+dpkg-deb -c build/natjoin-*-Linux-*.deb | grep -q '/usr/bin/natjoin$'
 
 echo "== sanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
@@ -36,6 +38,11 @@ status=0
 ctest --test-dir build-win --output-on-failure </dev/null || status=$?
 wineserver -k || true
 [ "$status" -eq 0 ] || exit "$status"
+(cd build-win && cpack >/dev/null)
+python3 -c 'import sys, zipfile
+names = {n.split("/")[-1] for n in zipfile.ZipFile(sys.argv[1]).namelist()}
+sys.exit(0 if {"natjoin.exe", "README.md", "emp_dep.txt"} <= names else "zip: " + str(names))' \
+  build-win/natjoin-*-Windows-*.zip
 
 if [ -f fuzz/run.sh ]; then
   echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
