@@ -16,7 +16,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON -DNATJOIN_TES
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" </dev/null
 (cd build && cpack >/dev/null)
-dpkg-deb -c build/natjoin-*-Linux-*.deb | grep -q '/usr/bin/natjoin$'
+dpkg-deb -c build/natjoin-*-Linux-*.deb | grep '/usr/bin/natjoin$' >/dev/null
 
 echo "== sanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
