@@ -49,7 +49,7 @@ int elutasitas(hiba h, const std::string& be_nev) {
 int main(int argc, char** argv) {
   const std::vector<std::string> arg = platform_indit(argc, argv);
   konzol_indit();
-  const std::string_view elso = arg.size() == 1 ? arg[0] : "";
+  const std::string_view elso = arg.size() == 1 ? std::string_view(arg[0]) : std::string_view();
   if (elso == "--help" || elso == "--version") {
     ir(konzol, elso == "--help" ? kSugo : kVerzio);
     return kiurit(konzol) ? 0 : kHibasOutput;
