@@ -32,6 +32,7 @@ cmake --build build-win -j"$jobs"
 # A wine prefix of the build's own, and one wineserver kept running for all
 # the runs: without it every start of wine takes about a second.
 export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all LC_ALL=C.UTF-8
+mkdir -p "$WINEPREFIX"
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 status=0
