@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "figyelmeztetes.h"
 #include "join.h"
 #include "konzol.h"
 #include "relations.h"
@@ -206,9 +207,15 @@ void futas(const std::uint8_t* adat, std::size_t meret) {
   kell(kimeneti.substr(meret + 1) == blokkszoveg(*vegso));
 }
 
+// A warning is one line of text.
+void figyelmeztetes_ellenoriz(const std::string& sor) {
+  kell(sor.size() > 1 && sor.find('\n') == sor.size() - 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t meret) {
+  figyelmeztetes_kiiro = figyelmeztetes_ellenoriz;
   konzol.cel = nullptr;
   konzol.hossz = 0;
   try {

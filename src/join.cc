@@ -1,9 +1,11 @@
 #include "join.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "figyelmeztetes.h"
 #include "konzol.h"
 
 std::array<int, kMaxKozos> kozos1;
@@ -133,9 +135,13 @@ void kitolt(const tabla& bal, const tabla& jobb, const std::vector<std::pair<int
   cel.forrasok = bal_forrasai;
   for (const tabla* f : forrasai(jobb)) cel.forrasok.push_back(f);
   cel.fej.clear();
+  cel.nevhossz.clear();
   cel.helyek.clear();
   for (const forras& f : oszlopfesules(bal, jobb)) {
     cel.fej.emplace_back(ertek(f.jobbrol ? jobb : bal, 0, f.oszlop));
+    const std::vector<std::size_t>& hosszak = (f.jobbrol ? jobb : bal).nevhossz;
+    cel.nevhossz.push_back(f.oszlop < static_cast<int>(hosszak.size()) ? hosszak[f.oszlop]
+                                                                       : cel.fej.back().size());
     hely h = helye(f.jobbrol ? jobb : bal, f.oszlop);
     if (f.jobbrol) h.forras += Fb;
     cel.helyek.push_back(h);
@@ -145,10 +151,89 @@ void kitolt(const tabla& bal, const tabla& jobb, const std::vector<std::pair<int
     sorszamai(bal, a, cel.sorok);
     sorszamai(jobb, b, cel.sorok);
   }
+  cel.nev = bal.nev + ", " + jobb.nev;
   cel.szoveg = nullptr;
   cel.hatarok.clear();
   cel.oszlop = static_cast<int>(cel.helyek.size());
   cel.sor = 1 + static_cast<int>(parok.size());
+}
+
+// How a warning names one side of a join.
+std::string leiras(const tabla& t) {
+  if (t.forrasok.empty()) return "a(z) " + t.nev + " relacio";
+  return "az eddigi eredmeny (" + t.nev + ")";
+}
+
+// Attribute k of `t` as written: its name, then its type (empty when the
+// header had no white space in it).
+std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k) {
+  const std::string_view tarolt = ertek(t, 0, k);
+  const std::size_t h = static_cast<std::size_t>(k) < t.nevhossz.size()
+                            ? std::min(t.nevhossz[k], tarolt.size())
+                            : tarolt.size();
+  return {tarolt.substr(0, h), tarolt.substr(h)};
+}
+
+std::string irva(const tabla& t, int k) {
+  const auto [nev, tipus] = nev_es_tipus(t, k);
+  if (nev.empty() && tipus.empty()) return "(ures nevu)";
+  return tipus.empty() ? std::string(nev) : std::string(nev) + " " + std::string(tipus);
+}
+
+// The warnings of a join: no common attribute (a cross product), one name with
+// two types, and a common attribute kept twice because the headers are not in
+// ascending order of name. All at the right relation's header line.
+void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tabla& cel) {
+  // The line is counted only for a warning that is shown: counting it costs a
+  // walk over the text before it.
+  int sor_ = 0;
+  auto sor = [&] { return sor_ != 0 ? sor_ : (sor_ = sorszama(jobb.fejpoz)); };
+  if (n == 0)
+    figyelmeztet(
+        inp.nev, sor(),
+        leiras(bal) + " es " + leiras(jobb) +
+            " kozott nincs kozos attributum: az eredmeny a ket oldal Descartes-szorzata, " +
+            std::to_string(cel.sor - 1) + " sor");
+
+  szamlalo tipusok;
+  std::vector<std::pair<std::string_view, std::string_view>> latott;
+  for (int j = 0; j < bal.oszlop; ++j) {
+    for (int k = 0; k < jobb.oszlop; ++k) {
+      const auto [bnev, btipus] = nev_es_tipus(bal, j);
+      const auto [jnev, jtipus] = nev_es_tipus(jobb, k);
+      if (btipus.empty() || jtipus.empty() || bnev != jnev || btipus == jtipus) continue;
+      const std::pair<std::string_view, std::string_view> par{ertek(bal, 0, j), ertek(jobb, 0, k)};
+      if (std::find(latott.begin(), latott.end(), par) != latott.end()) continue;
+      latott.push_back(par);
+      if (tipusok.mutat())
+        figyelmeztet(inp.nev, sor(),
+                     "a(z) " + std::string(bnev) + " attributum tipusa a ket oldalon mas (" +
+                         irva(bal, j) + ", illetve " + irva(jobb, k) +
+                         "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
+                         "eredmenyben");
+    }
+  }
+  osszegez(inp.nev, tipusok, leiras(jobb) + " tipusban eltero attributumai kozul a fentiek,");
+
+  szamlalo ketszer;
+  auto hanyszor = [](const tabla& t, std::string_view nev) {
+    int db = 0;
+    for (int k = 0; k < t.oszlop; ++k) db += ertek(t, 0, k) == nev;
+    return db;
+  };
+  for (int p = 0; p < n; ++p) {
+    const std::string_view nev = ertek(bal, 0, kozos1[p]);
+    bool volt = false;
+    for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == nev;
+    if (volt || hanyszor(cel, nev) <= std::max(hanyszor(bal, nev), hanyszor(jobb, nev))) continue;
+    if (ketszer.mutat())
+      figyelmeztet(inp.nev, sor(),
+                   "a(z) " + irva(bal, kozos1[p]) +
+                       " attributum ketszer szerepel az eredmenyben, mert a fejlecek attributumai "
+                       "nem nev szerint novekvo sorrendben allnak; ha nev szerint rendezi oket, "
+                       "egyszer szerepel");
+  }
+  osszegez(inp.nev, ketszer, leiras(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
 }
 
 }  // namespace
@@ -162,6 +247,7 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
     elutasit(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
 
   kitolt(bal, jobb, egyezo_parok(bal, jobb, n), cel);
+  join_figyelmeztetesei(bal, jobb, n, cel);
 
   sorir(konzol, "PILLANATNYI RESULT-TABLA :");
   kiir(cel);

@@ -31,7 +31,9 @@ constexpr std::string_view kSugo =
     "A hianyzo fajlneveket a program bekeri.\n"
     "\n"
     "Kilepesi kod: 0 siker, 1 az inputfajl nem nyithato meg,\n"
-    "2 az input hibas vagy tullepi a korlatokat, 3 az outputfajl nem irhato.\n";
+    "2 az input hibas vagy tullepi a korlatokat, 3 az outputfajl nem irhato.\n"
+    "A gyanus bemenetre figyelmeztet (standard hibakimenet).\n"
+    "Reszletek: man natjoin\n";
 
 // Writes the refusal as one line on standard error.
 int elutasitas(hiba h, const std::string& be_nev) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "figyelmeztetes.h"
 #include "konzol.h"
 #include "platform.h"
 
@@ -15,9 +16,10 @@ std::string str;
 namespace {
 
 // Where the reader stands beyond `inp`, `ch` and `str`.
-std::size_t utolso = 0;    // offset of the last byte read, for line numbers
-std::size_t fej_kezd = 0;  // offset where the pending header begins
-int betoltott = 0;         // relation blocks loaded so far
+std::size_t utolso = 0;               // offset of the last byte read, for line numbers
+std::size_t fej_kezd = 0;             // offset where the pending header begins
+int betoltott = 0;                    // relation blocks loaded so far
+std::vector<std::string> join_nevek;  // the names on the join line
 enum class fuggo { nincs, hianyos, kesz } fejlec = fuggo::nincs;  // the pending header
 
 // The first byte at or after `p` that is not white space.
@@ -50,6 +52,23 @@ bool karakter_olvas() {
 // A character read that the input must still have.
 void karakter_kell(const char* hol) {
   if (!karakter_olvas()) elutasit(utolso, std::string("varatlan fajlvege ") + hol);
+}
+
+// Warns, once, of a file that does not look like single-byte or UTF-8 text: a
+// UTF-8 byte-order mark at its start, or NUL bytes (a file saved as UTF-16).
+void kodolas_ellenoriz() {
+  const std::string_view s = inp.szoveg;
+  if (s.substr(0, 3) == "\xef\xbb\xbf") {
+    figyelmeztet(inp.nev, 1,
+                 "a fajl UTF-8 bajtsorrend-jellel (BOM) kezdodik: a join sor elso ot karaktere "
+                 "ezt is tartalmazza, ezert a nevekbol betuk maradnak le; mentse a fajlt BOM "
+                 "nelkul");
+  } else if (s.find('\0') != std::string_view::npos) {
+    figyelmeztet(inp.nev, 1,
+                 "a fajlban NUL bajtok vannak: UTF-16 (Unicode) kodolasu? a program bajtonkent "
+                 "olvas; mentse a fajlt UTF-8 vagy ANSI kodolassal");
+    tobbi_elhallgatva = true;
+  }
 }
 
 std::string sorszam_szoveg(int j) { return "a(z) " + std::to_string(j) + ". relacio"; }
@@ -94,6 +113,81 @@ void fejsor(tabla& t) {
     t.fej.back().push_back(c);
   }
   t.oszlop = static_cast<int>(t.fej.size());
+}
+
+// The relation's name and the lengths of the attributes' names as written,
+// read from the header as it stands in the input; the same walk as `fejsor`
+// with the white space kept.
+void irt_nevek(tabla& t) {
+  const std::string& s = inp.szoveg;
+  std::size_t p = s.find('(', fej_kezd);
+  std::size_t eleje = p;
+  while (eleje > fej_kezd && !ures(static_cast<unsigned char>(s[eleje - 1]))) --eleje;
+  t.nev.assign(s, eleje, p - eleje);
+  t.fejpoz = eleje;
+  t.nevhossz.assign(t.fej.size(), 0);
+  std::size_t k = 0;
+  bool elkezdodott = false;  // the attribute's first byte has come
+  bool nevben = true;        // no white space after it yet
+  int melyseg = 1;
+  for (++p; p < s.size() && k < t.nevhossz.size(); ++p) {
+    const char c = s[p];
+    if (c == ',') {
+      ++k;
+      elkezdodott = false;
+      nevben = true;
+      continue;
+    }
+    if (ures(static_cast<unsigned char>(c))) {
+      nevben = !elkezdodott;
+      continue;
+    }
+    melyseg_kovet(melyseg, c);
+    if (melyseg == 0) break;
+    elkezdodott = true;
+    if (nevben) ++t.nevhossz[k];
+  }
+}
+
+// The warnings of a loaded header: its name against the join line's name in
+// its place, and empty attribute names.
+void fejlec_figyelmeztetesei(const tabla& t) {
+  const std::string& joinban = join_nevek[betoltott - 1];
+  if (t.nev.empty()) {
+    figyelmeztet(inp.nev, sorszama(t.fejpoz),
+                 "a relacioblokknak nincs neve (szokoz all a neve es a nyito zarojel kozott? a "
+                 "nev akkor az elozo blokk adatsora lett), a join sorban ezen a helyen " +
+                     joinban + " all");
+  } else if (t.nev != joinban) {
+    figyelmeztet(inp.nev, sorszama(t.fejpoz),
+                 "a relacioblokk neve " + t.nev + ", de a join sorban ezen a helyen " + joinban +
+                     " all: a blokkok a fajlbeli sorrendjukben toltodnek be, a nevuktol "
+                     "fuggetlenul");
+  }
+  std::string uresek;
+  for (std::size_t k = 0; k < t.fej.size(); ++k) {
+    if (!t.fej[k].empty()) continue;
+    if (!uresek.empty()) uresek += ", ";
+    uresek += std::to_string(k + 1) + ".";
+  }
+  if (!uresek.empty())
+    figyelmeztet(inp.nev, sorszama(t.fejpoz),
+                 "ures attributumnev a fejlecben (" + uresek +
+                     " oszlop): dupla vesszo, vagy vesszo a zaro zarojel elott?");
+}
+
+// The warning of a data row whose number of values is not the number of the
+// relation's attributes.
+std::string ertekszam_szoveg(const tabla& t, std::size_t ertekszam) {
+  const std::string alap = "az adatsorban " + std::to_string(ertekszam) + " ertek van, de a(z) " +
+                           t.nev + " relacionak " + std::to_string(t.oszlop) + " attributuma van: ";
+  if (ertekszam < static_cast<std::size_t>(t.oszlop))
+    return alap +
+           "a hianyzo ertekek uresek (szokoz van egy ertekben, es a sor ketteszakadt? hianyzik "
+           "egy ertek vagy vesszo?)";
+  return alap +
+         "a tobbi ertek elveszik (pontosvesszo helyett vesszo, vesszo egy idezett ertekben, "
+         "vagy vesszo a sor vegen?)";
 }
 
 // What the next word of the input turned out to be.
@@ -158,7 +252,7 @@ std::size_t szo_vege(const char* s, std::size_t p, std::size_t n, bool& zarojel)
 // is a data row and is appended to `t`: a comma ends a value and the byte
 // right after a comma always belongs to the next value; values past the last
 // column are counted but not kept.
-szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg) {
+szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg, std::size_t& ertekszam) {
   const char* const s = inp.szoveg.data();
   const std::size_t n = inp.szoveg.size();
   const std::size_t p = uresek_utan(inp.poz);
@@ -200,6 +294,7 @@ szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg) {
     vesszo(i);
     ++i;
   }
+  ertekszam = k + 1;
   // Past the last value every offset stands one byte after the row, as though
   // a comma ended it.
   const std::size_t oszlop = static_cast<std::size_t>(t.oszlop);
@@ -257,6 +352,8 @@ void sorra_all(sorolvaso& o, const tabla& t, int r) {
 
 void urit(tabla& t) {
   t.fej.clear();
+  t.nev.clear();
+  t.nevhossz.clear();
   t.hatarok.clear();
   t.forrasok.clear();
   t.sorok.clear();
@@ -316,6 +413,8 @@ void inp_szovegbol(std::string nev, std::string szoveg) {
   str.clear();
   utolso = fej_kezd = 0;
   betoltott = 0;
+  join_nevek.clear();
+  tobbi_elhallgatva = false;
   fejlec = fuggo::nincs;
 }
 
@@ -334,6 +433,7 @@ void inp_megnyit(const std::string& nev) {
 }
 
 int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
+  kodolas_ellenoriz();
   for (int i = 0; i < 6; ++i) karakter_kell("a join sorban");
   int n = 0;
   std::string nev;
@@ -342,6 +442,7 @@ int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
     karakter_kell("a join sorban");
     if (ch == ',' || ch == ')') {
       if (n == kMaxNev) elutasit(utolso, "tul sok nev a join sorban (legfeljebb 9)");
+      join_nevek.push_back(nev);
       nevek[++n] = std::move(nev);
       nev.clear();
       if (ch == ',') karakter_kell("a join sorban");
@@ -368,8 +469,9 @@ void feltolt(tabla& t) {
     elutasit(fej_kezd, "varatlan fajlvege " + sorszam_szoveg(betoltott) + " fejleceben");
 
   t.szoveg = &inp.szoveg;
-  t.fejpoz = fej_kezd;
   fejsor(t);
+  irt_nevek(t);
+  fejlec_figyelmeztetesei(t);
 
   // Room for as many rows as the rest of the text could hold, each a byte and
   // a line end, so that the offsets are never moved while the block loads.
@@ -380,12 +482,17 @@ void feltolt(tabla& t) {
   int r = 1;
   std::size_t kezd = 0;
   std::size_t veg = 0;
+  std::size_t ertekszam = 0;
+  szamlalo elterok;
   szo mi;
-  while ((mi = kovetkezo_szo(t, kezd, veg)) == szo::adatsor) {
+  while ((mi = kovetkezo_szo(t, kezd, veg, ertekszam)) == szo::adatsor) {
     if (r == kMaxSor) elutasit(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
+    if (ertekszam != static_cast<std::size_t>(t.oszlop) && elterok.mutat())
+      figyelmeztet(inp.nev, sorszama(kezd), ertekszam_szoveg(t, ertekszam));
     ++r;
   }
   t.sor = r;
+  osszegez(inp.nev, elterok, "a(z) " + t.nev + " relacio eltero ertekszamu sorai kozul a fentiek,");
 
   fejlec = fuggo::nincs;
   if (mi == szo::fejlec_kezdete) {

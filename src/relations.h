@@ -55,6 +55,13 @@ struct tabla {
   int sor = 0;                   // rows in use, header row included
   int oszlop = 0;                // columns in use
 
+  // What the warnings tell of a table: the relation's name as its header
+  // gives it (a join result: the names of its relations), and per column the
+  // length of the attribute's name as written, before the white space that
+  // parts it from its type (the whole stored name when nothing does).
+  std::string nev;
+  std::vector<std::size_t> nevhossz;
+
   // A loaded relation holds, per data row, `oszlop` + 1 offsets into
   // `szoveg`: value k starts at offset k and ends one byte (its comma) before
   // offset k + 1, or where it starts when that is not later. `fejpoz` is the
@@ -148,13 +155,16 @@ void inp_megnyit(const std::string& nev);
 void inp_szovegbol(std::string nev, std::string szoveg);
 
 // Reads the join line into slots 1 to n of `nevek` and returns n (1 to 9).
+// Warns first of a file that does not look like single-byte or UTF-8 text.
 int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek);
 
 // Reads the first relation header into `str`.
 void elofeltolt();
 
 // Loads the next relation block into `t` and leaves the header after it
-// pending in `str`.
+// pending in `str`. Warns of a block whose name is not the join line's name in
+// its place, of empty attribute names, and of data rows whose number of values
+// is not the number of attributes.
 void feltolt(tabla& t);
 
 // The line of the input text that holds byte `poz`, counted from 1.

@@ -12,6 +12,8 @@ have g++ || need+=(g++)
 have make || need+=(make)
 have python3 || need+=(python3)
 have clang++ || need+=(clang)
+have groff || need+=(groff-base)
+have dpkg-deb || need+=(dpkg)
 pkg_missing libgtest-dev && need+=(libgtest-dev)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||

@@ -138,21 +138,31 @@ class NatjoinCase(unittest.TestCase):
         """Runs INPUT OUTPUT and checks everything of a successful run."""
         self.put("in.txt", data)
         proc = self.run_nj("in.txt", "out.txt")
-        self.assertEqual(proc.stderr, b"")
-        self.assertEqual(proc.returncode, 0)
+        self.assert_only_warnings(proc)
         self.assertEqual(proc.stdout, enc(console(names, relations, joins)))
         self.assertEqual(self.output(),
                          result_file(data, header_line, result_rows))
         self.assertEqual((self.dir / "in.txt").read_bytes(), data)
         return proc
 
+    def assert_only_warnings(self, proc):
+        """A successful run: status 0, and on stderr nothing but warnings."""
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        for line in proc.stderr.splitlines():
+            self.assertRegex(line, rb"^natjoin: [^\n]*: figyelmeztetes: ")
+
     def assert_refused(self, proc, status, name, line=None, stdout=None):
-        """A refusal: the status, one stderr line "natjoin: NAME..." (with
-        ":LINE:" right after the name when a line is given) and what stdout
-        had shown; stdout may be one text or a tuple of acceptable texts."""
+        """A refusal: the status, the last stderr line "natjoin: NAME..."
+        (with ":LINE:" right after the name when a line is given), only
+        warnings before it, and what stdout had shown; stdout may be one text
+        or a tuple of acceptable texts."""
         self.assertEqual(proc.returncode, status, proc.stderr)
         err = proc.stderr.decode("latin-1")
-        self.assertTrue(err.endswith("\n") and err.count("\n") == 1, repr(err))
+        self.assertTrue(err.endswith("\n"), repr(err))
+        *warnings, err = err.splitlines(keepends=True)
+        for w in warnings:
+            self.assertIn(": figyelmeztetes: ", w)
+        self.assertNotIn(": figyelmeztetes: ", err)
         self.assertTrue(err.startswith("natjoin: "), repr(err))
         if name:
             self.assertIn(name, err)
@@ -408,7 +418,7 @@ class JoinLine(NatjoinCase):
                 data = join_line + b"\n" + block * len(names)
                 self.put("in.txt", data)
                 proc = self.run_nj("in.txt", "out.txt")
-                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                self.assert_only_warnings(proc)
                 rels = [[["aint"], ["1"]]] * len(names)
                 joins = [[["aint"], ["1"]]] * (len(names) - 1)
                 self.assertEqual(proc.stdout, enc(console(names, rels, joins)))
@@ -647,12 +657,15 @@ class FileNames(NatjoinCase):
         self.assertFalse((self.dir / "third.txt").exists())
 
     def test_help_and_version(self):
-        for arg in ("--help", "--version"):
-            with self.subTest(arg):
-                proc = self.run_nj(arg)
-                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
-                self.assertTrue(proc.stdout.strip())
-                self.assertNotIn(b"Adja meg", proc.stdout)
+        proc = self.run_nj("--version")
+        self.assertEqual((proc.returncode, proc.stderr, proc.stdout), (0, b"", b"natjoin 1.0.0\n"))
+        proc = self.run_nj("--help")
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+        self.assertTrue(proc.stdout.startswith(b"Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"))
+        for status in (b"0 siker", b"1 az inputfajl", b"2 az input", b"3 az outputfajl",
+                       b"man natjoin"):
+            self.assertIn(status, proc.stdout)
+        self.assertNotIn(b"Adja meg", proc.stdout)
 
     def test_input_cannot_be_opened(self):
         cases = [
@@ -845,8 +858,8 @@ class WindowsFiles(NatjoinCase):
         self.put("in.txt", b"JOIN(a,b)\r\nr(x int)\r\n1\r\n")
         proc = self.raw_run("in.txt", "out.txt")
         self.assertEqual(proc.returncode, 2)
-        self.assertTrue(proc.stderr.startswith(b"natjoin: in.txt:3: "), proc.stderr)
-        self.assertTrue(proc.stderr.endswith(b"\r\n") and proc.stderr.count(b"\n") == 1)
+        self.assertEqual(proc.stderr.count(b"\n"), proc.stderr.count(b"\r\n"))
+        self.assertTrue(proc.stderr.splitlines()[-1].startswith(b"natjoin: in.txt:3: "))
 
     def test_output_held_open_by_another_program(self):
         holder = os.environ.get("NATJOIN_HOLDER")

@@ -139,22 +139,29 @@ class NatjoinCase(unittest.TestCase):
                     os.remove(self.path("out.txt"))
 
     def assertRefused(self, p, code, names=(), line=None):
-        """Exit status `code`, one line on standard error that starts with
+        """Exit status `code`, a last line on standard error that starts with
         "natjoin: " and names every one of `names` (and the input line
-        `line`), and no closing line on standard output."""
+        `line`), only warnings before it, and no closing line on standard
+        output."""
         self.assertEqual(p.returncode, code, p.stderr)
-        self.assertTrue(p.stderr.startswith(b"natjoin: "), p.stderr)
         self.assertTrue(p.stderr.endswith(b"\n"), p.stderr)
-        self.assertEqual(p.stderr.count(b"\n"), 1, p.stderr)
+        *warnings, last = p.stderr.splitlines(keepends=True)
+        for w in warnings:
+            self.assertIn(b": figyelmeztetes: ", w)
+        self.assertTrue(last.startswith(b"natjoin: "), p.stderr)
+        self.assertNotIn(b": figyelmeztetes: ", last)
         for n in names:
-            self.assertIn(n.encode(), p.stderr)
+            self.assertIn(n.encode(), last)
         if line is not None:
-            self.assertIn(b"in.txt:%d:" % line, p.stderr)
+            self.assertIn(b"in.txt:%d:" % line, last)
         self.assertNotIn(b"Program vege", p.stdout)
 
     def assertSucceeded(self, p, out="out.txt"):
+        """Exit status 0, nothing but warnings on standard error, and the
+        closing line."""
         self.assertEqual(p.returncode, 0, p.stderr)
-        self.assertEqual(p.stderr, b"")
+        for w in p.stderr.splitlines():
+            self.assertRegex(w, rb"^natjoin: [^\n]*: figyelmeztetes: ")
         self.assertTrue(p.stdout.endswith(closing(out)), p.stdout[-200:])
 
     def nobody_can_run(self):

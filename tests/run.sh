@@ -17,6 +17,10 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" </dev/null
 (cd build && cpack >/dev/null)
 dpkg-deb -c build/natjoin-*-Linux-*.deb | grep '/usr/bin/natjoin$' >/dev/null
+# The manual page installs and renders without a warning.
+rm -rf build/installed && cmake --install build --prefix build/installed >/dev/null
+man_warnings=$(groff -ww -man -Tutf8 build/installed/share/man/man1/natjoin.1 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || { echo "natjoin.1: $man_warnings" >&2; exit 1; }
 
 echo "== sanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Warnings: input that natjoin accepts but that seldom means what its writer
+wanted is named on standard error, one line each, at the line where it stands,
+and nothing else of the run changes.
+
+Each case is a fixture in data/warnings/: NAME.txt is the input, NAME.stdout
+and NAME.out are the console report and the output file that the program wrote
+for it before it had any warning (no .out: the run is refused). The table
+gives, for each input, the warnings it must get: the line each names (None for
+the line that counts the warnings not shown) and a piece of its text.
+
+Run: NATJOIN=build/natjoin python3 tests/warnings_test.py
+(a Windows program, NATJOIN ending in .exe, runs under NATJOIN_EMULATOR).
+"""
+import os
+import pathlib
+import re
+import subprocess
+import tempfile
+import unittest
+
+HERE = pathlib.Path(__file__).resolve().parent
+DATA = HERE / "data" / "warnings"
+NATJOIN = os.environ.get("NATJOIN", "")
+EMULATOR = [e for e in [os.environ.get("NATJOIN_EMULATOR", "")] if e]
+WINDOWS = NATJOIN.endswith(".exe")
+
+ROWS = "ertek van, de a(z)"
+CASES = [
+    # fixture, exit status, [(line, a piece of the warning's text)]
+    ("clean_emp_dep", 0, []),
+    # 1. A data row whose number of values is not the number of attributes.
+    ("value_with_blank", 0, [(3, "az adatsorban 1 " + ROWS + " emp relacionak 3 attributuma"),
+                             (7, "az adatsorban 1 " + ROWS + " dep relacionak 2 attributuma")]),
+    ("semicolons", 0, [(3, "1 " + ROWS), (4, "1 " + ROWS)]),
+    ("quoted_comma", 0, [(3, "2 " + ROWS + " p relacionak 3")]),
+    ("trailing_and_missing", 0, [(3, "3 " + ROWS + " p relacionak 2"), (5, "1 " + ROWS)]),
+    ("summary_after_three", 0, [(3, ROWS), (4, ROWS), (6, ROWS),
+                                (None, "a(z) p relacio eltero ertekszamu sorai kozul a fentiek,"
+                                       " es meg 3 hasonlo sor")]),
+    # 2. No common attribute: a cross product.
+    ("no_common_attribute", 0,
+     [(5, "a(z) emp relacio es a(z) proj relacio kozott nincs kozos attributum: az eredmeny a"
+          " ket oldal Descartes-szorzata, 6 sor")]),
+    # 3. One name, two types (and so no common attribute either).
+    ("same_name_other_type", 0,
+     [(5, "nincs kozos attributum"),
+      (5, "a(z) id attributum tipusa a ket oldalon mas (id int, illetve id char(5))")]),
+    # 4. An attribute twice in the result: the headers are not in ascending order.
+    ("not_ascending", 0, [(5, "a(z) dept int attributum ketszer szerepel az eredmenyben")]),
+    # 5. A block whose name is not the join line's name in its place.
+    ("block_name_differs", 0,
+     [(2, "a relacioblokk neve workers, de a join sorban ezen a helyen emp all")]),
+    ("blank_before_parenthesis", 0, [(4, "a relacioblokknak nincs neve")]),
+    # 6. Empty attribute names; a row then has fewer values, and the empty
+    # name is common to both and comes twice.
+    ("empty_attribute_names", 0,
+     [(2, "ures attributumnev a fejlecben (2. oszlop)"), (3, "2 " + ROWS + " r relacionak 3"),
+      (4, "ures attributumnev a fejlecben (3. oszlop)"),
+      (4, "a(z) (ures nevu) attributum ketszer szerepel")]),
+    # 7. Not single-byte or UTF-8 text. A byte-order mark takes three of the
+    # five characters that the join line skips, so the first name differs too;
+    # a UTF-16 file would make every row look wrong, and that one warning says why.
+    ("utf8_bom", 0, [(1, "UTF-8 bajtsorrend-jellel (BOM) kezdodik"),
+                     (2, "a relacioblokk neve emp, de a join sorban ezen a helyen IN(emp all")]),
+    ("utf16", 0, [(1, "a fajlban NUL bajtok vannak")]),
+    # A warning, then a refusal: the refusal is the last line.
+    ("warning_then_refusal", 2, [(2, "a relacioblokk neve workers")]),
+]
+
+WARNING = re.compile(rb"^natjoin: in\.txt(?::(\d+))?: figyelmeztetes: (.*)$")
+
+
+def as_text(data):
+    """What the program reads and writes as text: on Windows every line end
+    is CR LF, and a CR LF pair of the input is read as one."""
+    return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n") if WINDOWS else data
+
+
+class Warnings(unittest.TestCase):
+
+    def run_case(self, name):
+        with tempfile.TemporaryDirectory(prefix="natjoin-warn-") as d:
+            (pathlib.Path(d) / "in.txt").write_bytes((DATA / (name + ".txt")).read_bytes())
+            proc = subprocess.run(EMULATOR + [NATJOIN, "in.txt", "out.txt"], cwd=d,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=60)
+            out = pathlib.Path(d) / "out.txt"
+            return proc, out.read_bytes() if out.exists() else None
+
+    def test_each_trap_is_named_at_its_line(self):
+        for name, status, expected in CASES:
+            with self.subTest(name):
+                proc, out = self.run_case(name)
+                self.assertEqual(proc.returncode, status, proc.stderr)
+                lines = proc.stderr.replace(b"\r\n", b"\n").splitlines()
+                if status != 0:
+                    refusal = lines.pop()
+                    self.assertRegex(refusal, rb"^natjoin: in\.txt:\d+: ")
+                    self.assertNotIn(b"figyelmeztetes", refusal)
+                got = []
+                for line in lines:
+                    m = WARNING.match(line)
+                    self.assertIsNotNone(m, line)
+                    got.append((int(m.group(1)) if m.group(1) else None,
+                                m.group(2).decode("latin-1")))
+                self.assertEqual([n for n, _ in got], [n for n, _ in expected], got)
+                for (_, text), (_, piece) in zip(got, expected):
+                    self.assertIn(piece, text)
+                # Nothing else changes: the console report and the output file
+                # are what they were before there were warnings.
+                self.assertEqual(proc.stdout, as_text((DATA / (name + ".stdout")).read_bytes()))
+                before = DATA / (name + ".out")
+                self.assertEqual(out, as_text(before.read_bytes()) if before.exists() else None)
+
+
+if __name__ == "__main__":
+    if not NATJOIN:
+        raise SystemExit("NATJOIN must name the built natjoin program")
+    NATJOIN = str(pathlib.Path(NATJOIN).resolve())
+    unittest.main()
