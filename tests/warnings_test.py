@@ -4,8 +4,8 @@ wanted is named on standard error, one line each, at the line where it stands,
 and nothing else of the run changes.
 
 Each case is a fixture in data/warnings/: NAME.txt is the input, NAME.stdout
-and NAME.out are the console report and the output file that the program wrote
-for it before it had any warning (no .out: the run is refused). The table
+and NAME.result are the console report and the output file that the program wrote
+for it before it had any warning (no .result: the run is refused). The table
 gives, for each input, the warnings it must get: the line each names (None for
 the line that counts the warnings not shown) and a piece of its text.
 
@@ -110,7 +110,7 @@ class Warnings(unittest.TestCase):
                 # Nothing else changes: the console report and the output file
                 # are what they were before there were warnings.
                 self.assertEqual(proc.stdout, as_text((DATA / (name + ".stdout")).read_bytes()))
-                before = DATA / (name + ".out")
+                before = DATA / (name + ".result")
                 self.assertEqual(out, as_text(before.read_bytes()) if before.exists() else None)
 
 
