@@ -38,9 +38,8 @@ void kell(bool feltetel) {
 void tabla_rendben(const tabla& t) {
   kell(t.sor >= 1 && t.sor <= kMaxSor);
   kell(t.oszlop >= 1 && t.oszlop <= kMaxOszlop);
-  kell(t.fej.size() == static_cast<std::size_t>(t.oszlop));
-  for (const std::string& nev : t.fej)
-    for (unsigned char c : nev) kell(!ures(c));
+  for (int k = 0; k < t.oszlop; ++k)
+    for (unsigned char c : ertek(t, 0, k)) kell(!ures(c));
   kell(ertek(t, 0, t.oszlop).empty());
   kell(ertek(t, t.sor, 0).empty());
   if (t.sor > 1) kell(ertek(t, 1, t.oszlop).empty());
@@ -90,29 +89,49 @@ struct vart_join {
   std::vector<std::vector<std::string_view>> sorok;
 };
 
+// Three-way order of two names, byte by byte as unsigned values, a prefix
+// first.
+int sorrend(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The merged columns of the names `bal` and `jobb`, as (from the right?,
+// column), said recursively: the smaller first name goes first; equal first
+// names go as the right one, using up both.
+void fesul(const std::vector<std::string>& bal, std::size_t i, const std::vector<std::string>& jobb,
+           std::size_t k, std::vector<std::pair<bool, int>>& ki) {
+  if (i == bal.size() && k == jobb.size()) return;
+  const int r = i == bal.size() ? 1 : k == jobb.size() ? -1 : sorrend(bal[i], jobb[k]);
+  ki.emplace_back(r >= 0, static_cast<int>(r >= 0 ? k : i));
+  fesul(bal, i + (r <= 0), jobb, k + (r >= 0), ki);
+}
+
+std::vector<std::string> fejlec(const tabla& t) {
+  std::vector<std::string> ki;
+  for (int k = 0; k < t.oszlop; ++k) ki.emplace_back(ertek(t, 0, k));
+  return ki;
+}
+
 vart_join egyszeru_join(const tabla& bal, const tabla& jobb) {
   vart_join v;
+  const std::vector<std::string> bf = fejlec(bal);
+  const std::vector<std::string> jf = fejlec(jobb);
   std::vector<std::pair<int, int>> parok;
   for (int j = 0; j < bal.oszlop; ++j)
     for (int k = 0; k < jobb.oszlop; ++k)
-      if (bal.fej[j] == jobb.fej[k]) parok.emplace_back(j, k);
+      if (bf[j] == jf[k]) parok.emplace_back(j, k);
   if (parok.size() > kMaxKozos || bal.oszlop + jobb.oszlop > kMaxOszlop) {
     v.elutasit = true;
     return v;
   }
-  // The column merge: (from the right table?, column).
   std::vector<std::pair<bool, int>> oszlopok;
-  for (int i = 0, k = 0; i < bal.oszlop || k < jobb.oszlop;) {
-    if (k == jobb.oszlop || (i < bal.oszlop && bal.fej[i] < jobb.fej[k])) {
-      oszlopok.emplace_back(false, i++);
-    } else if (i == bal.oszlop || bal.fej[i] > jobb.fej[k]) {
-      oszlopok.emplace_back(true, k++);
-    } else {
-      oszlopok.emplace_back(true, k++);
-      ++i;
-    }
-  }
-  for (const auto& [jobbrol, o] : oszlopok) v.fej.push_back((jobbrol ? jobb : bal).fej[o]);
+  fesul(bf, 0, jf, 0, oszlopok);
+  for (const auto& [jobbrol, o] : oszlopok) v.fej.push_back((jobbrol ? jf : bf)[o]);
   for (int a = 1; a < bal.sor; ++a) {
     for (int b = 1; b < jobb.sor; ++b) {
       bool egyezik = true;
@@ -146,7 +165,7 @@ void join_ellenoriz(const tabla& bal, const tabla& jobb, tabla& cel) {
   ertekek_rendben(cel);
   if (!kicsi) return;
   kell(!v.elutasit);
-  kell(cel.fej == v.fej);
+  kell(fejlec(cel) == v.fej);
   kell(cel.sor == 1 + static_cast<int>(v.sorok.size()));
   for (int r = 1; r < cel.sor; ++r)
     for (int k = 0; k < cel.oszlop; ++k) kell(ertek(cel, r, k) == v.sorok[r - 1][k]);
@@ -158,7 +177,7 @@ std::string blokkszoveg(const tabla& t) {
   std::string s = "\nresult(";
   for (int k = 0; k < t.oszlop; ++k) {
     if (k > 0) s += ", ";
-    s += ujratagol(t.fej[k]);
+    s += ujratagol(ertek(t, 0, k));
   }
   s += ")\n";
   for (int r = 1; r < t.sor; ++r) {
@@ -223,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   } catch (const hiba& h) {
     // A refusal of the input: exit status 2 and one line of text.
     kell(h.kod == kHibasInput);
-    kell(!h.szoveg.empty() && h.szoveg.find('\n') == std::string::npos);
+    kell(!h.uzenet.empty() && h.uzenet.find('\n') == std::string::npos);
   }
   konzol.hossz = 0;
   return 0;

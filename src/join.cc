@@ -7,6 +7,7 @@
 
 #include "figyelmeztetes.h"
 #include "konzol.h"
+#include "relations.h"
 
 std::array<int, kMaxKozos> kozos1;
 std::array<int, kMaxKozos> kozos2;
@@ -45,41 +46,15 @@ bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
   return true;
 }
 
-[[noreturn]] void elutasit(const tabla& jobb, const std::string& szoveg) {
-  throw hiba{kHibasInput, "", sorszama(jobb.fejpoz), "a join nem vegezheto el: " + szoveg};
+// Refuses a join that would pass a capacity, at the right table's header.
+[[noreturn]] void join_hibas(const tabla& jobb, const std::string& uzenet) {
+  elutasit(kHibasInput, inp.nev, fejlec_sora(jobb), "a join nem vegezheto el: " + uzenet);
 }
-
-// The loaded relations that the rows of `t` are made of: `t` itself, or the
-// sources of a join result.
-std::vector<const tabla*> forrasai(const tabla& t) {
-  if (t.forrasok.empty()) return {&t};
-  return t.forrasok;
-}
-
-// Where column k of `t` comes from, among the sources of `t`.
-hely helye(const tabla& t, int k) { return t.forrasok.empty() ? hely{0, k} : t.helyek[k]; }
-
-// Appends the source row numbers of row r of `t` to `sorok`.
-void sorszamai(const tabla& t, int r, std::vector<std::uint16_t>& sorok) {
-  if (t.forrasok.empty()) {
-    sorok.push_back(static_cast<std::uint16_t>(r));
-    return;
-  }
-  const std::size_t F = t.forrasok.size();
-  const auto eleje = t.sorok.begin() + static_cast<std::ptrdiff_t>((r - 1) * F);
-  sorok.insert(sorok.end(), eleje, eleje + static_cast<std::ptrdiff_t>(F));
-}
-
-// A target column shows this column of the left or the right table.
-struct forras {
-  bool jobbrol;
-  int oszlop;
-};
 
 // Merges the left and the right column lists by name; where equal names meet,
 // the right table's column stands for both.
-std::vector<forras> oszlopfesules(const tabla& bal, const tabla& jobb) {
-  std::vector<forras> ki;
+std::vector<oszlopforras> oszlopfesules(const tabla& bal, const tabla& jobb) {
+  std::vector<oszlopforras> ki;
   int i = 0;
   int k = 0;
   while (i < bal.oszlop || k < jobb.oszlop) {
@@ -119,59 +94,11 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
     for (int b = lanc_eleje[h & (meret - 1)]; b != 0; b = lanc_kovetkezo[b]) {
       sorra_all(jobb_sor, jobb, b);
       if (!egyezik(bal_sor, jobb_sor, n)) continue;
-      if (parok.size() == kMaxSor - 1) elutasit(jobb, "tul sok egyezo sorpar (legfeljebb 9999)");
+      if (parok.size() == kMaxSor - 1) join_hibas(jobb, "tul sok egyezo sorpar (legfeljebb 9999)");
       parok.emplace_back(a, b);
     }
   }
   return parok;
-}
-
-// Fills `cel` with the matching pairs: its rows are row numbers of the loaded
-// relations, and its columns, merged by name, point at their columns.
-void kitolt(const tabla& bal, const tabla& jobb, const std::vector<std::pair<int, int>>& parok,
-            tabla& cel) {
-  const std::vector<const tabla*> bal_forrasai = forrasai(bal);
-  const int Fb = static_cast<int>(bal_forrasai.size());
-  cel.forrasok = bal_forrasai;
-  for (const tabla* f : forrasai(jobb)) cel.forrasok.push_back(f);
-  cel.fej.clear();
-  cel.nevhossz.clear();
-  cel.helyek.clear();
-  for (const forras& f : oszlopfesules(bal, jobb)) {
-    cel.fej.emplace_back(ertek(f.jobbrol ? jobb : bal, 0, f.oszlop));
-    const std::vector<std::size_t>& hosszak = (f.jobbrol ? jobb : bal).nevhossz;
-    cel.nevhossz.push_back(f.oszlop < static_cast<int>(hosszak.size()) ? hosszak[f.oszlop]
-                                                                       : cel.fej.back().size());
-    hely h = helye(f.jobbrol ? jobb : bal, f.oszlop);
-    if (f.jobbrol) h.forras += Fb;
-    cel.helyek.push_back(h);
-  }
-  cel.sorok.clear();
-  for (const auto& [a, b] : parok) {
-    sorszamai(bal, a, cel.sorok);
-    sorszamai(jobb, b, cel.sorok);
-  }
-  cel.nev = bal.nev + ", " + jobb.nev;
-  cel.szoveg = nullptr;
-  cel.hatarok.clear();
-  cel.oszlop = static_cast<int>(cel.helyek.size());
-  cel.sor = 1 + static_cast<int>(parok.size());
-}
-
-// How a warning names one side of a join.
-std::string leiras(const tabla& t) {
-  if (t.forrasok.empty()) return "a(z) " + t.nev + " relacio";
-  return "az eddigi eredmeny (" + t.nev + ")";
-}
-
-// Attribute k of `t` as written: its name, then its type (empty when the
-// header had no white space in it).
-std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k) {
-  const std::string_view tarolt = ertek(t, 0, k);
-  const std::size_t h = static_cast<std::size_t>(k) < t.nevhossz.size()
-                            ? std::min(t.nevhossz[k], tarolt.size())
-                            : tarolt.size();
-  return {tarolt.substr(0, h), tarolt.substr(h)};
 }
 
 std::string irva(const tabla& t, int k) {
@@ -187,11 +114,11 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
   // The line is counted only for a warning that is shown: counting it costs a
   // walk over the text before it.
   int sor_ = 0;
-  auto sor = [&] { return sor_ != 0 ? sor_ : (sor_ = sorszama(jobb.fejpoz)); };
+  auto sor = [&] { return sor_ != 0 ? sor_ : (sor_ = fejlec_sora(jobb)); };
   if (n == 0)
     figyelmeztet(
         inp.nev, sor(),
-        leiras(bal) + " es " + leiras(jobb) +
+        megnevezes(bal) + " es " + megnevezes(jobb) +
             " kozott nincs kozos attributum: az eredmeny a ket oldal Descartes-szorzata, " +
             std::to_string(cel.sor - 1) + " sor");
 
@@ -213,7 +140,7 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
                          "eredmenyben");
     }
   }
-  osszegez(inp.nev, tipusok, leiras(jobb) + " tipusban eltero attributumai kozul a fentiek,");
+  osszegez(inp.nev, tipusok, megnevezes(jobb) + " tipusban eltero attributumai kozul a fentiek,");
 
   szamlalo ketszer;
   auto hanyszor = [](const tabla& t, std::string_view nev) {
@@ -233,20 +160,20 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
                        "nem nev szerint novekvo sorrendben allnak; ha nev szerint rendezi oket, "
                        "egyszer szerepel");
   }
-  osszegez(inp.nev, ketszer, leiras(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
+  osszegez(inp.nev, ketszer, megnevezes(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
 }
 
 }  // namespace
 
 void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   const int n = kozosatr(bal, jobb);
-  if (n > kMaxKozos) elutasit(jobb, "tul sok kozos attributumpar (legfeljebb 50)");
+  if (n > kMaxKozos) join_hibas(jobb, "tul sok kozos attributumpar (legfeljebb 50)");
   if (bal.oszlop + jobb.oszlop > kMaxOszlop)
-    elutasit(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb 50)");
-  if (forrasai(bal).size() + forrasai(jobb).size() > kMaxOszlop)
-    elutasit(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
+    join_hibas(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb 50)");
+  if (forrasszam(bal) + forrasszam(jobb) > kMaxOszlop)
+    join_hibas(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
 
-  kitolt(bal, jobb, egyezo_parok(bal, jobb, n), cel);
+  joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), egyezo_parok(bal, jobb, n));
   join_figyelmeztetesei(bal, jobb, n, cel);
 
   sorir(konzol, "PILLANATNYI RESULT-TABLA :");

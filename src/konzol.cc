@@ -21,12 +21,12 @@ bool kiurit(kimenet& k) {
   return !k.hibas;
 }
 
-char* helyet_lassan(kimenet& k, std::size_t n) {
+irohely helyet_lassan(kimenet& k, std::size_t n) {
   if (k.cel != nullptr) kiurit(k);
-  const std::size_t kell = k.hossz + n;
+  const std::size_t kell = k.hossz + n + kRahagyas;
   if (k.puffer.size() < kell)
     k.puffer.resize(std::max({kell, 2 * k.puffer.size(), k.cel != nullptr ? kPuffer : 0}));
-  return k.puffer.data() + k.hossz;
+  return {k.puffer.data() + k.hossz, k.puffer.data() + k.puffer.size()};
 }
 
 void ir_lassan(kimenet& k, std::string_view s) {
@@ -38,7 +38,8 @@ void ir_lassan(kimenet& k, std::string_view s) {
     }
     return;
   }
-  std::memcpy(helyet_lassan(k, s.size()), s.data(), s.size());
+  irohely h = helyet_lassan(k, s.size());
+  std::memcpy(h.p, s.data(), s.size());
   k.hossz += s.size();
 }
 

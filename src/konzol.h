@@ -9,6 +9,7 @@
 // press at the end of the run.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -60,18 +61,73 @@ inline void masol_rovid(char* ide, const char* innen, std::size_t n) {
 // or writes a large text straight through.
 void ir_lassan(kimenet& k, std::string_view s);
 
-// Room for `n` more bytes after the waiting ones: the caller writes there and
-// moves `hossz` on by what it wrote.
-char* helyet_lassan(kimenet& k, std::size_t n);
-inline char* helyet(kimenet& k, std::size_t n) {
-  if (k.puffer.size() - k.hossz < n) return helyet_lassan(k, n);
-  return k.puffer.data() + k.hossz;
-}
-
 inline void ir(kimenet& k, std::string_view s) {
   if (s.size() > k.puffer.size() - k.hossz) return ir_lassan(k, s);
   masol_rovid(k.puffer.data() + k.hossz, s.data(), s.size());
   k.hossz += s.size();
+}
+
+// The fast writes of the table print and the result block, most of a run's
+// output: a writer asks for room (`helyet`), writes values and separators
+// there, each of which may store up to `kRahagyas` bytes past the bytes it
+// keeps, and commits what it kept (`rogzit`), as sds's sdsMakeRoomFor and
+// sdsIncrLen do. Moving a short value in one 16-byte piece and a separator in
+// one 8-byte piece took the table print from 26 to 17 ms on the wide benchmark.
+constexpr std::size_t kRahagyas = 16;
+
+// Where a fast writer stands: the next byte goes to `p`; the room ends at `vege`.
+struct irohely {
+  char* p;
+  char* vege;
+};
+
+// Room for `n` bytes and the slack after the bytes that wait; flushes or
+// grows the buffer when it has less.
+irohely helyet_lassan(kimenet& k, std::size_t n);
+inline irohely helyet(kimenet& k, std::size_t n) {
+  char* const p = k.puffer.data() + k.hossz;
+  char* const vege = k.puffer.data() + k.puffer.size();
+  if (static_cast<std::size_t>(vege - p) < n + kRahagyas) return helyet_lassan(k, n);
+  return {p, vege};
+}
+
+// The bytes written up to `h.p` are kept.
+inline void rogzit(kimenet& k, const irohely& h) {
+  assert(h.p <= h.vege && h.p >= k.puffer.data());
+  k.hossz = static_cast<std::size_t>(h.p - k.puffer.data());
+}
+
+// Room at `h` for `n` more bytes and the slack: what was written is kept
+// first when the room must move.
+inline void helyet_biztosit(kimenet& k, irohely& h, std::size_t n) {
+  if (static_cast<std::size_t>(h.vege - h.p) >= n + kRahagyas) return;
+  rogzit(k, h);
+  h = helyet_lassan(k, n);
+}
+
+// Writes the value `v`, for which room was made. A short value whose text
+// goes on for 16 bytes from its start (`szoveg_vege`, the end of that text,
+// or null when not known) is moved in one piece.
+inline void ertek_ir(irohely& h, std::string_view v, const char* szoveg_vege) {
+  assert(static_cast<std::size_t>(h.vege - h.p) >= v.size() + kRahagyas);
+  if (v.size() <= 16 && szoveg_vege != nullptr && szoveg_vege - v.data() >= 16)
+    std::memcpy(h.p, v.data(), 16);
+  else
+    masol_rovid(h.p, v.data(), v.size());
+  h.p += v.size();
+}
+
+// Writes `n` blanks (at most 8), for which room was made.
+inline void szokozt_ir(irohely& h, std::size_t n) {
+  assert(n <= 8 && static_cast<std::size_t>(h.vege - h.p) >= n + kRahagyas);
+  std::memcpy(h.p, "        ", 8);
+  h.p += n;
+}
+
+// Writes one byte, for which room was made.
+inline void bajtot_ir(irohely& h, char c) {
+  assert(h.p < h.vege);
+  *h.p++ = c;
 }
 
 // Writes out what the buffer holds. Returns false once any write has failed.

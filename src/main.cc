@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hiba.h"
 #include "join.h"
 #include "konzol.h"
 #include "platform.h"
@@ -40,8 +41,9 @@ int elutasitas(hiba h, const std::string& be_nev) {
   kiurit(konzol);
   if (h.fajl.empty() && h.kod == kHibasInput) h.fajl = be_nev;
   std::string sor = "natjoin: ";
-  if (!h.fajl.empty()) sor += h.fajl + (h.sor > 0 ? ":" + std::to_string(h.sor) : "") + ": ";
-  sor = megjelenitett(sor + h.szoveg, true) + "\n";
+  if (!h.fajl.empty())
+    sor += h.fajl + (h.sorszam > 0 ? ":" + std::to_string(h.sorszam) : "") + ": ";
+  sor = megjelenitett(sor + h.uzenet, true) + "\n";
   std::fwrite(sor.data(), 1, sor.size(), stderr);
   return h.kod;
 }

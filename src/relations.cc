@@ -1,10 +1,10 @@
 #include "relations.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
+#include "bajtkereso.h"
 #include "figyelmeztetes.h"
 #include "konzol.h"
 #include "platform.h"
@@ -35,8 +35,9 @@ void melyseg_kovet(int& melyseg, char c) {
   if (c == ')') --melyseg;
 }
 
-[[noreturn]] void elutasit(std::size_t poz, std::string szoveg) {
-  throw hiba{kHibasInput, inp.nev, sorszama(poz), std::move(szoveg)};
+// Refuses the input at byte `poz`.
+[[noreturn]] void bemenet_hibas(std::size_t poz, std::string uzenet) {
+  elutasit(kHibasInput, inp.nev, sorszama(poz), std::move(uzenet));
 }
 
 // Skips white space and takes the next byte into `ch`; false at the end.
@@ -51,7 +52,7 @@ bool karakter_olvas() {
 
 // A character read that the input must still have.
 void karakter_kell(const char* hol) {
-  if (!karakter_olvas()) elutasit(utolso, std::string("varatlan fajlvege ") + hol);
+  if (!karakter_olvas()) bemenet_hibas(utolso, std::string("varatlan fajlvege ") + hol);
 }
 
 // Warns, once, of a file that does not look like single-byte or UTF-8 text: a
@@ -104,7 +105,7 @@ void fejsor(tabla& t) {
     const char c = str[i];
     if (c == ',') {
       if (t.fej.size() == kMaxOszlop)
-        elutasit(fej_kezd, "tul sok attributum a fejlecben (legfeljebb 50)");
+        bemenet_hibas(fej_kezd, "tul sok attributum a fejlecben (legfeljebb 50)");
       t.fej.emplace_back();
       continue;
     }
@@ -193,136 +194,90 @@ std::string ertekszam_szoveg(const tabla& t, std::size_t ertekszam) {
 // What the next word of the input turned out to be.
 enum class szo { nincs, fejlec_kezdete, adatsor };
 
-// Bytes looked at eight at a time, on a little-endian machine: the functions
-// below mark with 0x80 the bytes of a word `x` that are zero, below `n`, or
-// equal to `c`. The marks are exact (no carry crosses a byte), so the lowest
-// mark is the first such byte in the text.
-constexpr bool kNyolcasaval = std::endian::native == std::endian::little;
-
-// `b` in every byte of a word.
-constexpr std::uint64_t minden_bajt(unsigned char b) { return 0x0101010101010101ull * b; }
-
-std::uint64_t nulla_bajtok(std::uint64_t x) {
-  return ~(((x & minden_bajt(0x7f)) + minden_bajt(0x7f)) | x | minden_bajt(0x7f));
-}
-std::uint64_t kisebb_bajtok(std::uint64_t x, unsigned char n) {
-  return ~(((x & minden_bajt(0x7f)) + minden_bajt(static_cast<unsigned char>(0x80 - n))) | x) &
-         minden_bajt(0x80);
-}
-std::uint64_t egyenlo_bajtok(std::uint64_t x, unsigned char c) {
-  return nulla_bajtok(x ^ minden_bajt(c));
-}
-
-std::uint64_t nyolc_bajt(const char* s) {
-  std::uint64_t x;
-  std::memcpy(&x, s, 8);
-  return x;
-}
-
-// The index of the first marked byte, given a non-zero mark word.
-std::size_t elso_jel(std::uint64_t jelek) {
-  return static_cast<std::size_t>(std::countr_zero(jelek)) / 8;
-}
-
-// The end of the word that starts at `p`: the next white space or the end of
-// the text. `zarojel` tells whether the word holds an opening parenthesis.
-std::size_t szo_vege(const char* s, std::size_t p, std::size_t n, bool& zarojel) {
-  zarojel = false;
-  for (;;) {
-    // Skip eight bytes at a time while none can be white space or "(".
-    if constexpr (kNyolcasaval) {
-      while (n - p >= 8) {
-        const std::uint64_t x = nyolc_bajt(s + p);
-        const std::uint64_t jelek = kisebb_bajtok(x, 0x21) | egyenlo_bajtok(x, '(');
-        if (jelek != 0) {
-          p += elso_jel(jelek);
-          break;
-        }
-        p += 8;
-      }
-    }
-    if (p == n || ures(static_cast<unsigned char>(s[p]))) return p;
-    zarojel |= s[p] == '(';
-    ++p;
-  }
-}
-
-// Reads the next word, [kezd, veg) of the text. A word that holds an opening
-// parenthesis begins the next header and nothing of it is kept. Any other word
-// is a data row and is appended to `t`: a comma ends a value and the byte
-// right after a comma always belongs to the next value; values past the last
-// column are counted but not kept.
-szo kovetkezo_szo(tabla& t, std::size_t& kezd, std::size_t& veg, std::size_t& ertekszam) {
-  const char* const s = inp.szoveg.data();
-  const std::size_t n = inp.szoveg.size();
+// Finds the next word, [kezd, veg) of the text: a word that holds an opening
+// parenthesis begins the next header, any other is a data row.
+szo kovetkezo_szo(std::size_t& kezd, std::size_t& veg) {
   const std::size_t p = uresek_utan(inp.poz);
-  if (p == n) {
+  if (p == inp.szoveg.size()) {
     inp.poz = p;
     return szo::nincs;
   }
   kezd = p;
   bool zarojel = false;
-  veg = inp.poz = szo_vege(s, p, n, zarojel);
+  veg = inp.poz = szo_vege(inp.szoveg.data(), p, inp.szoveg.size(), zarojel);
   utolso = veg - 1;
-  if (zarojel) return szo::fejlec_kezdete;
+  return zarojel ? szo::fejlec_kezdete : szo::adatsor;
+}
 
+// Stores the data row [kezd, veg) of the text in `t` and returns the number of
+// its values. A comma ends a value, and the byte right after a comma always
+// belongs to the next value; values past the last column are counted but not
+// kept.
+std::size_t adatsort_tarol(tabla& t, std::size_t kezd, std::size_t veg) {
+  const char* const s = inp.szoveg.data();
   // h[k] is where value k starts: right after the comma that ends value k-1.
   std::array<std::uint32_t, kMaxOszlop + 1> h;
   h[0] = static_cast<std::uint32_t>(kezd);
   std::size_t k = 0;
-  auto vesszo = [&](std::size_t i) {
-    if (++k == kMaxOszlop) elutasit(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
+  for (std::size_t i = kovetkezo_vesszo(s, kezd, veg); i < veg;
+       i = kovetkezo_vesszo(s, i + 2, veg)) {
+    if (++k == kMaxOszlop) bemenet_hibas(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
     h[k] = static_cast<std::uint32_t>(i + 1);
-  };
-  std::size_t i = kezd;
-  if constexpr (kNyolcasaval) {
-    while (i + 8 <= veg) {
-      std::uint64_t jelek = egyenlo_bajtok(nyolc_bajt(s + i), ',');
-      if (jelek == 0) {
-        i += 8;
-        continue;
-      }
-      // The first comma separates; the byte after it belongs to the next
-      // value, so the search goes on two bytes later.
-      i += elso_jel(jelek);
-      vesszo(i);
-      i += 2;
-    }
   }
-  for (; i < veg; ++i) {
-    if (s[i] != ',') continue;
-    vesszo(i);
-    ++i;
-  }
-  ertekszam = k + 1;
   // Past the last value every offset stands one byte after the row, as though
   // a comma ended it.
   const std::size_t oszlop = static_cast<std::size_t>(t.oszlop);
   for (std::size_t j = k + 1; j <= oszlop; ++j) h[j] = static_cast<std::uint32_t>(veg + 1);
   t.hatarok.insert(t.hatarok.end(), h.begin(), h.begin() + static_cast<std::ptrdiff_t>(oszlop) + 1);
-  return szo::adatsor;
+  return k + 1;
+}
+
+// The offsets of data row r (1 to sor-1) of a loaded relation.
+const std::uint32_t* hatarai(const tabla& t, std::size_t r) {
+  return t.hatarok.data() + (r - 1) * static_cast<std::size_t>(t.oszlop + 1);
 }
 
 }  // namespace
+
+bool join_eredmeny(const tabla& t) { return !t.forrasok.empty(); }
 
 std::string_view ertek(const tabla& t, int r, int k) {
   if (r < 0 || k < 0 || k >= kMaxOszlop) return "";
   if (r == 0) return k < static_cast<int>(t.fej.size()) ? std::string_view(t.fej[k]) : "";
   if (r >= t.sor || k >= t.oszlop) return "";
-  if (t.forrasok.empty()) {
+  if (!join_eredmeny(t)) {
     if (static_cast<std::size_t>(r) * (t.oszlop + 1) > t.hatarok.size()) return "";
-    return ertek_hatarbol(t.szoveg->data(), hatarai(t, r), k);
+    sorolvaso o = olvaso(t);
+    sorra_all(o, t, r);
+    return ertek(o, k);
   }
   const std::size_t i = static_cast<std::size_t>(r - 1) * t.forrasok.size();
-  if (i >= t.sorok.size() || k >= static_cast<int>(t.helyek.size())) return "";
+  if (i >= t.forrassorok.size() || k >= static_cast<int>(t.helyek.size())) return "";
   const hely h = t.helyek[k];
-  return ertek(*t.forrasok[h.forras], t.sorok[i + h.forras], h.oszlop);
+  return ertek(*t.forrasok[h.forras], t.forrassorok[i + h.forras], h.oszlop);
 }
+
+std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k) {
+  const std::string_view tarolt = ertek(t, 0, k);
+  const std::size_t h = static_cast<std::size_t>(k) < t.nevhossz.size()
+                            ? std::min(t.nevhossz[k], tarolt.size())
+                            : tarolt.size();
+  return {tarolt.substr(0, h), tarolt.substr(h)};
+}
+
+std::string megnevezes(const tabla& t) {
+  if (!join_eredmeny(t)) return "a(z) " + t.nev + " relacio";
+  return "az eddigi eredmeny (" + t.nev + ")";
+}
+
+int fejlec_sora(const tabla& t) { return sorszama(t.fejpoz); }
+
+std::size_t forrasszam(const tabla& t) { return join_eredmeny(t) ? t.forrasok.size() : 1; }
 
 sorolvaso olvaso(const tabla& t) {
   sorolvaso o;
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
-  if (t.forrasok.empty()) {
+  if (!join_eredmeny(t)) {
     o.forrasszam = 1;
     o.forrasok[0] = &t;
     for (int k = 0; k < n; ++k) o.helyek[k] = {0, k};
@@ -331,9 +286,9 @@ sorolvaso olvaso(const tabla& t) {
     std::copy_n(t.forrasok.begin(), o.forrasszam, o.forrasok.begin());
     std::copy_n(t.helyek.begin(), std::min<std::size_t>(t.helyek.size(), n), o.helyek.begin());
   }
-  const std::string* kozos = o.forrasok[0]->szoveg;
+  const std::string* kozos = o.forrasok[0]->betoltott;
   for (std::size_t f = 0; f < o.forrasszam; ++f) {
-    const std::string* szoveg = o.forrasok[f]->szoveg;
+    const std::string* szoveg = o.forrasok[f]->betoltott;
     o.szovegek[f] = szoveg != nullptr ? szoveg->data() : "";
     if (szoveg != kozos) kozos = nullptr;
   }
@@ -342,12 +297,62 @@ sorolvaso olvaso(const tabla& t) {
 }
 
 void sorra_all(sorolvaso& o, const tabla& t, int r) {
-  if (t.forrasok.empty()) {
+  if (!join_eredmeny(t)) {
     o.sorok[0] = hatarai(t, r);
     return;
   }
-  const std::uint16_t* sorszamok = t.sorok.data() + static_cast<std::size_t>(r - 1) * o.forrasszam;
+  const std::uint16_t* sorszamok =
+      t.forrassorok.data() + static_cast<std::size_t>(r - 1) * o.forrasszam;
   for (std::size_t f = 0; f < o.forrasszam; ++f) o.sorok[f] = hatarai(*o.forrasok[f], sorszamok[f]);
+}
+
+void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
+                 const std::vector<oszlopforras>& oszlopok,
+                 const std::vector<std::pair<int, int>>& parok) {
+  // The sources of the result: those of the left table, then the right's.
+  auto forrasai = [](const tabla& t) {
+    return join_eredmeny(t) ? t.forrasok : std::vector<const tabla*>{&t};
+  };
+  const std::vector<const tabla*> bal_forrasai = forrasai(bal);
+  const int Fb = static_cast<int>(bal_forrasai.size());
+  cel.forrasok = bal_forrasai;
+  for (const tabla* f : forrasai(jobb)) cel.forrasok.push_back(f);
+
+  cel.fej.clear();
+  cel.nevhossz.clear();
+  cel.helyek.clear();
+  for (const oszlopforras& o : oszlopok) {
+    const tabla& t = o.jobbrol ? jobb : bal;
+    cel.fej.emplace_back(ertek(t, 0, o.oszlop));
+    cel.nevhossz.push_back(nev_es_tipus(t, o.oszlop).first.size());
+    hely h = join_eredmeny(t) ? t.helyek[o.oszlop] : hely{0, o.oszlop};
+    if (o.jobbrol) h.forras += Fb;
+    cel.helyek.push_back(h);
+  }
+
+  // Each row: the source row numbers of the left row, then of the right row.
+  cel.forrassorok.clear();
+  cel.forrassorok.reserve(parok.size() * cel.forrasok.size());
+  auto sorszamai = [&](const tabla& t, int r) {
+    if (!join_eredmeny(t)) {
+      cel.forrassorok.push_back(static_cast<std::uint16_t>(r));
+      return;
+    }
+    const auto eleje =
+        t.forrassorok.begin() + static_cast<std::ptrdiff_t>((r - 1) * t.forrasok.size());
+    cel.forrassorok.insert(cel.forrassorok.end(), eleje,
+                           eleje + static_cast<std::ptrdiff_t>(t.forrasok.size()));
+  };
+  for (const auto& [a, b] : parok) {
+    sorszamai(bal, a);
+    sorszamai(jobb, b);
+  }
+  cel.nev = bal.nev + ", " + jobb.nev;
+  cel.fejpoz = jobb.fejpoz;
+  cel.betoltott = nullptr;
+  cel.hatarok.clear();
+  cel.oszlop = static_cast<int>(cel.helyek.size());
+  cel.sor = 1 + static_cast<int>(parok.size());
 }
 
 void urit(tabla& t) {
@@ -356,32 +361,25 @@ void urit(tabla& t) {
   t.nevhossz.clear();
   t.hatarok.clear();
   t.forrasok.clear();
-  t.sorok.clear();
+  t.forrassorok.clear();
   t.helyek.clear();
 }
 
 namespace {
 
-// Prints one row: each value, then one blank after column 0 and five after
-// the others, then the end of line. A separator is written as eight blanks of
-// which the next value overwrites the surplus.
+// Prints one row of `n` values: each value, then one blank after column 0 and
+// five after the others, then the end of line.
 template <typename Ertekek>
-void sort_kiir(int n, Ertekek ertek, const char* szoveg_vege) {
-  char* p = helyet(konzol, 1);
-  char* vege = konzol.puffer.data() + konzol.puffer.size();
+void egy_sort_kiir(int n, Ertekek ertek, const char* szoveg_vege) {
+  irohely h = helyet(konzol, 1);
   for (int k = 0; k < n; ++k) {
     const std::string_view v = ertek(k);
-    if (static_cast<std::size_t>(vege - p) < v.size() + 24) {
-      konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
-      p = helyet(konzol, v.size() + 24);
-      vege = konzol.puffer.data() + konzol.puffer.size();
-    }
-    masol_ertek(p, v, szoveg_vege);
-    std::memcpy(p + v.size(), "        ", 8);
-    p += v.size() + (k == 0 ? 1 : 5);
+    helyet_biztosit(konzol, h, v.size() + 5);
+    ertek_ir(h, v, szoveg_vege);
+    szokozt_ir(h, k == 0 ? 1 : 5);
   }
-  *p++ = '\n';
-  konzol.hossz = static_cast<std::size_t>(p - konzol.puffer.data());
+  bajtot_ir(h, '\n');
+  rogzit(konzol, h);
   if (konzol.soronkent) kiurit(konzol);
 }
 
@@ -390,12 +388,12 @@ void sort_kiir(int n, Ertekek ertek, const char* szoveg_vege) {
 void kiir(const tabla& t) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
   if (t.sor > 0)
-    sort_kiir(
+    egy_sort_kiir(
         n, [&](int k) { return ertek(t, 0, k); }, nullptr);
   sorolvaso o = olvaso(t);
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
-    sort_kiir(
+    egy_sort_kiir(
         n, [&](int k) { return ertek(o, k); }, o.szoveg_vege);
   }
 }
@@ -419,16 +417,16 @@ void inp_szovegbol(std::string nev, std::string szoveg) {
 }
 
 void inp_megnyit(const std::string& nev) {
-  if (nev.empty()) throw hiba{kNincsInput, "", 0, "nincs megadva inputfajl"};
+  if (nev.empty()) elutasit(kNincsInput, "", 0, "nincs megadva inputfajl");
   // The text may not outgrow 32-bit offsets.
   constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - 1;
   std::string szoveg;
   const olvasas o = beolvas(nev, kMax, szoveg);
   if (!o.hiba.empty())
-    throw hiba{
+    elutasit(
         kNincsInput, nev, 0,
-        (o.megnyilt ? "az inputfajl nem olvashato: " : "az inputfajl nem nyithato meg: ") + o.hiba};
-  if (o.tul_nagy) throw hiba{kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)"};
+        (o.megnyilt ? "az inputfajl nem olvashato: " : "az inputfajl nem nyithato meg: ") + o.hiba);
+  if (o.tul_nagy) elutasit(kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)");
   inp_szovegbol(nev, std::move(szoveg));
 }
 
@@ -441,7 +439,7 @@ int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
     nev.push_back(ch);
     karakter_kell("a join sorban");
     if (ch == ',' || ch == ')') {
-      if (n == kMaxNev) elutasit(utolso, "tul sok nev a join sorban (legfeljebb 9)");
+      if (n == kMaxNev) bemenet_hibas(utolso, "tul sok nev a join sorban (legfeljebb 9)");
       join_nevek.push_back(nev);
       nevek[++n] = std::move(nev);
       nev.clear();
@@ -457,18 +455,18 @@ void elofeltolt() {
     if (str.empty()) fej_kezd = utolso;
     str.push_back(ch);
   }
-  if (!zarojelig_olvas(1)) elutasit(utolso, "varatlan fajlvege az elso relacio fejleceben");
+  if (!zarojelig_olvas(1)) bemenet_hibas(utolso, "varatlan fajlvege az elso relacio fejleceben");
   fejlec = fuggo::kesz;
 }
 
 void feltolt(tabla& t) {
   ++betoltott;
   if (fejlec == fuggo::nincs)
-    elutasit(utolso, "varatlan fajlvege: hianyzik " + sorszam_szoveg(betoltott));
+    bemenet_hibas(utolso, "varatlan fajlvege: hianyzik " + sorszam_szoveg(betoltott));
   if (fejlec == fuggo::hianyos)
-    elutasit(fej_kezd, "varatlan fajlvege " + sorszam_szoveg(betoltott) + " fejleceben");
+    bemenet_hibas(fej_kezd, "varatlan fajlvege " + sorszam_szoveg(betoltott) + " fejleceben");
 
-  t.szoveg = &inp.szoveg;
+  t.betoltott = &inp.szoveg;
   fejsor(t);
   irt_nevek(t);
   fejlec_figyelmeztetesei(t);
@@ -485,8 +483,9 @@ void feltolt(tabla& t) {
   std::size_t ertekszam = 0;
   szamlalo elterok;
   szo mi;
-  while ((mi = kovetkezo_szo(t, kezd, veg, ertekszam)) == szo::adatsor) {
-    if (r == kMaxSor) elutasit(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
+  while ((mi = kovetkezo_szo(kezd, veg)) == szo::adatsor) {
+    ertekszam = adatsort_tarol(t, kezd, veg);
+    if (r == kMaxSor) bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
     if (ertekszam != static_cast<std::size_t>(t.oszlop) && elterok.mutat())
       figyelmeztet(inp.nev, sorszama(kezd), ertekszam_szoveg(t, ertekszam));
     ++r;

@@ -5,7 +5,9 @@
 // value is a run of bytes of the input text: a loaded relation keeps, per data
 // row, where its values start, and a join result keeps, per row, the numbers
 // of the relation rows it was made of. A cell outside the rows and columns in
-// use reads as empty, so an empty cell costs nothing.
+// use reads as empty, so an empty cell costs nothing. Only this unit reads or
+// writes a table's storage; the others read cells through `ertek` and a
+// `sorolvaso`, and the join hands its result over through `joint_tarol`.
 //
 // The reader loads the whole input file once and walks it from front to back:
 // `nevbeolvas` reads the join line, `elofeltolt` the first relation header and
@@ -16,35 +18,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "konzol.h"
+#include "hiba.h"
 
 // Capacities of the input format.
 constexpr int kMaxNev = 9;      // names on the join line
 constexpr int kMaxSor = 10000;  // rows of a table, header row included
 constexpr int kMaxOszlop = 50;  // columns of a table, values of a data row
 
-// Exit statuses of a refused run.
-constexpr int kNincsInput = 1;   // the input file cannot be opened or read
-constexpr int kHibasInput = 2;   // the input breaks a capacity or ends early
-constexpr int kHibasOutput = 3;  // the output file cannot be written
-
-// A refusal: the run ends with status `kod` and one line on standard error
-// naming `fajl` and, when not 0, its line `sor`. A refusal of the input may
-// leave `fajl` empty: it is the input file.
-struct hiba {
-  int kod;
-  std::string fajl;
-  int sor;
-  std::string szoveg;
-};
-
 // Where the values of a join result's column come from: column `oszlop` of
-// the relation `forras` (an index into the result's `forrasok`).
+// source relation `forras` (an index into the result's `forrasok`).
 struct hely {
   int forras;
   int oszlop;
@@ -55,45 +43,75 @@ struct tabla {
   int sor = 0;                   // rows in use, header row included
   int oszlop = 0;                // columns in use
 
-  // What the warnings tell of a table: the relation's name as its header
-  // gives it (a join result: the names of its relations), and per column the
-  // length of the attribute's name as written, before the white space that
-  // parts it from its type (the whole stored name when nothing does).
+  // What warnings tell of a table: the relation's name as its header gives it
+  // (a join result: the names of its relations), and per column the length of
+  // the attribute's name as written, before the white space that parts it
+  // from its type (the whole stored name when nothing does). `fejpoz` is the
+  // offset of a loaded relation's header in the input.
   std::string nev;
   std::vector<std::size_t> nevhossz;
+  std::size_t fejpoz = 0;
 
   // A loaded relation holds, per data row, `oszlop` + 1 offsets into
-  // `szoveg`: value k starts at offset k and ends one byte (its comma) before
-  // offset k + 1, or where it starts when that is not later. `fejpoz` is the
-  // offset of its header in the input.
-  const std::string* szoveg = nullptr;
+  // `betoltott`, the input text: value k starts at offset k and ends one byte
+  // (its comma) before offset k + 1, or where it starts when that is not
+  // later.
+  const std::string* betoltott = nullptr;
   std::vector<std::uint32_t> hatarok;
-  std::size_t fejpoz = 0;
 
   // A join result holds, per data row, one row number of each loaded relation
   // in `forrasok` that the row was made of, and per column its `hely`. It
   // reads its cells from those relations, which must outlive it.
   std::vector<const tabla*> forrasok;
-  std::vector<std::uint16_t> sorok;
+  std::vector<std::uint16_t> forrassorok;
   std::vector<hely> helyek;
 };
 
-// The offsets of data row r (1 to sor-1) of a loaded relation.
-inline const std::uint32_t* hatarai(const tabla& t, std::size_t r) {
-  return t.hatarok.data() + (r - 1) * static_cast<std::size_t>(t.oszlop + 1);
-}
+// A source row number fits its 16 bits.
+static_assert(kMaxSor - 1 <= std::numeric_limits<std::uint16_t>::max());
 
-// Value k of a loaded relation's row whose offsets start at `h`.
-inline std::string_view ertek_hatarbol(const char* szoveg, const std::uint32_t* h, int k) {
-  // Offsets only grow along a row, and the text holds a terminating byte, so
-  // `szoveg + eleje` stands within it.
-  const std::uint32_t eleje = h[k];
-  const std::uint32_t kozte = h[k + 1] - eleje;
-  return std::string_view(szoveg + eleje, kozte - (kozte != 0));
-}
+// Whether `t` is a join result, not a loaded relation.
+bool join_eredmeny(const tabla& t);
 
 // Cell (r, k) of the grid; empty outside what the table holds.
 std::string_view ertek(const tabla& t, int r, int k);
+
+// Attribute k of `t` as written: its name, then its type (empty when the
+// header had no white space in it).
+std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k);
+
+// How a message names `t`: "a(z) NAME relacio", or for a join result "az
+// eddigi eredmeny (NAMES)".
+std::string megnevezes(const tabla& t);
+
+// The line of the input where a loaded relation's header stands; for a join
+// result, the header of its last relation.
+int fejlec_sora(const tabla& t);
+
+// The loaded relations that the rows of `t` are made of: 1 for a loaded
+// relation.
+std::size_t forrasszam(const tabla& t);
+
+// Empties every cell; `sor` and `oszlop` stay.
+void urit(tabla& t);
+
+// Prints the rows in use on the console: each cell followed by one blank after
+// column 0 and five blanks after every other column, then an end of line.
+void kiir(const tabla& t);
+
+// A column of a join result: column `oszlop` of the left table, or of the
+// right one when `jobbrol`.
+struct oszlopforras {
+  bool jobbrol;
+  int oszlop;
+};
+
+// Stores the join of `bal` and `jobb` in `cel`: its columns, in order, and its
+// data rows, each a pair of a left and a right data row number. The two tables'
+// sources together may be at most 50.
+void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
+                 const std::vector<oszlopforras>& oszlopok,
+                 const std::vector<std::pair<int, int>>& parok);
 
 // Reads the data rows of a table one after the other, each value straight
 // from the loaded relation it comes from. A loaded relation reads as its own
@@ -107,34 +125,24 @@ struct sorolvaso {
   const char* szoveg_vege = nullptr;  // the end of the one text all sources read, if they share one
 };
 
-// Copies a value to `ide`, which has room for 16 bytes more than the value. A
-// short value whose text goes on for 16 bytes from its start (`szoveg_vege`,
-// the end of that text, or null when not known) is moved in one piece.
-inline void masol_ertek(char* ide, std::string_view v, const char* szoveg_vege) {
-  if (v.size() <= 16 && szoveg_vege != nullptr && szoveg_vege - v.data() >= 16)
-    std::memcpy(ide, v.data(), 16);
-  else
-    masol_rovid(ide, v.data(), v.size());
-}
-
 // Starts reading `t`; its columns beyond 50 are not read.
 sorolvaso olvaso(const tabla& t);
 
 // Moves the reader to data row r of `t` (1 to sor-1).
 void sorra_all(sorolvaso& o, const tabla& t, int r);
 
-// Value k of the row in hand.
+// Value k of the row in hand: it starts at its offset and ends one byte (its
+// comma) before the next one, or where it starts when that is not later.
+// Offsets only grow along a row, and the text holds a terminating byte, so
+// the start stands within it.
 inline std::string_view ertek(const sorolvaso& o, int k) {
   const hely h = o.helyek[k];
-  return ertek_hatarbol(o.szovegek[h.forras], o.sorok[h.forras], h.oszlop);
+  const std::uint32_t* hatarok = o.sorok[h.forras];
+  const std::uint32_t eleje = hatarok[h.oszlop];
+  const std::uint32_t kozte = hatarok[h.oszlop + 1] - eleje;
+  // Without a branch: chain9 -6% (callgrind).
+  return std::string_view(o.szovegek[h.forras] + eleje, kozte - (kozte != 0));
 }
-
-// Empties every cell; `sor` and `oszlop` stay.
-void urit(tabla& t);
-
-// Prints the rows in use on the console: each cell followed by one blank after
-// column 0 and five blanks after every other column, then an end of line.
-void kiir(const tabla& t);
 
 // The input being read: the whole file, its name and the read position.
 struct bemenet {

@@ -5,19 +5,20 @@
 
 namespace {
 
-[[noreturn]] void elutasit(const eredmenyfajl& f, std::string szoveg, const std::string& ok) {
-  if (!ok.empty()) szoveg += ": " + ok;
-  throw hiba{kHibasOutput, f.nev, 0, std::move(szoveg)};
+// Refuses the output file `f`, saying what the system reported (`ok`).
+[[noreturn]] void kimenet_hibas(const eredmenyfajl& f, std::string uzenet, const std::string& ok) {
+  if (!ok.empty()) uzenet += ": " + ok;
+  elutasit(kHibasOutput, f.nev, 0, std::move(uzenet));
 }
 
 // Refuses after a failed write or close, removing the new file.
 [[noreturn]] void irasi_hiba(eredmenyfajl& f, const std::string& ok) {
   const bool kozvetlen = f.fajl.kozvetlen;
   csere_elvet(f.fajl);
-  elutasit(f,
-           kozvetlen ? "az outputfajl irasa nem sikerult, a fajl hianyos maradhatott"
-                     : "az outputfajl irasa nem sikerult, a korabbi tartalma megmaradt",
-           ok);
+  kimenet_hibas(f,
+                kozvetlen ? "az outputfajl irasa nem sikerult, a fajl hianyos maradhatott"
+                          : "az outputfajl irasa nem sikerult, a korabbi tartalma megmaradt",
+                ok);
 }
 
 }  // namespace
@@ -27,22 +28,22 @@ eredmenyfajl::~eredmenyfajl() { csere_elvet(fajl); }
 void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev,
            std::string_view szoveg) {
   f.nev = ki_nev;
-  if (ki_nev.empty()) throw hiba{kHibasOutput, "", 0, "nincs megadva outputfajl"};
+  if (ki_nev.empty()) elutasit(kHibasOutput, "", 0, "nincs megadva outputfajl");
   if (azonos_fajl(be_nev, ki_nev))
-    elutasit(f, "az outputfajl azonos az inputfajllal, nem irom felul", "");
+    kimenet_hibas(f, "az outputfajl azonos az inputfajllal, nem irom felul", "");
 
   std::string ok;
   switch (csere_nyit(f.fajl, ki_nev, ok)) {
     case csere_hiba::nincs:
       break;
     case csere_hiba::nem_nyithato:
-      elutasit(f, "az outputfajl nem nyithato meg irasra", ok);
+      kimenet_hibas(f, "az outputfajl nem nyithato meg irasra", ok);
     case csere_hiba::nem_irhato:
-      elutasit(f, "az outputfajl nem irhato", ok);
+      kimenet_hibas(f, "az outputfajl nem irhato", ok);
     case csere_hiba::foglalt:
-      elutasit(f, "az outputfajlt egy masik program hasznalja, zarja be, es inditsa ujra", ok);
+      kimenet_hibas(f, "az outputfajlt egy masik program hasznalja, zarja be, es inditsa ujra", ok);
     case csere_hiba::nem_hozhato_letre:
-      elutasit(f, "az outputfajl nem hozhato letre", ok);
+      kimenet_hibas(f, "az outputfajl nem hozhato letre", ok);
   }
   f.ki.cel = f.fajl.f;
   ir(f.ki, szoveg);
@@ -63,22 +64,15 @@ void eredmenyblokk(kimenet& ki, const tabla& t) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
-    // Each value followed by a comma; the last comma becomes the line end.
-    char* p = helyet(ki, 1);
-    char* vege = ki.puffer.data() + ki.puffer.size();
+    // The values separated by commas, then the line end.
+    irohely h = helyet(ki, 1);
     for (int k = 0; k < n; ++k) {
       const std::string_view v = ertek(o, k);
-      if (static_cast<std::size_t>(vege - p) < v.size() + 17) {
-        ki.hossz = static_cast<std::size_t>(p - ki.puffer.data());
-        p = helyet(ki, v.size() + 17);
-        vege = ki.puffer.data() + ki.puffer.size();
-      }
-      masol_ertek(p, v, o.szoveg_vege);
-      p += v.size();
-      *p++ = ',';
+      helyet_biztosit(ki, h, v.size() + 1);
+      ertek_ir(h, v, o.szoveg_vege);
+      if (k + 1 < n) bajtot_ir(h, ',');
     }
-    if (n > 0) --p;
-    ki.hossz = static_cast<std::size_t>(p - ki.puffer.data());
+    rogzit(ki, h);
     sorvege(ki);
   }
 }
@@ -91,7 +85,8 @@ void ment(eredmenyfajl& f, const tabla& t) {
   bool foglalt = false;
   const std::string ok = csere_befejez(f.fajl, foglalt);
   if (foglalt)
-    elutasit(f, "az outputfajlt egy masik program hasznalja, a korabbi tartalma megmaradt", ok);
+    kimenet_hibas(f, "az outputfajlt egy masik program hasznalja, a korabbi tartalma megmaradt",
+                  ok);
   if (!ok.empty()) irasi_hiba(f, ok);
 }
 

@@ -116,7 +116,7 @@ TEST(Join, MergeOrdersNamesByUnsignedBytes) {
       "JOIN(l,r)\n"
       "l(Nev char(10), name char(2), x int, \xe1 int)\n"
       "r(id int, name char(20), xinteger int, zz int)\n");
-  EXPECT_EQ(cel.fej,
+  EXPECT_EQ(cellak(cel)[0],
             (std::vector<std::string>{"Nevchar(10)", "idint", "namechar(2)", "namechar(20)", "xint",
                                       "xintegerint", "zzint", "\xe1int"}));
 }
@@ -152,7 +152,7 @@ TEST(Join, Capacities) {
       ADD_FAILURE() << e.nev;
     } catch (const hiba& h) {
       EXPECT_EQ(h.kod, kHibasInput) << e.nev;
-      EXPECT_EQ(h.sor, 3) << e.nev;
+      EXPECT_EQ(h.sorszam, 3) << e.nev;
     }
   }
 }

@@ -106,7 +106,7 @@ TEST(Nevbeolvas, Refusals) {
     std::array<std::string, kMaxNev + 1> nevek;
     hiba h = elutasitas([&] { nevbeolvas(nevek); });
     EXPECT_EQ(h.kod, kHibasInput) << e.szoveg;
-    EXPECT_EQ(h.sor, e.sor) << e.szoveg;
+    EXPECT_EQ(h.sorszam, e.sor) << e.szoveg;
     EXPECT_EQ(h.fajl, "be.txt");
   }
 }
@@ -133,11 +133,11 @@ TEST(Feltolt, LoadsBlocksInFileOrder) {
                               {"1", "apple", "10"},
                               {"2", "pear", "20"},
                               {"3", "plum", "10"}}));
-  EXPECT_EQ(sorszama(t1.fejpoz), 2);
+  EXPECT_EQ(fejlec_sora(t1), 2);
   EXPECT_EQ(str, "store(storenoint,areachar(10))");
   feltolt(t2);
   EXPECT_EQ(cellak(t2), (Racs{{"storenoint", "areachar(10)"}, {"10", "north"}, {"20", "south"}}));
-  EXPECT_EQ(sorszama(t2.fejpoz), 6);
+  EXPECT_EQ(fejlec_sora(t2), 6);
   EXPECT_EQ(str, "extra(codeint,storenoint)");
 }
 
@@ -154,7 +154,7 @@ TEST(Feltolt, Headers) {
   };
   for (const eset& e : esetek) {
     std::vector<tabla> t = betolt("JOIN(r)\n" + e.fejlec + "\n");
-    EXPECT_EQ(t[0].fej, e.nevek) << e.fejlec;
+    EXPECT_EQ(cellak(t[0])[0], e.nevek) << e.fejlec;
     EXPECT_EQ(t[0].oszlop, static_cast<int>(e.nevek.size())) << e.fejlec;
   }
 }
@@ -243,7 +243,7 @@ TEST(Feltolt, Refusals) {
   for (const eset& e : esetek) {
     hiba h = elutasitas([&] { betolt(e.szoveg); });
     EXPECT_EQ(h.kod, kHibasInput) << e.nev;
-    EXPECT_EQ(h.sor, e.sor) << e.nev;
+    EXPECT_EQ(h.sorszam, e.sor) << e.nev;
   }
 }
 
@@ -257,7 +257,7 @@ TEST(Feltolt, Capacities) {
 
   hiba h = elutasitas([&] { betolt("JOIN(r)\n" + fejlec + "\n" + sorok + "x\n"); });
   EXPECT_EQ(h.kod, kHibasInput);
-  EXPECT_EQ(h.sor, 10002);
+  EXPECT_EQ(h.sorszam, 10002);
 }
 
 }  // namespace

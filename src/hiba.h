@@ -1,0 +1,22 @@
+// Refusals: a run that cannot go on ends with an exit status and one line on
+// standard error that names the file and, for the input, the line.
+#pragma once
+
+#include <string>
+
+// Exit statuses of a refused run.
+constexpr int kNincsInput = 1;   // the input file cannot be opened or read
+constexpr int kHibasInput = 2;   // the input breaks a capacity or ends early
+constexpr int kHibasOutput = 3;  // the output file cannot be written
+
+// A refusal: the run ends with status `kod` and one line on standard error
+// naming `fajl` and, when not 0, its line `sorszam`.
+struct hiba {
+  int kod;
+  std::string fajl;
+  int sorszam;
+  std::string uzenet;
+};
+
+// Refuses the run: throws the `hiba`, which `main` reports.
+[[noreturn]] void elutasit(int kod, std::string fajl, int sorszam, std::string uzenet);
