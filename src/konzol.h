@@ -23,7 +23,7 @@ inline bool ures(int c) {
 }
 
 // The buffer of a `kimenet` with a destination holds this much.
-constexpr std::size_t kPuffer = 1 << 18;
+constexpr std::size_t kPuffer = 1 << 16;
 
 struct kimenet {
   std::FILE* cel = nullptr;  // where the bytes go; null keeps them all in the buffer
@@ -105,15 +105,22 @@ inline void helyet_biztosit(kimenet& k, irohely& h, std::size_t n) {
   h = helyet_lassan(k, n);
 }
 
-// Writes the value `v`, for which room was made. A short value whose text
-// goes on for 16 bytes from its start (`szoveg_vege`, the end of that text,
-// or null when not known) is moved in one piece.
-inline void ertek_ir(irohely& h, std::string_view v, const char* szoveg_vege) {
+// Writes the value `v`, for which room was made. `v` must stand in a text
+// that goes on readable for 16 bytes from its start (the input text does: its
+// end is followed by that many), so a short value is moved in one piece.
+inline void ertek_ir(irohely& h, std::string_view v) {
   assert(static_cast<std::size_t>(h.vege - h.p) >= v.size() + kRahagyas);
-  if (v.size() <= 16 && szoveg_vege != nullptr && szoveg_vege - v.data() >= 16)
+  if (v.size() <= 16)
     std::memcpy(h.p, v.data(), 16);
   else
-    masol_rovid(h.p, v.data(), v.size());
+    std::memcpy(h.p, v.data(), v.size());
+  h.p += v.size();
+}
+
+// Writes any text `v`, for which room was made.
+inline void szoveget_ir(irohely& h, std::string_view v) {
+  assert(static_cast<std::size_t>(h.vege - h.p) >= v.size() + kRahagyas);
+  masol_rovid(h.p, v.data(), v.size());
   h.p += v.size();
 }
 

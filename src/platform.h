@@ -49,8 +49,22 @@ struct olvasas {
   bool tul_nagy = false;
 };
 
-// Reads the whole file `nev`, at most `max` bytes, as text into `szoveg`.
-olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg);
+// Reads the whole file `nev`, at most `max` bytes, as text into `szoveg`, in
+// memory from `terulet_foglal` that has `utana` more readable bytes after the
+// text, all zero.
+olvasas beolvas(const std::string& nev, std::size_t max, std::size_t utana,
+                std::string_view& szoveg);
+
+// Memory for the run's large arrays: the input text and the offsets of its
+// values. On Linux it comes from one region that the kernel may back with
+// 2 MiB pages, so a run takes a handful of page faults where it took one per
+// 4 KiB, each of which costs 5 to 11 microseconds on these virtual machines
+// (535 to 1529 of them a run on the benchmark). 64-byte aligned; the bytes
+// are not cleared. Never fails: it throws std::bad_alloc instead.
+void* terulet_foglal(std::size_t n);
+
+// Gives back everything `terulet_foglal` handed out, for a new input.
+void terulet_ujrakezd();
 
 // Whether the names `a` and `b` lead to one and the same existing file
 // (links, other spellings and hard links included).

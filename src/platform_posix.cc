@@ -1,12 +1,18 @@
 // The platform on POSIX systems: names and bytes pass unchanged.
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 
 #include "platform.h"
@@ -14,6 +20,13 @@
 const std::string_view kSorvege = "\n";
 
 std::vector<std::string> platform_indit(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Freed memory stays with the program for the next join to reuse: glibc
+  // would give large blocks back at once, and each join would fault its
+  // tables in anew (chain9: 533 page faults a run, 190 with this).
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
@@ -26,7 +39,48 @@ std::string begepelt_nev(std::string nev) { return nev; }
 
 std::string megjelenitett(const std::string& nev, bool) { return nev; }
 
-olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg) {
+namespace {
+
+// The region of `terulet_foglal`: addresses for 8 GiB, used only as far as
+// they are touched, in 2 MiB pages where the kernel has them.
+constexpr std::size_t kTerulet = std::size_t{8} << 30;
+constexpr std::size_t kNagyLap = std::size_t{2} << 20;
+char* terulet = nullptr;
+std::size_t terulet_foglalt = 0;
+bool terulet_nincs = false;
+
+}  // namespace
+
+void* terulet_foglal(std::size_t n) {
+  if (terulet == nullptr && !terulet_nincs) {
+    void* p = mmap(nullptr, kTerulet + kNagyLap, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+      terulet_nincs = true;
+    } else {
+      const auto cim = reinterpret_cast<std::uintptr_t>(p);
+      terulet = reinterpret_cast<char*>((cim + kNagyLap - 1) & ~(kNagyLap - 1));
+#ifdef MADV_HUGEPAGE
+      madvise(terulet, kTerulet, MADV_HUGEPAGE);
+#endif
+    }
+  }
+  n = (n + 63) & ~std::size_t{63};
+  if (terulet_nincs || n > kTerulet - terulet_foglalt) {
+    // Outside the region: kept until the run ends.
+    void* p = std::aligned_alloc(64, n);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
+  void* p = terulet + terulet_foglalt;
+  terulet_foglalt += n;
+  return p;
+}
+
+void terulet_ujrakezd() { terulet_foglalt = 0; }
+
+olvasas beolvas(const std::string& nev, std::size_t max, std::size_t utana,
+                std::string_view& szoveg) {
   olvasas ki;
   const int fd = open(nev.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {std::strerror(errno), false, false};
@@ -40,16 +94,15 @@ olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg) {
     ki.tul_nagy = true;
     return ki;
   }
-  szoveg.assign(meret_ismert ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16,
-                '\0');
+  std::size_t hely = meret_ismert ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16;
+  char* puffer = static_cast<char*>(terulet_foglal(hely + utana));
   std::size_t hossz = 0;
   for (;;) {
-    const ssize_t n = read(fd, szoveg.data() + hossz, szoveg.size() - hossz);
+    const ssize_t n = read(fd, puffer + hossz, hely - hossz);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      const int hibakod = errno;
+      ki.hiba = std::strerror(errno);
       close(fd);
-      ki.hiba = std::strerror(hibakod);
       return ki;
     }
     if (n == 0) break;
@@ -59,10 +112,16 @@ olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg) {
       ki.tul_nagy = true;
       return ki;
     }
-    if (hossz == szoveg.size()) szoveg.resize(2 * szoveg.size());
+    if (hossz == hely) {
+      char* nagyobb = static_cast<char*>(terulet_foglal(2 * hely + utana));
+      std::memcpy(nagyobb, puffer, hossz);
+      puffer = nagyobb;
+      hely *= 2;
+    }
   }
   close(fd);
-  szoveg.resize(hossz);
+  std::memset(puffer + hossz, 0, utana);
+  szoveg = std::string_view(puffer, hossz);
   return ki;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <random>
 
 #include "platform.h"
@@ -64,14 +65,15 @@ std::string hibaszoveg(DWORD kod) {
 
 std::string utolso_hiba() { return hibaszoveg(GetLastError()); }
 
-// Reads every CR LF pair as LF, in place; a lone CR stays.
-void sorvegek_lf(std::string& s) {
+// Reads every CR LF pair of s[0, n) as LF, in place, and returns the new
+// length; a lone CR stays.
+std::size_t sorvegek_lf(char* s, std::size_t n) {
   std::size_t ide = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') continue;
     s[ide++] = s[i];
   }
-  s.resize(ide);
+  return ide;
 }
 
 }  // namespace
@@ -133,7 +135,17 @@ std::string megjelenitett(const std::string& nev, bool hibakimenet) {
   return kodlap == CP_UTF8 || kodlap == 0 ? nev : kodolt(szeles(nev), kodlap);
 }
 
-olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg) {
+void* terulet_foglal(std::size_t n) {
+  // Kept until the run ends.
+  void* p = std::malloc(n == 0 ? 1 : n);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+void terulet_ujrakezd() {}
+
+olvasas beolvas(const std::string& nev, std::size_t max, std::size_t utana,
+                std::string_view& szoveg) {
   olvasas ki;
   HANDLE h = CreateFileW(szeles(nev).c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -148,13 +160,14 @@ olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg) {
     ki.tul_nagy = true;
     return ki;
   }
-  szoveg.assign(meret_ismert ? static_cast<std::size_t>(meret.QuadPart) + 1 : std::size_t{1} << 16,
-                '\0');
+  std::size_t hely =
+      meret_ismert ? static_cast<std::size_t>(meret.QuadPart) + 1 : std::size_t{1} << 16;
+  char* puffer = static_cast<char*>(terulet_foglal(hely + utana));
   std::size_t hossz = 0;
   for (;;) {
-    const DWORD kell = static_cast<DWORD>(std::min<std::size_t>(szoveg.size() - hossz, 1u << 30));
+    const DWORD kell = static_cast<DWORD>(std::min<std::size_t>(hely - hossz, 1u << 30));
     DWORD n = 0;
-    if (!ReadFile(h, szoveg.data() + hossz, kell, &n, nullptr)) {
+    if (!ReadFile(h, puffer + hossz, kell, &n, nullptr)) {
       const DWORD kod = GetLastError();
       if (kod == ERROR_BROKEN_PIPE || kod == ERROR_HANDLE_EOF) break;
       CloseHandle(h);
@@ -168,12 +181,18 @@ olvasas beolvas(const std::string& nev, std::size_t max, std::string& szoveg) {
       ki.tul_nagy = true;
       return ki;
     }
-    if (hossz == szoveg.size()) szoveg.resize(2 * szoveg.size());
+    if (hossz == hely) {
+      char* nagyobb = static_cast<char*>(terulet_foglal(2 * hely + utana));
+      std::memcpy(nagyobb, puffer, hossz);
+      puffer = nagyobb;
+      hely *= 2;
+    }
   }
   CloseHandle(h);
-  szoveg.resize(hossz);
   // Read as text: a CR LF pair is one line end. A Ctrl-Z byte is data.
-  sorvegek_lf(szoveg);
+  hossz = sorvegek_lf(puffer, hossz);
+  std::memset(puffer + hossz, 0, utana);
+  szoveg = std::string_view(puffer, hossz);
   return ki;
 }
 

@@ -24,7 +24,7 @@ enum class fuggo { nincs, hianyos, kesz } fejlec = fuggo::nincs;  // the pending
 
 // The first byte at or after `p` that is not white space.
 std::size_t uresek_utan(std::size_t p) {
-  const std::string& s = inp.szoveg;
+  const std::string_view s = inp.szoveg;
   while (p < s.size() && ures(static_cast<unsigned char>(s[p]))) ++p;
   return p;
 }
@@ -120,11 +120,11 @@ void fejsor(tabla& t) {
 // read from the header as it stands in the input; the same walk as `fejsor`
 // with the white space kept.
 void irt_nevek(tabla& t) {
-  const std::string& s = inp.szoveg;
+  const std::string_view s = inp.szoveg;
   std::size_t p = s.find('(', fej_kezd);
   std::size_t eleje = p;
   while (eleje > fej_kezd && !ures(static_cast<unsigned char>(s[eleje - 1]))) --eleje;
-  t.nev.assign(s, eleje, p - eleje);
+  t.nev.assign(s.substr(eleje, p - eleje));
   t.fejpoz = eleje;
   t.nevhossz.assign(t.fej.size(), 0);
   std::size_t k = 0;
@@ -286,13 +286,7 @@ sorolvaso olvaso(const tabla& t) {
     std::copy_n(t.forrasok.begin(), o.forrasszam, o.forrasok.begin());
     std::copy_n(t.helyek.begin(), std::min<std::size_t>(t.helyek.size(), n), o.helyek.begin());
   }
-  const std::string* kozos = o.forrasok[0]->betoltott;
-  for (std::size_t f = 0; f < o.forrasszam; ++f) {
-    const std::string* szoveg = o.forrasok[f]->betoltott;
-    o.szovegek[f] = szoveg != nullptr ? szoveg->data() : "";
-    if (szoveg != kozos) kozos = nullptr;
-  }
-  if (kozos != nullptr) o.szoveg_vege = kozos->data() + kozos->size();
+  for (std::size_t f = 0; f < o.forrasszam; ++f) o.szovegek[f] = o.forrasok[f]->betoltott.data();
   return o;
 }
 
@@ -349,7 +343,7 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
   }
   cel.nev = bal.nev + ", " + jobb.nev;
   cel.fejpoz = jobb.fejpoz;
-  cel.betoltott = nullptr;
+  cel.betoltott = {};
   cel.hatarok.clear();
   cel.oszlop = static_cast<int>(cel.helyek.size());
   cel.sor = 1 + static_cast<int>(parok.size());
@@ -368,14 +362,18 @@ void urit(tabla& t) {
 namespace {
 
 // Prints one row of `n` values: each value, then one blank after column 0 and
-// five after the others, then the end of line.
-template <typename Ertekek>
-void egy_sort_kiir(int n, Ertekek ertek, const char* szoveg_vege) {
+// five after the others, then the end of line. Values from the input text
+// (`szovegbol`) take the fast copy.
+template <bool szovegbol, typename Ertekek>
+void egy_sort_kiir(int n, Ertekek ertek) {
   irohely h = helyet(konzol, 1);
   for (int k = 0; k < n; ++k) {
     const std::string_view v = ertek(k);
     helyet_biztosit(konzol, h, v.size() + 5);
-    ertek_ir(h, v, szoveg_vege);
+    if constexpr (szovegbol)
+      ertek_ir(h, v);
+    else
+      szoveget_ir(h, v);
     szokozt_ir(h, k == 0 ? 1 : 5);
   }
   bajtot_ir(h, '\n');
@@ -387,14 +385,11 @@ void egy_sort_kiir(int n, Ertekek ertek, const char* szoveg_vege) {
 
 void kiir(const tabla& t) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
-  if (t.sor > 0)
-    egy_sort_kiir(
-        n, [&](int k) { return ertek(t, 0, k); }, nullptr);
+  if (t.sor > 0) egy_sort_kiir<false>(n, [&](int k) { return ertek(t, 0, k); });
   sorolvaso o = olvaso(t);
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
-    egy_sort_kiir(
-        n, [&](int k) { return ertek(o, k); }, o.szoveg_vege);
+    egy_sort_kiir<true>(n, [&](int k) { return ertek(o, k); });
   }
 }
 
@@ -403,9 +398,12 @@ int sorszama(std::size_t poz) {
   return 1 + static_cast<int>(std::count(inp.szoveg.begin(), inp.szoveg.begin() + poz, '\n'));
 }
 
-void inp_szovegbol(std::string nev, std::string szoveg) {
+namespace {
+
+// Starts reading `szoveg`, the input file `nev`.
+void olvasast_kezd(std::string nev, std::string_view szoveg) {
   inp.nev = std::move(nev);
-  inp.szoveg = std::move(szoveg);
+  inp.szoveg = szoveg;
   inp.poz = 0;
   ch = '\0';
   str.clear();
@@ -416,18 +414,29 @@ void inp_szovegbol(std::string nev, std::string szoveg) {
   fejlec = fuggo::nincs;
 }
 
+}  // namespace
+
+void inp_szovegbol(std::string nev, std::string_view szoveg) {
+  terulet_ujrakezd();
+  char* masolat = static_cast<char*>(terulet_foglal(szoveg.size() + kSzovegUtan));
+  std::memcpy(masolat, szoveg.data(), szoveg.size());
+  std::memset(masolat + szoveg.size(), 0, kSzovegUtan);
+  olvasast_kezd(std::move(nev), std::string_view(masolat, szoveg.size()));
+}
+
 void inp_megnyit(const std::string& nev) {
   if (nev.empty()) elutasit(kNincsInput, "", 0, "nincs megadva inputfajl");
   // The text may not outgrow 32-bit offsets.
   constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - 1;
-  std::string szoveg;
-  const olvasas o = beolvas(nev, kMax, szoveg);
+  terulet_ujrakezd();
+  std::string_view szoveg;
+  const olvasas o = beolvas(nev, kMax, kSzovegUtan, szoveg);
   if (!o.hiba.empty())
     elutasit(
         kNincsInput, nev, 0,
         (o.megnyilt ? "az inputfajl nem olvashato: " : "az inputfajl nem nyithato meg: ") + o.hiba);
   if (o.tul_nagy) elutasit(kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)");
-  inp_szovegbol(nev, std::move(szoveg));
+  olvasast_kezd(nev, szoveg);
 }
 
 int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
@@ -466,7 +475,7 @@ void feltolt(tabla& t) {
   if (fejlec == fuggo::hianyos)
     bemenet_hibas(fej_kezd, "varatlan fajlvege " + sorszam_szoveg(betoltott) + " fejleceben");
 
-  t.betoltott = &inp.szoveg;
+  t.betoltott = inp.szoveg;
   fejsor(t);
   irt_nevek(t);
   fejlec_figyelmeztetesei(t);
@@ -495,7 +504,7 @@ void feltolt(tabla& t) {
 
   fejlec = fuggo::nincs;
   if (mi == szo::fejlec_kezdete) {
-    str.assign(inp.szoveg, kezd, veg - kezd);
+    str.assign(inp.szoveg.substr(kezd, veg - kezd));
     fej_kezd = kezd;
     fejlec_kiegeszit();
   }

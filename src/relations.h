@@ -25,11 +25,29 @@
 #include <vector>
 
 #include "hiba.h"
+#include "platform.h"
 
 // Capacities of the input format.
 constexpr int kMaxNev = 9;      // names on the join line
 constexpr int kMaxSor = 10000;  // rows of a table, header row included
 constexpr int kMaxOszlop = 50;  // columns of a table, values of a data row
+
+// Bytes that stand readable after the input text's end, so that a short value
+// can be moved in one 16-byte piece (see `ertek_ir`).
+constexpr std::size_t kSzovegUtan = 16;
+
+// The allocator of a table's large arrays: memory from `terulet_foglal`,
+// given back all at once when a new input is read.
+template <typename T>
+struct terulet_foglalo {
+  using value_type = T;
+  terulet_foglalo() = default;
+  template <typename U>
+  terulet_foglalo(const terulet_foglalo<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(terulet_foglal(n * sizeof(T))); }
+  void deallocate(T*, std::size_t) {}
+  bool operator==(const terulet_foglalo&) const { return true; }
+};
 
 // Where the values of a join result's column come from: column `oszlop` of
 // source relation `forras` (an index into the result's `forrasok`).
@@ -56,14 +74,14 @@ struct tabla {
   // `betoltott`, the input text: value k starts at offset k and ends one byte
   // (its comma) before offset k + 1, or where it starts when that is not
   // later.
-  const std::string* betoltott = nullptr;
-  std::vector<std::uint32_t> hatarok;
+  std::string_view betoltott;
+  std::vector<std::uint32_t, terulet_foglalo<std::uint32_t>> hatarok;
 
   // A join result holds, per data row, one row number of each loaded relation
   // in `forrasok` that the row was made of, and per column its `hely`. It
   // reads its cells from those relations, which must outlive it.
   std::vector<const tabla*> forrasok;
-  std::vector<std::uint16_t> forrassorok;
+  std::vector<std::uint16_t, terulet_foglalo<std::uint16_t>> forrassorok;
   std::vector<hely> helyek;
 };
 
@@ -122,7 +140,6 @@ struct sorolvaso {
   std::array<const char*, kMaxOszlop> szovegek{};        // each source's text
   std::array<hely, kMaxOszlop> helyek{};                 // where column k comes from
   std::array<const std::uint32_t*, kMaxOszlop> sorok{};  // each source's row in hand
-  const char* szoveg_vege = nullptr;  // the end of the one text all sources read, if they share one
 };
 
 // Starts reading `t`; its columns beyond 50 are not read.
@@ -144,10 +161,11 @@ inline std::string_view ertek(const sorolvaso& o, int k) {
   return std::string_view(o.szovegek[h.forras] + eleje, kozte - (kozte != 0));
 }
 
-// The input being read: the whole file, its name and the read position.
+// The input being read: the whole file, its name and the read position. The
+// text is followed by `kSzovegUtan` readable bytes.
 struct bemenet {
   std::string nev;
-  std::string szoveg;
+  std::string_view szoveg;
   std::size_t poz = 0;
 };
 
@@ -159,8 +177,9 @@ extern std::string str;  // the pending relation header, white space removed
 // refuses with `kNincsInput` when it cannot be opened or read.
 void inp_megnyit(const std::string& nev);
 
-// Starts reading `szoveg` as though it were the input file called `nev`.
-void inp_szovegbol(std::string nev, std::string szoveg);
+// Starts reading a copy of `szoveg` as though it were the input file called
+// `nev`. Tables loaded from an earlier input are no longer valid.
+void inp_szovegbol(std::string nev, std::string_view szoveg);
 
 // Reads the join line into slots 1 to n of `nevek` and returns n (1 to 9).
 // Warns first of a file that does not look like single-byte or UTF-8 text.

@@ -69,7 +69,7 @@ void eredmenyblokk(kimenet& ki, const tabla& t) {
     for (int k = 0; k < n; ++k) {
       const std::string_view v = ertek(o, k);
       helyet_biztosit(ki, h, v.size() + 1);
-      ertek_ir(h, v, o.szoveg_vege);
+      ertek_ir(h, v);
       if (k + 1 < n) bajtot_ir(h, ',');
     }
     rogzit(ki, h);
