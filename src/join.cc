@@ -1,7 +1,9 @@
 #include "join.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -29,20 +31,47 @@ int kozosatr(const tabla& bal, const tabla& jobb) {
 
 namespace {
 
-// Hash of the common cells of the row in hand, the columns listed in `oszlopok`.
-std::uint64_t kulcs_hash(const sorolvaso& o, const std::array<int, kMaxKozos>& oszlopok, int n) {
-  std::uint64_t h = 1469598103934665603ull;
+// Eight bytes of the text from `p`, of which the first `n` are kept (n < 8)
+// and the rest cleared. A value's text goes on readable for 16 bytes past its
+// start and 8 past its end (the input text is followed by that many).
+std::uint64_t nyolc_bajt(const char* p, std::size_t n) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::little)
+    return n >= 8 ? w : w & ((std::uint64_t{1} << (8 * n)) - 1);
+  else
+    return n >= 8 ? w : w >> (8 * (8 - n));
+}
+
+// Hash of the key, the columns 0 to n-1 of the key reader `o`, eight bytes at
+// a time: the byte-at-a-time hash took 5 of chain9's 150 million
+// instructions.
+std::uint64_t kulcs_hash(const sorolvaso& o, int n) {
+  constexpr std::uint64_t kSzorzo = 0x9e3779b97f4a7c15ull;
+  std::uint64_t h = 0;
   for (int p = 0; p < n; ++p) {
-    for (unsigned char c : ertek(o, oszlopok[p])) h = (h ^ c) * 1099511628211ull;
-    h = (h ^ 0x1f) * 1099511628211ull;  // ends the cell, so "a","b" differs from "ab",""
+    const std::string_view v = ertek(o, p);
+    h = (h ^ v.size()) * kSzorzo;  // the length ends the value: "a","b" differs from "ab",""
+    for (std::size_t i = 0; i < v.size(); i += 8) {
+      h = (h ^ nyolc_bajt(v.data() + i, v.size() - i)) * kSzorzo;
+      h ^= h >> 32;
+    }
   }
   return h ^ (h >> 29);
 }
 
-// Whether the rows in hand agree under all common pairs.
+// Whether the keys of the rows in hand are equal, byte for byte.
 bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
-  for (int p = 0; p < n; ++p)
-    if (ertek(bal, kozos1[p]) != ertek(jobb, kozos2[p])) return false;
+  for (int p = 0; p < n; ++p) {
+    const std::string_view a = ertek(bal, p);
+    const std::string_view b = ertek(jobb, p);
+    if (a.size() != b.size()) return false;
+    if (a.size() <= 8) {
+      if (nyolc_bajt(a.data(), a.size()) != nyolc_bajt(b.data(), b.size())) return false;
+    } else if (std::memcmp(a.data(), b.data(), a.size()) != 0) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -78,19 +107,19 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
   while (meret < 2 * static_cast<std::size_t>(jobb.sor)) meret <<= 1;
   std::vector<int> lanc_eleje(meret, 0);
   std::vector<int> lanc_kovetkezo(static_cast<std::size_t>(jobb.sor), 0);
-  sorolvaso jobb_sor = olvaso(jobb);
+  sorolvaso jobb_sor = olvaso(jobb, kozos2.data(), n);
   for (int b = jobb.sor - 1; b >= 1; --b) {
     sorra_all(jobb_sor, jobb, b);
-    int& eleje = lanc_eleje[kulcs_hash(jobb_sor, kozos2, n) & (meret - 1)];
+    int& eleje = lanc_eleje[kulcs_hash(jobb_sor, n) & (meret - 1)];
     lanc_kovetkezo[b] = eleje;
     eleje = b;
   }
 
   std::vector<std::pair<int, int>> parok;
-  sorolvaso bal_sor = olvaso(bal);
+  sorolvaso bal_sor = olvaso(bal, kozos1.data(), n);
   for (int a = 1; a < bal.sor; ++a) {
     sorra_all(bal_sor, bal, a);
-    const std::uint64_t h = kulcs_hash(bal_sor, kozos1, n);
+    const std::uint64_t h = kulcs_hash(bal_sor, n);
     for (int b = lanc_eleje[h & (meret - 1)]; b != 0; b = lanc_kovetkezo[b]) {
       sorra_all(jobb_sor, jobb, b);
       if (!egyezik(bal_sor, jobb_sor, n)) continue;

@@ -105,13 +105,17 @@ inline void helyet_biztosit(kimenet& k, irohely& h, std::size_t n) {
   h = helyet_lassan(k, n);
 }
 
+// A value this short is moved in one piece, so a writer of a row can make
+// room for all its short values at once; a longer one needs room of its own.
+constexpr std::size_t kRovidErtek = 16;
+
 // Writes the value `v`, for which room was made. `v` must stand in a text
 // that goes on readable for 16 bytes from its start (the input text does: its
 // end is followed by that many), so a short value is moved in one piece.
 inline void ertek_ir(irohely& h, std::string_view v) {
   assert(static_cast<std::size_t>(h.vege - h.p) >= v.size() + kRahagyas);
-  if (v.size() <= 16)
-    std::memcpy(h.p, v.data(), 16);
+  if (v.size() <= kRovidErtek)
+    std::memcpy(h.p, v.data(), kRovidErtek);
   else
     std::memcpy(h.p, v.data(), v.size());
   h.p += v.size();

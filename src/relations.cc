@@ -1,6 +1,7 @@
 #include "relations.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -194,6 +195,25 @@ std::string ertekszam_szoveg(const tabla& t, std::size_t ertekszam) {
 // What the next word of the input turned out to be.
 enum class szo { nincs, fejlec_kezdete, adatsor };
 
+// The end of the word that starts at `p`: the next white space, or the
+// text's end. `zarojel` tells whether the word holds an opening parenthesis.
+std::size_t szo_vege(std::size_t p, bool& zarojel) {
+  const char* const s = inp.szoveg.data();
+  const std::size_t n = inp.szoveg.size();
+  zarojel = false;
+  // The text's end is followed by zero bytes, which end the last block.
+  for (std::size_t blokk = p;; blokk += 16) {
+    for (std::uint32_t m = bajtkereso::szohatarok(s + blokk); m != 0; m &= m - 1) {
+      const std::size_t i = blokk + bajtkereso::elso(m);
+      if (i >= n) return n;
+      if (s[i] == '(')
+        zarojel = true;
+      else if (ures(static_cast<unsigned char>(s[i])))
+        return i;
+    }
+  }
+}
+
 // Finds the next word, [kezd, veg) of the text: a word that holds an opening
 // parenthesis begins the next header, any other is a data row.
 szo kovetkezo_szo(std::size_t& kezd, std::size_t& veg) {
@@ -204,37 +224,39 @@ szo kovetkezo_szo(std::size_t& kezd, std::size_t& veg) {
   }
   kezd = p;
   bool zarojel = false;
-  veg = inp.poz = szo_vege(inp.szoveg.data(), p, inp.szoveg.size(), zarojel);
+  veg = inp.poz = szo_vege(p, zarojel);
   utolso = veg - 1;
   return zarojel ? szo::fejlec_kezdete : szo::adatsor;
 }
 
-// Stores the data row [kezd, veg) of the text in `t` and returns the number of
-// its values. A comma ends a value, and the byte right after a comma always
-// belongs to the next value; values past the last column are counted but not
-// kept.
-std::size_t adatsort_tarol(tabla& t, std::size_t kezd, std::size_t veg) {
+// Stores the offsets of the data row [kezd, veg) of the text at `h`, room for
+// `oszlop` + 1, and returns the number of its values. A comma ends a value,
+// and the byte right after a comma always belongs to the next value; values
+// past the last column are counted but not kept.
+std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kezd,
+                           std::size_t veg) {
   const char* const s = inp.szoveg.data();
   // h[k] is where value k starts: right after the comma that ends value k-1.
-  std::array<std::uint32_t, kMaxOszlop + 1> h;
   h[0] = static_cast<std::uint32_t>(kezd);
   std::size_t k = 0;
-  for (std::size_t i = kovetkezo_vesszo(s, kezd, veg); i < veg;
-       i = kovetkezo_vesszo(s, i + 2, veg)) {
-    if (++k == kMaxOszlop) bemenet_hibas(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
-    h[k] = static_cast<std::uint32_t>(i + 1);
+  std::size_t ertekben = veg;  // the byte after the latest comma: never a comma that ends
+  for (std::size_t blokk = kezd; blokk < veg; blokk += 16) {
+    std::uint32_t m = bajtkereso::vesszok(s + blokk);
+    if (veg - blokk < 16) m &= (1u << (veg - blokk)) - 1;
+    for (; m != 0; m &= m - 1) {
+      const std::size_t i = blokk + bajtkereso::elso(m);
+      if (i == ertekben) continue;
+      ertekben = i + 1;
+      if (++k == kMaxOszlop) bemenet_hibas(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
+      if (k <= oszlop) h[k] = static_cast<std::uint32_t>(i + 1);
+    }
   }
-  // Past the last value every offset stands one byte after the row, as though
-  // a comma ended it.
-  const std::size_t oszlop = static_cast<std::size_t>(t.oszlop);
-  for (std::size_t j = k + 1; j <= oszlop; ++j) h[j] = static_cast<std::uint32_t>(veg + 1);
-  t.hatarok.insert(t.hatarok.end(), h.begin(), h.begin() + static_cast<std::ptrdiff_t>(oszlop) + 1);
+  // The last value ends with the row, as though a comma followed it, and
+  // every missing value is an empty one a byte further: each value ends one
+  // byte before the next one starts.
+  for (std::size_t j = k + 1; j <= oszlop; ++j)
+    h[j] = static_cast<std::uint32_t>(veg + 1 + (j - k - 1));
   return k + 1;
-}
-
-// The offsets of data row r (1 to sor-1) of a loaded relation.
-const std::uint32_t* hatarai(const tabla& t, std::size_t r) {
-  return t.hatarok.data() + (r - 1) * static_cast<std::size_t>(t.oszlop + 1);
 }
 
 }  // namespace
@@ -246,7 +268,7 @@ std::string_view ertek(const tabla& t, int r, int k) {
   if (r == 0) return k < static_cast<int>(t.fej.size()) ? std::string_view(t.fej[k]) : "";
   if (r >= t.sor || k >= t.oszlop) return "";
   if (!join_eredmeny(t)) {
-    if (static_cast<std::size_t>(r) * (t.oszlop + 1) > t.hatarok.size()) return "";
+    if (t.hatarok == nullptr) return "";
     sorolvaso o = olvaso(t);
     sorra_all(o, t, r);
     return ertek(o, k);
@@ -274,6 +296,21 @@ int fejlec_sora(const tabla& t) { return sorszama(t.fejpoz); }
 
 std::size_t forrasszam(const tabla& t) { return join_eredmeny(t) ? t.forrasok.size() : 1; }
 
+namespace {
+
+// Sets up the text and the offsets of the reader's sources.
+void forrasokat_kezd(sorolvaso& o) {
+  o.szoveg = o.forrasok[0]->betoltott.data();
+  for (std::size_t f = 0; f < o.forrasszam; ++f) {
+    const tabla& forras = *o.forrasok[f];
+    assert(forras.betoltott.data() == o.szoveg);
+    o.lepes[f] = static_cast<std::size_t>(forras.oszlop) + 1;
+    o.alap[f] = forras.hatarok;
+  }
+}
+
+}  // namespace
+
 sorolvaso olvaso(const tabla& t) {
   sorolvaso o;
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
@@ -284,20 +321,49 @@ sorolvaso olvaso(const tabla& t) {
   } else {
     o.forrasszam = std::min<std::size_t>(t.forrasok.size(), kMaxOszlop);
     std::copy_n(t.forrasok.begin(), o.forrasszam, o.forrasok.begin());
+    for (std::size_t f = 0; f < o.forrasszam; ++f) o.forrasindex[f] = f;
     std::copy_n(t.helyek.begin(), std::min<std::size_t>(t.helyek.size(), n), o.helyek.begin());
   }
-  for (std::size_t f = 0; f < o.forrasszam; ++f) o.szovegek[f] = o.forrasok[f]->betoltott.data();
+  forrasokat_kezd(o);
+  return o;
+}
+
+sorolvaso olvaso(const tabla& t, const int* oszlopok, int n) {
+  if (!join_eredmeny(t)) {
+    sorolvaso o = olvaso(t);
+    for (int p = 0; p < n; ++p) o.helyek[p] = {0, oszlopok[p]};
+    return o;
+  }
+  sorolvaso o;
+  for (int p = 0; p < n; ++p) {
+    const hely h = t.helyek[oszlopok[p]];
+    std::size_t f = 0;
+    while (f < o.forrasszam && o.forrasindex[f] != static_cast<std::size_t>(h.forras)) ++f;
+    if (f == o.forrasszam) {
+      o.forrasindex[f] = static_cast<std::size_t>(h.forras);
+      o.forrasok[f] = t.forrasok[h.forras];
+      ++o.forrasszam;
+    }
+    o.helyek[p] = {static_cast<int>(f), h.oszlop};
+  }
+  if (o.forrasszam == 0) {
+    // No column: the reader still stands on a row.
+    o.forrasszam = 1;
+    o.forrasok[0] = t.forrasok[0];
+  }
+  forrasokat_kezd(o);
   return o;
 }
 
 void sorra_all(sorolvaso& o, const tabla& t, int r) {
   if (!join_eredmeny(t)) {
-    o.sorok[0] = hatarai(t, r);
+    o.sorok[0] = o.alap[0] + static_cast<std::size_t>(r - 1) * o.lepes[0];
     return;
   }
   const std::uint16_t* sorszamok =
-      t.forrassorok.data() + static_cast<std::size_t>(r - 1) * o.forrasszam;
-  for (std::size_t f = 0; f < o.forrasszam; ++f) o.sorok[f] = hatarai(*o.forrasok[f], sorszamok[f]);
+      t.forrassorok.data() + static_cast<std::size_t>(r - 1) * t.forrasok.size();
+  for (std::size_t f = 0; f < o.forrasszam; ++f)
+    o.sorok[f] = o.alap[f] + static_cast<std::size_t>(sorszamok[o.forrasindex[f]] - 1) * o.lepes[f];
 }
 
 void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
@@ -325,17 +391,18 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
   }
 
   // Each row: the source row numbers of the left row, then of the right row.
-  cel.forrassorok.clear();
-  cel.forrassorok.reserve(parok.size() * cel.forrasok.size());
+  const std::size_t F = cel.forrasok.size();
+  cel.forrassorok.resize(parok.size() * F);
+  std::uint16_t* ide = cel.forrassorok.data();
   auto sorszamai = [&](const tabla& t, int r) {
     if (!join_eredmeny(t)) {
-      cel.forrassorok.push_back(static_cast<std::uint16_t>(r));
+      *ide++ = static_cast<std::uint16_t>(r);
       return;
     }
-    const auto eleje =
-        t.forrassorok.begin() + static_cast<std::ptrdiff_t>((r - 1) * t.forrasok.size());
-    cel.forrassorok.insert(cel.forrassorok.end(), eleje,
-                           eleje + static_cast<std::ptrdiff_t>(t.forrasok.size()));
+    const std::size_t Ft = t.forrasok.size();
+    std::memcpy(ide, t.forrassorok.data() + static_cast<std::size_t>(r - 1) * Ft,
+                Ft * sizeof(std::uint16_t));
+    ide += Ft;
   };
   for (const auto& [a, b] : parok) {
     sorszamai(bal, a);
@@ -344,7 +411,7 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
   cel.nev = bal.nev + ", " + jobb.nev;
   cel.fejpoz = jobb.fejpoz;
   cel.betoltott = {};
-  cel.hatarok.clear();
+  cel.hatarok = nullptr;
   cel.oszlop = static_cast<int>(cel.helyek.size());
   cel.sor = 1 + static_cast<int>(parok.size());
 }
@@ -353,7 +420,7 @@ void urit(tabla& t) {
   t.fej.clear();
   t.nev.clear();
   t.nevhossz.clear();
-  t.hatarok.clear();
+  t.hatarok = nullptr;
   t.forrasok.clear();
   t.forrassorok.clear();
   t.helyek.clear();
@@ -361,36 +428,75 @@ void urit(tabla& t) {
 
 namespace {
 
-// Prints one row of `n` values: each value, then one blank after column 0 and
-// five after the others, then the end of line. Values from the input text
-// (`szovegbol`) take the fast copy.
-template <bool szovegbol, typename Ertekek>
-void egy_sort_kiir(int n, Ertekek ertek) {
+// Writes the header row of `t` as the console shows it.
+void fejsort_kiir(const tabla& t, int n) {
   irohely h = helyet(konzol, 1);
   for (int k = 0; k < n; ++k) {
-    const std::string_view v = ertek(k);
+    const std::string_view v = ertek(t, 0, k);
     helyet_biztosit(konzol, h, v.size() + 5);
-    if constexpr (szovegbol)
-      ertek_ir(h, v);
-    else
-      szoveget_ir(h, v);
+    szoveget_ir(h, v);
     szokozt_ir(h, k == 0 ? 1 : 5);
   }
   bajtot_ir(h, '\n');
   rogzit(konzol, h);
-  if (konzol.soronkent) kiurit(konzol);
+}
+
+// Writes the data rows of `t`, their first `n` values, to `ki`: each value
+// and then one blank after the first one and five after each other one, then
+// the line end; with `vesszovel`, the values separated by commas, then the
+// line end. The fast path of the print and the result block: with the room
+// for a row of short values made at once, the value reads written out and
+// every row in one loop, a value costs about 20 instructions where it cost 38
+// (callgrind, chain9).
+template <bool vesszovel>
+void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
+  constexpr std::size_t kTobbi = vesszovel ? 1 : 5;
+  constexpr std::size_t kErtekkel = kRovidErtek + kTobbi;
+  const char elvalaszto[8] = {
+      vesszovel ? ',' : ' ', vesszovel ? ',' : ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  sorolvaso o = olvaso(t);
+  // The reader's arrays in locals: a byte written may alias anything, and
+  // would make the compiler read them again after every value.
+  const char* const szoveg = o.szoveg;
+  const hely* const helyek = o.helyek.data();
+  const std::uint32_t* const* const sorok = o.sorok.data();
+  for (int r = 1; r < t.sor; ++r) {
+    sorra_all(o, t, r);
+    irohely h = helyet(ki, static_cast<std::size_t>(n) * kErtekkel + 1);
+    // A value and the separator after it: one blank after the first value on
+    // the console.
+    auto ertekkel = [&](int k, std::size_t utana) {
+      const hely hk = helyek[k];
+      const std::uint32_t* const hatarok = sorok[hk.forras] + hk.oszlop;
+      const std::string_view v(szoveg + hatarok[0], hatarok[1] - hatarok[0] - 1);
+      if (v.size() > kRovidErtek)
+        helyet_biztosit(ki, h, v.size() + static_cast<std::size_t>(n - k) * kErtekkel + 1);
+      ertek_ir(h, v);
+      std::memcpy(h.p, elvalaszto, 8);
+      h.p += utana;
+    };
+    if (n > 0) ertekkel(0, 1);
+    for (int k = 1; k < n; ++k) ertekkel(k, kTobbi);
+    if (vesszovel && n > 0) --h.p;
+    bajtot_ir(h, '\n');
+    rogzit(ki, h);
+    if (ki.soronkent) kiurit(ki);
+  }
 }
 
 }  // namespace
 
+void adatsorokat_vesszovel(kimenet& ki, const tabla& t) {
+  adatsorokat_ir<true>(ki, t, std::clamp(t.oszlop, 0, kMaxOszlop));
+}
+
 void kiir(const tabla& t) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
-  if (t.sor > 0) egy_sort_kiir<false>(n, [&](int k) { return ertek(t, 0, k); });
-  sorolvaso o = olvaso(t);
-  for (int r = 1; r < t.sor; ++r) {
-    sorra_all(o, t, r);
-    egy_sort_kiir<true>(n, [&](int k) { return ertek(o, k); });
+  if (t.sor > 0) {
+    fejsort_kiir(t, n);
+    if (konzol.soronkent) kiurit(konzol);
   }
+  adatsorokat_ir<false>(konzol, t, n);
 }
 
 int sorszama(std::size_t poz) {
@@ -427,7 +533,7 @@ void inp_szovegbol(std::string nev, std::string_view szoveg) {
 void inp_megnyit(const std::string& nev) {
   if (nev.empty()) elutasit(kNincsInput, "", 0, "nincs megadva inputfajl");
   // The text may not outgrow 32-bit offsets.
-  constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - 1;
+  constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - kSzovegUtan;
   terulet_ujrakezd();
   std::string_view szoveg;
   const olvasas o = beolvas(nev, kMax, kSzovegUtan, szoveg);
@@ -481,21 +587,26 @@ void feltolt(tabla& t) {
   fejlec_figyelmeztetesei(t);
 
   // Room for as many rows as the rest of the text could hold, each a byte and
-  // a line end, so that the offsets are never moved while the block loads.
+  // a line end; each row's offsets are stored in place.
+  const std::size_t lepes = static_cast<std::size_t>(t.oszlop) + 1;
   const std::size_t sorok =
       std::min<std::size_t>(kMaxSor - 1, (inp.szoveg.size() - inp.poz) / 2 + 1);
-  t.hatarok.clear();
-  t.hatarok.reserve(sorok * static_cast<std::size_t>(t.oszlop + 1));
+  t.hatarok = static_cast<std::uint32_t*>(terulet_foglal(sorok * lepes * sizeof(std::uint32_t)));
   int r = 1;
   std::size_t kezd = 0;
   std::size_t veg = 0;
-  std::size_t ertekszam = 0;
   szamlalo elterok;
   szo mi;
   while ((mi = kovetkezo_szo(kezd, veg)) == szo::adatsor) {
-    ertekszam = adatsort_tarol(t, kezd, veg);
-    if (r == kMaxSor) bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
-    if (ertekszam != static_cast<std::size_t>(t.oszlop) && elterok.mutat())
+    if (r == kMaxSor) {
+      // The row beyond the last one that fits: its values are still counted.
+      std::array<std::uint32_t, kMaxOszlop + 1> eldobott;
+      adatsort_tarol(eldobott.data(), 0, kezd, veg);
+      bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
+    }
+    const std::size_t ertekszam =
+        adatsort_tarol(t.hatarok + static_cast<std::size_t>(r - 1) * lepes, lepes - 1, kezd, veg);
+    if (ertekszam != lepes - 1 && elterok.mutat())
       figyelmeztet(inp.nev, sorszama(kezd), ertekszam_szoveg(t, ertekszam));
     ++r;
   }

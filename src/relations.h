@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "hiba.h"
+#include "konzol.h"
 #include "platform.h"
 
 // Capacities of the input format.
@@ -32,9 +33,10 @@ constexpr int kMaxNev = 9;      // names on the join line
 constexpr int kMaxSor = 10000;  // rows of a table, header row included
 constexpr int kMaxOszlop = 50;  // columns of a table, values of a data row
 
-// Bytes that stand readable after the input text's end, so that a short value
-// can be moved in one 16-byte piece (see `ertek_ir`).
-constexpr std::size_t kSzovegUtan = 16;
+// Bytes that stand readable after the input text's end: a missing value of a
+// row at the very end starts up to 50 bytes past it, and a short value is
+// moved in one 16-byte piece (see `ertek_ir`).
+constexpr std::size_t kSzovegUtan = static_cast<std::size_t>(kMaxOszlop) + 16;
 
 // The allocator of a table's large arrays: memory from `terulet_foglal`,
 // given back all at once when a new input is read.
@@ -75,7 +77,7 @@ struct tabla {
   // (its comma) before offset k + 1, or where it starts when that is not
   // later.
   std::string_view betoltott;
-  std::vector<std::uint32_t, terulet_foglalo<std::uint32_t>> hatarok;
+  std::uint32_t* hatarok = nullptr;  // from `terulet_foglal`
 
   // A join result holds, per data row, one row number of each loaded relation
   // in `forrasok` that the row was made of, and per column its `hely`. It
@@ -137,28 +139,36 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
 struct sorolvaso {
   std::size_t forrasszam = 0;
   std::array<const tabla*, kMaxOszlop> forrasok{};
-  std::array<const char*, kMaxOszlop> szovegek{};        // each source's text
+  std::array<std::size_t, kMaxOszlop> forrasindex{};     // each source's place in the table's
+  const char* szoveg = nullptr;                          // the text that all sources read
   std::array<hely, kMaxOszlop> helyek{};                 // where column k comes from
+  std::array<const std::uint32_t*, kMaxOszlop> alap{};   // each source's offsets
+  std::array<std::size_t, kMaxOszlop> lepes{};           // and the offsets of a row
   std::array<const std::uint32_t*, kMaxOszlop> sorok{};  // each source's row in hand
 };
 
 // Starts reading `t`; its columns beyond 50 are not read.
 sorolvaso olvaso(const tabla& t);
 
+// Writes the data rows of `t` to `ki` as the result block holds them: the
+// values separated by commas, then the line end.
+void adatsorokat_vesszovel(kimenet& ki, const tabla& t);
+
+// Starts reading only the columns `oszlopok[0]` to `oszlopok[n - 1]` of `t`,
+// as the reader's columns 0 to n-1, and only the sources they come from (a
+// join reads its key columns so).
+sorolvaso olvaso(const tabla& t, const int* oszlopok, int n);
+
 // Moves the reader to data row r of `t` (1 to sor-1).
 void sorra_all(sorolvaso& o, const tabla& t, int r);
 
 // Value k of the row in hand: it starts at its offset and ends one byte (its
-// comma) before the next one, or where it starts when that is not later.
-// Offsets only grow along a row, and the text holds a terminating byte, so
-// the start stands within it.
+// comma) before the next one. A missing value starts past the row's end, at
+// most 50 bytes past the text's.
 inline std::string_view ertek(const sorolvaso& o, int k) {
   const hely h = o.helyek[k];
-  const std::uint32_t* hatarok = o.sorok[h.forras];
-  const std::uint32_t eleje = hatarok[h.oszlop];
-  const std::uint32_t kozte = hatarok[h.oszlop + 1] - eleje;
-  // Without a branch: chain9 -6% (callgrind).
-  return std::string_view(o.szovegek[h.forras] + eleje, kozte - (kozte != 0));
+  const std::uint32_t* hatarok = o.sorok[h.forras] + h.oszlop;
+  return std::string_view(o.szoveg + hatarok[0], hatarok[1] - hatarok[0] - 1);
 }
 
 // The input being read: the whole file, its name and the read position. The

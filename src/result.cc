@@ -60,21 +60,7 @@ void eredmenyblokk(kimenet& ki, const tabla& t) {
   }
   ir(ki, ")");
   sorvege(ki);
-  sorolvaso o = olvaso(t);
-  const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
-  for (int r = 1; r < t.sor; ++r) {
-    sorra_all(o, t, r);
-    // The values separated by commas, then the line end.
-    irohely h = helyet(ki, 1);
-    for (int k = 0; k < n; ++k) {
-      const std::string_view v = ertek(o, k);
-      helyet_biztosit(ki, h, v.size() + 1);
-      ertek_ir(h, v);
-      if (k + 1 < n) bajtot_ir(h, ',');
-    }
-    rogzit(ki, h);
-    sorvege(ki);
-  }
+  adatsorokat_vesszovel(ki, t);
 }
 
 void ment(eredmenyfajl& f, const tabla& t) {
