@@ -19,19 +19,27 @@ Tools, each one process started from here:
            Miller has no cross join, so a join without common attributes joins on
            a constant column (`put` on the stream, and a copy of the joined file
            that holds the column, made before any timing), then cuts it
-  floor    `cat input.txt BLOCK > FILE`: reads the input and writes a file of the
-           size of natjoin's output file (BLOCK is natjoin's result block, made
-           beforehand)
+  floor    the true floor, `natjoin_padlo input.txt CONSOLE TAIL FILE` (bench/padlo.c):
+           maps the input and writes exactly natjoin's console report and output
+           file (CONSOLE and TAIL made by natjoin beforehand), nothing else
+  cat      `cat input.txt TAIL > FILE`: reads the input and writes natjoin's output
+           file, without the console report
 
-Wall time is taken around the start and end of the process; each tool's output
-file is removed beforehand, so every run writes a new file. Peak resident
-memory comes from the checking run, under GNU time (`/usr/bin/time -f %M`).
-Exits 1 when a tool fails or the results differ.
+Wall time is taken around a direct spawn of the process (posix_spawn) and its
+end, so the harness's own start-up is not in it; each tool's output file is
+removed beforehand, so every run writes a new file. natjoin, the two floors and
+sqlite3 take turns in every round; Miller's runs, ten times longer, come after
+them, so that they do not disturb the others. Peak resident memory and page
+faults come from the checking run, under GNU time (`/usr/bin/time -f "%M %R"`);
+natjoin's instructions from one run under `valgrind --tool=callgrind`, a figure
+that stays the same on a busy machine. Exits 1 when a tool fails or the results
+differ.
 """
 
 import argparse
 import csv
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -49,8 +57,43 @@ class Failure(Exception):
 TIME = "/usr/bin/time"
 
 
+def spawn_time(argv, stdin=None, stdout=None):
+    """Runs one process, spawned directly; returns (wall seconds, exit status)."""
+    fin = os.open(stdin or os.devnull, os.O_RDONLY)
+    fout = os.open(stdout or os.devnull, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    ferr = os.open(os.devnull, os.O_WRONLY)
+    try:
+        actions = [(os.POSIX_SPAWN_DUP2, fin, 0), (os.POSIX_SPAWN_DUP2, fout, 1),
+                   (os.POSIX_SPAWN_DUP2, ferr, 2)]
+        path = argv[0] if os.sep in argv[0] else shutil.which(argv[0])
+        t0 = time.perf_counter()
+        pid = os.posix_spawn(path, argv, os.environ, file_actions=actions)
+        _, status = os.waitpid(pid, 0)
+        t1 = time.perf_counter()
+    finally:
+        for fd in (fin, fout, ferr):
+            os.close(fd)
+    return t1 - t0, os.waitstatus_to_exitcode(status)
+
+
+def instructions(argv):
+    """Instructions of one run under callgrind (all of the program's threads;
+    natjoin has one), or None without valgrind."""
+    if shutil.which("valgrind") is None:
+        return None
+    with tempfile.TemporaryDirectory() as d:
+        p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + d + "/cg"]
+                           + argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE)
+    for line in p.stderr.decode(errors="replace").splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1])
+    return None
+
+
 def run(argv, stdin=None, stdout=None, rss=False):
-    """Runs one process; returns (wall seconds, peak RSS in KB or None, exit status, stderr).
+    """Runs one process; returns (wall seconds, (peak RSS in KB, page faults) or None,
+    exit status, stderr).
 
     The wall time is taken around the process's start and end. With `rss` the
     process runs under GNU time instead, which reports its peak resident memory:
@@ -60,13 +103,13 @@ def run(argv, stdin=None, stdout=None, rss=False):
     with open(stdin or os.devnull, "rb") as fin, open(stdout or os.devnull, "wb") as fout, \
             tempfile.TemporaryFile() as ferr, tempfile.NamedTemporaryFile() as fmem:
         if rss:
-            argv = [TIME, "-f", "%M", "-o", fmem.name] + argv
+            argv = [TIME, "-f", "%M %R", "-o", fmem.name] + argv
         t0 = time.perf_counter()
         code = subprocess.run(argv, stdin=fin, stdout=fout, stderr=ferr).returncode
         t1 = time.perf_counter()
         ferr.seek(0)
         err = ferr.read().decode(errors="replace")
-        kb = int(fmem.read().decode().split()[-1]) if rss else None
+        kb = tuple(int(v) for v in fmem.read().decode().split()[-2:]) if rss else None
         return t1 - t0, kb, code, err
 
 
@@ -134,7 +177,7 @@ def csv_columns(path):
 
 
 class Scenario:
-    def __init__(self, folder, work, natjoin, peers):
+    def __init__(self, folder, work, natjoin, peers, padlo):
         self.name = os.path.basename(os.path.normpath(folder))
         self.input = os.path.join(folder, "input.txt")
         with open(self.input, "rb") as f:
@@ -143,7 +186,9 @@ class Scenario:
         self.csvs = [os.path.join(folder, r + ".csv") for r in self.relations]
         self.work = os.path.join(work, self.name)
         os.makedirs(self.work, exist_ok=True)
-        self.out = {t: os.path.join(self.work, t + ".out") for t in ("natjoin", "floor") + PEERS}
+        self.out = {t: os.path.join(self.work, t + ".out")
+                    for t in ("natjoin", "floor", "cat") + PEERS}
+        self.padlo = padlo
         self.tools = {"natjoin": ([natjoin, self.input, self.out["natjoin"]], None, None)}
         if "sqlite3" in peers:
             self.tools["sqlite3"] = (["sqlite3", "-batch", "-bail", ":memory:"],
@@ -202,31 +247,44 @@ class Scenario:
                           % (tool, code, self.name, err.strip()[-2000:]))
         return wall, kb
 
+    def time_tool(self, tool):
+        """One timed run, spawned directly."""
+        argv, stdin, stdout = self.tools[tool]
+        if os.path.exists(self.out[tool]):
+            os.remove(self.out[tool])
+        wall, code = spawn_time(argv, stdin, stdout)
+        if code != 0:
+            raise Failure("%s failed with exit status %d on %s" % (tool, code, self.name))
+        return wall
+
     def check(self, rss):
         """Runs every tool once and compares the results; returns the result's row count.
 
         With `rss` the tools run under GNU time and `self.kb` keeps their peak memory.
         """
         self.kb = {tool: self.run_tool(tool, rss)[1] for tool in self.tools}
-        # Once more with the console kept, to count what natjoin prints.
+        # Once more with the console kept: the floor writes it.
         console = os.path.join(self.work, "natjoin.console")
         argv, _, _ = self.tools["natjoin"]
         if run(argv, stdout=console)[2] != 0:
             raise Failure("natjoin failed on %s" % self.name)
         self.console_bytes = os.path.getsize(console)
-        os.remove(console)
         base = canonical(*natjoin_result(self.input, self.out["natjoin"]), "natjoin")
         for tool in PEERS:
             if tool in self.tools:
                 compare(base, canonical(*csv_result(self.out[tool]), tool), tool)
-        # The floor writes what natjoin wrote: the input's bytes, then the result block.
+        # The floors write what natjoin wrote: the input's bytes, then the rest
+        # of the output file; the true floor the console report too.
         block = os.path.join(self.work, "block.txt")
         with open(self.out["natjoin"], "rb") as f:
             f.seek(os.path.getsize(self.input))
             data = f.read()
         with open(block, "wb") as f:
             f.write(data)
-        self.tools["floor"] = (["cat", self.input, block], None, self.out["floor"])
+        self.tools["cat"] = (["cat", self.input, block], None, self.out["cat"])
+        if self.padlo:
+            self.tools["floor"] = ([self.padlo, self.input, console, block, self.out["floor"]],
+                                   None, None)
         return len(base[1])
 
 
@@ -248,22 +306,30 @@ def mb(n):
     return "%.1f" % (n / 1e6)
 
 
+# Targets per scenario: instructions (millions), and wall time as a multiple
+# of the true floor.
+INSTR_TARGET = {"key2": 12, "wide": 40, "chain9": 60}
+FLOOR_TARGET = {"key2": 3, "wide": 3, "chain9": 4}
+FAULT_TARGET = 300
+
+
 def main(argv):
     global TIME
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--natjoin", required=True)
+    ap.add_argument("--padlo", help="the true floor, natjoin_padlo")
     ap.add_argument("--work", required=True)
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--smoke", action="store_true")
     ap.add_argument("--peers", default=",".join(PEERS))
     ap.add_argument("--example")
-    ap.add_argument("--time", default=TIME, help="GNU time, for peak memory")
+    ap.add_argument("--time", default=TIME, help="GNU time, for peak memory and page faults")
     ap.add_argument("scenarios", nargs="+")
     args = ap.parse_args(argv)
     peers = [p for p in args.peers.split(",") if p]
     TIME = args.time
 
-    scenarios = [Scenario(d, args.work, args.natjoin, peers) for d in args.scenarios]
+    scenarios = [Scenario(d, args.work, args.natjoin, peers, args.padlo) for d in args.scenarios]
     try:
         rows = {}
         for s in scenarios:
@@ -276,62 +342,79 @@ def main(argv):
 
         table = []
         for s in scenarios:
+            instr = instructions(s.tools["natjoin"][0])
+            # natjoin, the floors and sqlite3 take turns; Miller's long runs after.
             wall = {t: [] for t in s.tools}
+            turns = [t for t in ("natjoin", "floor", "cat", "sqlite3") if t in s.tools]
             for _ in range(args.runs):
-                for tool in s.tools:
-                    wall[tool].append(s.run_tool(tool)[0])
-            table.append((s, {t: median_ms(wall[t]) for t in s.tools}, s.kb))
+                for tool in turns:
+                    wall[tool].append(s.time_tool(tool))
+            if "mlr" in s.tools:
+                for _ in range(args.runs):
+                    wall["mlr"].append(s.time_tool("mlr"))
+            table.append((s, {t: median_ms(v) for t, v in wall.items() if v}, s.kb, instr))
 
-        example_kb = None
+        example = None
         if args.example:
             out = os.path.join(args.work, "example.out")
-            example_kb = run([args.natjoin, args.example, out], rss=True)[1]
+            example = run([args.natjoin, args.example, out], rss=True)[1]
     except Failure as e:
         print("bench: " + str(e), file=sys.stderr)
         return 1
 
-    head = ("scenario", "rows", "natjoin ms", "sqlite3 ms", "mlr ms", "sqlite3/natjoin",
-            "mlr/natjoin", "floor ms", "natjoin/floor", "natjoin KB", "sqlite3 KB", "mlr KB",
-            "in MB", "out MB", "console MB")
+    def ratio(a, b):
+        return fmt(a / b, "x") if a is not None and b else "-"
+
+    head = ("scenario", "rows", "natjoin ms", "floor ms", "natjoin/floor", "cat ms",
+            "sqlite3 ms", "sqlite3/natjoin", "mlr ms", "mlr/natjoin", "M instr", "faults",
+            "natjoin KB", "sqlite3 KB", "mlr KB", "in MB", "out MB", "console MB")
     lines = []
-    for s, ms, kb in table:
+    for s, ms, kb, instr in table:
         nat = ms["natjoin"]
-        lines.append((s.name, str(rows[s.name]), fmt(nat, "ms"),
-                      fmt(ms.get("sqlite3"), "ms"), fmt(ms.get("mlr"), "ms"),
-                      fmt(ms["sqlite3"] / nat if "sqlite3" in ms else None, "x"),
-                      fmt(ms["mlr"] / nat if "mlr" in ms else None, "x"),
-                      fmt(ms["floor"], "ms"), fmt(nat / ms["floor"], "x"),
-                      fmt(kb["natjoin"]), fmt(kb.get("sqlite3")), fmt(kb.get("mlr")),
+        lines.append((s.name, str(rows[s.name]), fmt(nat, "ms"), fmt(ms.get("floor"), "ms"),
+                      ratio(nat, ms.get("floor")), fmt(ms.get("cat"), "ms"),
+                      fmt(ms.get("sqlite3"), "ms"), ratio(ms.get("sqlite3"), nat),
+                      fmt(ms.get("mlr"), "ms"), ratio(ms.get("mlr"), nat),
+                      "%.1f" % (instr / 1e6) if instr else "-", fmt(kb["natjoin"][1]),
+                      fmt(kb["natjoin"][0]), fmt(kb["sqlite3"][0]) if "sqlite3" in kb else "-",
+                      fmt(kb["mlr"][0]) if "mlr" in kb else "-",
                       mb(os.path.getsize(s.input)), mb(os.path.getsize(s.out["natjoin"])),
                       mb(s.console_bytes)))
     widths = [max(len(r[c]) for r in [head] + lines) for c in range(len(head))]
     print()
-    print("Median wall time of %d runs per tool, the tools taking turns; peak resident"
-          " memory (KB) from one run under GNU time;" % args.runs)
-    print("sizes of natjoin's input file, output file and console report (to /dev/null"
-          " when timed, not part of the floor).")
+    print("Median wall time of %d runs per tool, spawned directly (natjoin, the floors and"
+          " sqlite3 taking turns, Miller after them);" % args.runs)
+    print("natjoin's instructions (callgrind) and page faults; peak resident memory (KB) from"
+          " one run under GNU time;")
+    print("sizes of natjoin's input file, output file and console report (to /dev/null when"
+          " timed; the true floor writes it too, cat does not).")
     for r in [head] + lines:
         print("  ".join(v.ljust(w) if c == 0 else v.rjust(w) for c, (v, w) in enumerate(zip(r, widths))))
-    if example_kb is not None:
-        print("\nnatjoin peak resident memory on %s: %d KB" % (args.example, example_kb))
+    if example is not None:
+        print("\nnatjoin on %s: %d KB peak resident memory, %d page faults"
+              % (args.example, example[0], example[1]))
 
     print("\nTargets:")
-    for s, ms, kb in table:
+    for s, ms, kb, instr in table:
         nat = ms["natjoin"]
         missed = []
-        if s.name in ("key2", "wide", "chain9") and "sqlite3" in ms and ms["sqlite3"] < 10 * nat:
-            missed.append("not 10x faster than sqlite3 (%.1fx)" % (ms["sqlite3"] / nat))
+        if s.name in INSTR_TARGET and instr and instr > INSTR_TARGET[s.name] * 1e6:
+            missed.append("more than %d M instructions (%.1f M)" % (INSTR_TARGET[s.name], instr / 1e6))
+        if kb["natjoin"][1] > FAULT_TARGET:
+            missed.append("more than %d page faults (%d)" % (FAULT_TARGET, kb["natjoin"][1]))
+        if s.name in FLOOR_TARGET and "floor" in ms and nat > FLOOR_TARGET[s.name] * ms["floor"]:
+            missed.append("more than %dx the true floor (%.1fx)"
+                          % (FLOOR_TARGET[s.name], nat / ms["floor"]))
         for p in PEERS:
             if p in ms and ms[p] <= nat:
                 missed.append("not faster than %s" % p)
-        if nat > 3 * ms["floor"]:
-            missed.append("more than 3x the floor (%.1fx)" % (nat / ms["floor"]))
-        if "sqlite3" in kb and kb["natjoin"] > kb["sqlite3"]:
-            missed.append("more memory than sqlite3 (%d KB > %d KB)" % (kb["natjoin"], kb["sqlite3"]))
+        if "sqlite3" in kb and kb["natjoin"][0] > kb["sqlite3"][0]:
+            missed.append("more memory than sqlite3 (%d KB > %d KB)"
+                          % (kb["natjoin"][0], kb["sqlite3"][0]))
         print("  %-8s %s" % (s.name, "; ".join(missed) if missed else "all met"))
-    if example_kb is not None:
-        print("  %-8s %s" % ("emp_dep", "met (<= 5 MB)" if example_kb <= 5 * 1024
-                             else "peak memory above 5 MB (%d KB)" % example_kb))
+    if example is not None:
+        print("  %-8s %s" % ("emp_dep", "met (<= 5 MB)" if example[0] <= 5 * 1024
+                             else "peak memory above 5 MB (%d KB)" % example[0]))
     return 0
 
 

@@ -64,8 +64,12 @@ ensure() {
 
 ensure python3 python3 || { echo "bench: python3 is needed" >&2; exit 1; }
 if [[ $smoke -eq 0 && ! -x /usr/bin/time ]]; then
-  # GNU time measures the peak memory of each tool.
+  # GNU time measures the peak memory and page faults of each tool.
   ensure /usr/bin/time time || { echo "bench: GNU time (/usr/bin/time) is needed" >&2; exit 1; }
+fi
+if [[ $smoke -eq 0 ]]; then
+  # callgrind counts natjoin's instructions.
+  ensure valgrind valgrind || echo "bench: no valgrind: no instruction counts" >&2
 fi
 peers=()
 if ensure sqlite3 sqlite3; then peers+=(sqlite3); fi
@@ -78,19 +82,22 @@ if [[ ${#peers[@]} -lt 2 ]]; then
   echo "bench: smoke run without the missing peer(s); checking against: ${peers[*]:-none}" >&2
 fi
 
-# natjoin in release mode, in a build folder of its own.
+# natjoin in release mode, and the true floor, in a build folder of their own.
+targets=(natjoin_padlo)
+[[ -n "${NATJOIN:-}" ]] || targets+=(natjoin)
+ensure cmake cmake || exit 1
+echo "bench: building ${targets[*]} (Release) in build-bench/" >&2
+if ! { cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DNATJOIN_TESTS=OFF &&
+       cmake --build "$root/build-bench" --target "${targets[@]}" -j "$(nproc)"; } >"$tmp/build.log" 2>&1; then
+  tail -n 30 "$tmp/build.log" >&2
+  echo "bench: the build failed" >&2
+  exit 1
+fi
+padlo="$root/build-bench/natjoin_padlo"
 if [[ -n "${NATJOIN:-}" ]]; then
   natjoin="$NATJOIN"
   echo "bench: using $natjoin" >&2
 else
-  ensure cmake cmake || exit 1
-  echo "bench: building natjoin (Release) in build-bench/" >&2
-  if ! { cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DNATJOIN_TESTS=OFF &&
-         cmake --build "$root/build-bench" --target natjoin -j "$(nproc)"; } >"$tmp/build.log" 2>&1; then
-    tail -n 30 "$tmp/build.log" >&2
-    echo "bench: the build failed" >&2
-    exit 1
-  fi
   natjoin="$root/build-bench/natjoin"
 fi
 
@@ -103,7 +110,7 @@ for s in "${scenarios[@]}"; do
   dirs+=("$tmp/data/$s")
 done
 
-measure_args=(--natjoin "$natjoin" --work "$tmp/work" --runs "$runs"
+measure_args=(--natjoin "$natjoin" --padlo "$padlo" --work "$tmp/work" --runs "$runs"
               --peers "$(IFS=,; echo "${peers[*]}")")
 if [[ $smoke -eq 1 ]]; then
   measure_args+=(--smoke)
