@@ -20,15 +20,12 @@ import subprocess
 import tempfile
 import unittest
 
-HERE = pathlib.Path(__file__).resolve().parent
-DATA = HERE / "data" / "e2e"
-NATJOIN = os.environ.get("NATJOIN", "")
-EMULATOR = [e for e in [os.environ.get("NATJOIN_EMULATOR", "")] if e]
-WINDOWS = NATJOIN.endswith(".exe")
+from natjoin_futas import (BANNER, EMULATOR, HERE, NATJOIN, PROMPT_IN, PROMPT_OUT, WINDOWS,
+                           before_banner, command, console, read_as_text, result_file,
+                           written_as_text)
+from natjoin_futas import b as enc
 
-PROMPT_IN = "Adja meg az inputfajl nevet!\n"
-PROMPT_OUT = "Adja meg az outputfajl nevet!\n"
-BANNER = "-" * 17 + "JOIN EREDMENYTABLA" + "-" * 18
+DATA = HERE / "data" / "e2e"
 B5 = " " * 5
 
 
@@ -37,61 +34,6 @@ def lines(*text):
     that trailing blanks stay visible."""
     assert all(t.endswith("|") for t in text)
     return "".join(t[:-1] + "\n" for t in text)
-
-
-def kiir(rows):
-    """A table as the program prints it: cell 0 and one blank, every further
-    cell and five blanks, then the line end."""
-    return "".join(r[0] + " " + "".join(c + B5 for c in r[1:]) + "\n" for r in rows)
-
-
-def echo(names):
-    return "J O I N : \n" + "".join(n + ", " for n in names) + "\n\n\n"
-
-
-def console(names, relations, joins, out_name="out.txt", prefix=""):
-    """The whole console report of a full run."""
-    text = prefix + echo(names)
-    for j, rel in enumerate(relations, 1):
-        text += f"{j}. MATRIX : \n" + kiir(rel) + "\n\n"
-    for res in joins:
-        text += "PILLANATNYI RESULT-TABLA :\n" + kiir(res) + "\n\n"
-    final = joins[-1] if joins else relations[0]
-    text += BANNER + "\n" + kiir(final) + "\n"
-    text += "Program vege, az eredmeny a(z) " + out_name + " fajlban keletkezett.\n\n"
-    return text
-
-
-def before_banner(text):
-    """What a run shows up to the final block."""
-    return text[: text.index(BANNER)]
-
-
-def result_file(input_bytes, header_line, rows):
-    """The output file: the input, one line end, the separator line end, then
-    the result block."""
-    block = header_line + "\n" + "".join(",".join(r) + "\n" for r in rows)
-    return read_as_text(input_bytes) + b"\n\n" + block.encode("latin-1")
-
-
-def enc(text):
-    return text.encode("latin-1")
-
-
-def read_as_text(data):
-    """The bytes that the program loads from an input file: on Windows every
-    CR LF pair is one line end."""
-    return data.replace(b"\r\n", b"\n") if WINDOWS else data
-
-
-def written_as_text(test, data):
-    """What the program wrote as text (the console, the output file), with its
-    line ends checked and turned back into LF: on Windows every line end must
-    be CR LF."""
-    if not WINDOWS:
-        return data
-    test.assertEqual(data.count(b"\n"), data.count(b"\r\n"), data[:300])
-    return data.replace(b"\r\n", b"\n")
 
 
 def fixture(name):
@@ -118,7 +60,7 @@ class NatjoinCase(unittest.TestCase):
         """Runs the program; stdin None means /dev/null, bytes a pipe.
         Standard output and error come back with LF line ends."""
         proc = subprocess.run(
-            EMULATOR + [NATJOIN, *args], cwd=self.dir,
+            command(*args), cwd=self.dir,
             input=stdin, stdin=subprocess.DEVNULL if stdin is None else None,
             stdout=stdout, stderr=subprocess.PIPE, timeout=60)
         if proc.stdout is not None:
@@ -230,7 +172,7 @@ class WorkedExamples(NatjoinCase):
             "|",
             "Program vege, az eredmeny a(z) out.txt fajlban keletkezett.|",
             "|")
-        self.assertEqual(expected, console(["item", "store"], [ITEM, STORE], [ITEM_STORE]))
+        self.assertEqual(enc(expected), console(["item", "store"], [ITEM, STORE], [ITEM_STORE]))
         data = fixture("item_store.txt")
         proc = self.full_run(data, ["item", "store"], [ITEM, STORE], [ITEM_STORE],
                              "result(id int, label char(20), storeno int, area char(10))",
@@ -284,7 +226,7 @@ class WorkedExamples(NatjoinCase):
             "|",
             "Program vege, az eredmeny a(z) out.txt fajlban keletkezett.|",
             "|")
-        self.assertEqual(expected, console(["emp", "dep"], [EMP, DEP], [EMP_DEP]))
+        self.assertEqual(enc(expected), console(["emp", "dep"], [EMP, DEP], [EMP_DEP]))
         self.put("in.txt", fixture("emp_dep.txt"))
         proc = self.run_nj("in.txt", "out.txt")
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
@@ -362,7 +304,7 @@ class ConsoleAndOutputFile(NatjoinCase):
         self.assertEqual(proc.stdout, enc(lines(
             "J O I N : |", "e, |", "|", "|",
             "1. MATRIX : |", "aint |", "|", "|",
-            BANNER + "|", "aint |", "|",
+            BANNER.decode() + "|", "aint |", "|",
             "Program vege, az eredmeny a(z) out.txt fajlban keletkezett.|", "|")))
         self.assertTrue(self.output().endswith(b"\n\nresult(a int)\n"))
 
@@ -391,10 +333,6 @@ class ConsoleAndOutputFile(NatjoinCase):
         self.assertEqual(self.output("stdout.txt"), expected)
         proc = self.run_nj("in.txt", "out.txt", stdin=b"x\n\n")
         self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (0, expected, b""))
-
-    def test_crlf_line_ends(self):
-        data = fixture("emp_dep.txt").replace(b"\n", b"\r\n")
-        self.full_run(data, ["emp", "dep"], [EMP, DEP], [EMP_DEP], EMP_DEP_HEADER, EMP_DEP[1:])
 
 
 # --- the join line and the reader -------------------------------------------
@@ -681,13 +619,12 @@ class FileNames(NatjoinCase):
                 self.assert_refused(proc, 1, in_name, stdout=stdout)
                 self.assertFalse((self.dir / "out.txt").exists())
 
-    def test_output_cannot_be_created(self):
-        # Found when the output is opened, right after the joins.
+    def test_output_name_missing_at_the_prompt(self):
+        # Found when the output is opened, right after the joins. (Other output
+        # faults: reliability_test.py.)
         shown = before_banner(console(["emp", "dep"], [EMP, DEP], [EMP_DEP]))
         cases = [
             # name, arguments, stdin, stdout, output name in the message
-            ("folder missing", ["in.txt", "nodir/out.txt"], None, shown, "nodir/out.txt"),
-            ("empty name as argument", ["in.txt", ""], None, shown, ""),
             ("stdin ends before the output name", ["in.txt"], b"", PROMPT_OUT + shown, ""),
             ("stdin holds only the input name", [], b"in.txt\n",
              PROMPT_IN + PROMPT_OUT + shown, ""),
@@ -697,127 +634,6 @@ class FileNames(NatjoinCase):
                 proc = self.run_nj(*args, stdin=stdin)
                 self.assert_refused(proc, 3, out_name, stdout=stdout)
                 self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt"])
-
-    def test_output_is_the_input(self):
-        data = fixture("emp_dep.txt")
-        full = console(["emp", "dep"], [EMP, DEP], [EMP_DEP])
-        os.symlink("in.txt", self.dir / "sym.txt")
-        os.link(self.dir / "in.txt", self.dir / "hard.txt")
-        for out_name in ("in.txt", "./in.txt", "sym.txt", "hard.txt"):
-            with self.subTest(out_name):
-                proc = self.run_nj("in.txt", out_name)
-                self.assert_refused(proc, 3, out_name)
-                self.assertTrue(full.encode().startswith(proc.stdout), proc.stdout)
-                self.assertEqual((self.dir / "in.txt").read_bytes(), data)
-                self.assertTrue((self.dir / "sym.txt").is_symlink())
-
-
-# --- input that ends early or passes a capacity ------------------------------
-
-def numbered(prefix, count, suffix=""):
-    return [f"{prefix}{i:02d}{suffix}" for i in range(1, count + 1)]
-
-
-class EarlyEnd(NatjoinCase):
-
-    def test_input_ends_where_data_is_needed(self):
-        block1 = "1. MATRIX : \nxint \n1 \n\n\n"
-        cases = [
-            # name, input (no final line end), line, acceptable stdout
-            ("inside the join line", b"JOIN(a,b", 1, ""),
-            ("empty file", b"", None, ""),
-            ("before the first header", b"JOIN(a)\nr", 2, echo(["a"])),
-            ("inside the first header", b"JOIN(a)\nr(x int, y", 2, echo(["a"])),
-            ("inside a later header to be loaded", b"JOIN(a,b)\nr(x int)\n1\ns(y int", 4,
-             (echo(["a", "b"]), echo(["a", "b"]) + block1)),
-            ("fewer relation blocks than names", b"JOIN(a,b)\nr(x int)\n1", 3,
-             (echo(["a", "b"]), echo(["a", "b"]) + block1)),
-        ]
-        for name, data, line, stdout in cases:
-            with self.subTest(name):
-                self.put("in.txt", data)
-                proc = self.run_nj("in.txt", "out.txt")
-                self.assert_refused(proc, 2, "in.txt", line, stdout)
-                self.assertFalse((self.dir / "out.txt").exists())
-
-    def test_header_after_the_last_block_may_be_unfinished(self):
-        rel = [["xint"], ["1"]]
-        for tail in (b"s(y int,\n z", b"s(", b"s(y(\n"):
-            with self.subTest(tail):
-                self.full_run(b"JOIN(a)\nr(x int)\n1\n" + tail, ["a"], [rel], [],
-                              "result(x int)", [["1"]])
-
-
-class Capacities(NatjoinCase):
-
-    def test_nine_names_eight_joins(self):
-        names = [f"r{j}" for j in range(1, 10)]
-        data = "JOIN(" + ",".join(names) + ")\n" + "".join(
-            f"r{j}(k int, v{j} int)\n1,a{j}\n2,b{j}\n" for j in range(1, 10))
-        rels = [[["kint", f"v{j}int"], ["1", f"a{j}"], ["2", f"b{j}"]] for j in range(1, 10)]
-        joins = []
-        for j in range(2, 10):
-            joins.append([["kint"] + [f"v{i}int" for i in range(1, j + 1)],
-                          ["1"] + [f"a{i}" for i in range(1, j + 1)],
-                          ["2"] + [f"b{i}" for i in range(1, j + 1)]])
-        header = "result(k int, " + ", ".join(f"v{i} int" for i in range(1, 10)) + ")"
-        self.full_run(data.encode(), names, rels, joins, header, joins[-1][1:])
-
-    def test_ten_names_refused(self):
-        names = "abcdefghij"
-        data = ("JOIN(" + ",".join(names) + ")\n" + "r(x int)\n1\n" * 10).encode()
-        self.put("in.txt", data)
-        self.assert_refused(self.run_nj("in.txt", "out.txt"), 2, "in.txt", 1, "")
-        self.assertFalse((self.dir / "out.txt").exists())
-
-    def test_fifty_attributes_and_values(self):
-        # The row has 50 values by the comma rule ("48,,x" is 48 then ",x").
-        attrs = numbered("a", 50, " int")
-        row = [str(i) for i in range(1, 49)] + [",x", "50"]
-        data = ("JOIN(w)\nw(" + ", ".join(attrs) + ")\n" + ",".join(
-            [str(i) for i in range(1, 49)]) + ",,x,50\n").encode()
-        rel = [numbered("a", 50, "int"), row]
-        self.full_run(data, ["w"], [rel], [], "result(" + ", ".join(attrs) + ")", [row])
-
-    def test_beyond_fifty_refused(self):
-        a50 = "w(" + ", ".join(numbered("a", 50, " int")) + ")"
-        a51 = "w(" + ", ".join(numbered("a", 51, " int")) + ")"
-        row50 = ",".join(str(i) for i in range(1, 49)) + ",,x,50"
-        block1 = "1. MATRIX : \naint \n1 \n\n\n"
-        cases = [
-            # name, input, line, stdout
-            ("51 attributes", f"JOIN(w)\n{a51}\n1\n", 2, echo(["w"])),
-            ("51 values by the comma rule", f"JOIN(v,w)\nv(a int)\n1\n{a50}\n{row50},51\n", 5,
-             echo(["v", "w"]) + block1),
-        ]
-        for name, data, line, stdout in cases:
-            with self.subTest(name):
-                self.put("in.txt", data.encode())
-                proc = self.run_nj("in.txt", "out.txt")
-                self.assert_refused(proc, 2, "in.txt", line, stdout)
-                self.assertFalse((self.dir / "out.txt").exists())
-
-    def test_work_table_columns(self):
-        # Identical names count twice: nL + nR columns before the merge.
-        def make(n_left):
-            left = numbered("c", n_left, " int")
-            right = numbered("c", 25, " int")
-            return ("JOIN(l,r)\nl(" + ", ".join(left) + ")\n"
-                    + ",".join(str(i) for i in range(1, n_left + 1)) + "\n"
-                    + "r(" + ", ".join(right) + ")\n"
-                    + ",".join(str(i) for i in range(1, 26)) + "\n").encode()
-        row = [str(i) for i in range(1, 26)]
-        rel = [numbered("c", 25, "int"), row]
-        self.full_run(make(25), ["l", "r"], [rel, rel], [rel],
-                      "result(" + ", ".join(numbered("c", 25, " int")) + ")", [row])
-
-        left = [numbered("c", 26, "int"), [str(i) for i in range(1, 27)]]
-        self.put("in.txt", make(26))
-        os.remove(self.dir / "out.txt")
-        proc = self.run_nj("in.txt", "out.txt")
-        shown = before_banner(console(["l", "r"], [left, rel], []))
-        self.assert_refused(proc, 2, "in.txt", stdout=shown)
-        self.assertFalse((self.dir / "out.txt").exists())
 
 
 # --- Windows: text files and files held by other programs -------------------
@@ -890,5 +706,4 @@ class WindowsFiles(NatjoinCase):
 if __name__ == "__main__":
     if not NATJOIN:
         raise SystemExit("NATJOIN must name the built natjoin program")
-    NATJOIN = str(pathlib.Path(NATJOIN).resolve())
     unittest.main()

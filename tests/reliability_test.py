@@ -22,12 +22,14 @@ import threading
 import time
 import unittest
 
+from natjoin_futas import (BANNER, closing, echo, final_block, join_block, matrix,
+                           result_block)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data", "reliability")
 NATJOIN = os.path.abspath(
     os.environ.get("NATJOIN", os.path.join(HERE, os.pardir, "build", "natjoin")))
 
-BANNER = b"-----------------JOIN EREDMENYTABLA------------------\n"
 JOIN_TITLE = b"PILLANATNYI RESULT-TABLA :\n"
 NOBODY = 65534
 
@@ -46,45 +48,6 @@ BASE_INPUT = read(os.path.join(DATA, "base_input.txt"))
 BASE_OUTPUT = read(os.path.join(DATA, "base_output.txt"))
 # The console of the base run up to and including the final block.
 BASE_STDOUT = read(os.path.join(DATA, "base_stdout.txt"))
-
-
-def closing(out_name):
-    return b"Program vege, az eredmeny a(z) " + out_name.encode() + b" fajlban keletkezett.\n\n"
-
-
-def table_text(rows):
-    """A table as the console prints it: one blank after column 0, five after
-    every other column, then the end of line."""
-    text = b""
-    for row in rows:
-        for k, cell in enumerate(row):
-            text += cell + (b" " if k == 0 else b"     ")
-        text += b"\n"
-    return text
-
-
-def echo(names):
-    return b"J O I N : \n" + b"".join(n + b", " for n in names) + b"\n\n\n"
-
-
-def matrix(j, rows):
-    return str(j).encode() + b". MATRIX : \n" + table_text(rows) + b"\n\n"
-
-
-def join_block(rows):
-    return JOIN_TITLE + table_text(rows) + b"\n\n"
-
-
-def final_block(rows):
-    return BANNER + table_text(rows) + b"\n"
-
-
-def result_block(written_names, data_rows):
-    """The separator, the header line with the re-spaced names and the data lines."""
-    text = b"\nresult(" + b", ".join(written_names) + b")\n"
-    for row in data_rows:
-        text += b",".join(row) + b"\n"
-    return text
 
 
 def nums(a, b):
@@ -221,6 +184,28 @@ class Capacities(NatjoinCase):
                 self.assertEqual(p.stdout, stdout)
                 self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
                     [b"a%d int" % i for i in range(1, 10)], [nums(1, 10)]))
+        with self.case(names=9, common_key=True):
+            # Every relation shares k with the running result: eight joins on
+            # it, each adding one column.
+            inp = (b"JOIN(" + b",".join(b"r%d" % j for j in range(1, 10)) + b")\n"
+                   + b"".join(b"r%d(k int, v%d int)\n1,a%d\n2,b%d\n" % (j, j, j, j)
+                              for j in range(1, 10)))
+            p = self.run_on(inp)
+            self.assertSucceeded(p)
+            stdout = echo([b"r%d" % j for j in range(1, 10)])
+            for j in range(1, 10):
+                stdout += matrix(j, [[b"kint", b"v%dint" % j], [b"1", b"a%d" % j],
+                                     [b"2", b"b%d" % j]])
+            for j in range(2, 10):
+                stdout += join_block([[b"kint"] + [b"v%dint" % i for i in range(1, j + 1)],
+                                      [b"1"] + [b"a%d" % i for i in range(1, j + 1)],
+                                      [b"2"] + [b"b%d" % i for i in range(1, j + 1)]])
+            final = [[b"kint"] + [b"v%dint" % i for i in range(1, 10)],
+                     [b"1"] + [b"a%d" % i for i in range(1, 10)],
+                     [b"2"] + [b"b%d" % i for i in range(1, 10)]]
+            self.assertEqual(p.stdout, stdout + final_block(final) + closing("out.txt"))
+            self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
+                [b"k int"] + [b"v%d int" % i for i in range(1, 10)], final[1:]))
         with self.subTest(names=10):
             p = self.run_on(text(10))
             self.assertRefusedInput(p, line=1)
@@ -446,31 +431,32 @@ class CutOffInput(NatjoinCase):
         r1 = matrix(1, [[b"xint"], [b"1"]])
         r2 = matrix(2, [[b"yint"], [b"2"]])
         cases = [
-            ("empty file", b"", b""),
-            ("only white space", b" \t\r\n\n\v\f  \n", b""),
-            ("fewer than six characters", b"JOIN(", b""),
-            ("inside the first name", b"JOIN(ab", b""),
-            ("after a comma", b"JOIN(a,", b""),
-            ("inside a later name", b"JOIN(a,b\n", b""),
-            ("right after the join line", b"JOIN(a)\n", echo([b"a"])),
-            ("before the first header's parenthesis", b"JOIN(a)\nr\n", echo([b"a"])),
-            ("inside the first header", b"JOIN(a)\nr(x int, y char(5)", echo([b"a"])),
-            ("inside a type of the first header", b"JOIN(a)\nr(y char(5\n", echo([b"a"])),
-            ("inside the second header", b"JOIN(a,b)\nr(x int)\n1\ns(y int\n",
+            # what, the input, the line named, what stdout shows
+            ("empty file", b"", 1, b""),
+            ("only white space", b" \t\r\n\n\v\f  \n", 1, b""),
+            ("fewer than six characters", b"JOIN(", 1, b""),
+            ("inside the first name", b"JOIN(ab", 1, b""),
+            ("after a comma", b"JOIN(a,", 1, b""),
+            ("inside a later name", b"JOIN(a,b\n", 1, b""),
+            ("right after the join line", b"JOIN(a)\n", 1, echo([b"a"])),
+            ("before the first header's parenthesis", b"JOIN(a)\nr\n", 2, echo([b"a"])),
+            ("inside the first header", b"JOIN(a)\nr(x int, y char(5)", 2, echo([b"a"])),
+            ("inside a type of the first header", b"JOIN(a)\nr(y char(5\n", 2, echo([b"a"])),
+            ("inside the second header", b"JOIN(a,b)\nr(x int)\n1\ns(y int\n", 4,
              echo([b"a", b"b"]) + r1),
-            ("inside a type of the second header", b"JOIN(a,b)\nr(x int)\n1\ns(y char(5)",
+            ("inside a type of the second header", b"JOIN(a,b)\nr(x int)\n1\ns(y char(5)", 4,
              echo([b"a", b"b"]) + r1),
-            ("second block missing", b"JOIN(a,b)\nr(x int)\n1\n", echo([b"a", b"b"]) + r1),
-            ("third block missing", b"JOIN(a,b,c)\nr(x int)\n1\ns(y int)\n2\n\n",
+            ("second block missing", b"JOIN(a,b)\nr(x int)\n1\n", 3, echo([b"a", b"b"]) + r1),
+            ("third block missing", b"JOIN(a,b,c)\nr(x int)\n1\ns(y int)\n2\n\n", 5,
              echo([b"a", b"b", b"c"]) + r1 + r2),
-            ("inside the third header", b"JOIN(a,b,c)\nr(x int)\n1\ns(y int)\n2\nt(",
+            ("inside the third header", b"JOIN(a,b,c)\nr(x int)\n1\ns(y int)\n2\nt(", 6,
              echo([b"a", b"b", b"c"]) + r1 + r2),
         ]
-        for label, text, stdout in cases:
+        for label, text, line, stdout in cases:
             with self.subTest(label):
                 write(self.path("out.txt"), b"old output\n")
                 p = self.run_on(text)
-                self.assertRefused(p, 2, names=["in.txt"])
+                self.assertRefused(p, 2, names=["in.txt"], line=line)
                 self.assertEqual(p.stdout, stdout)
                 self.assertEqual(read(self.path("out.txt")), b"old output\n")
                 self.assertFolderHolds(["in.txt", "out.txt"])
@@ -479,6 +465,7 @@ class CutOffInput(NatjoinCase):
         cases = [
             (b"JOIN(a)\nr(x int)\n1\ns(y int", [[b"xint"], [b"1"]], [b"x int"]),
             (b"JOIN(a)\nr(x int)\n1\ns(", [[b"xint"], [b"1"]], [b"x int"]),
+            (b"JOIN(a)\nr(x int)\n1\ns(y(\n", [[b"xint"], [b"1"]], [b"x int"]),
             (b"JOIN(a,b)\nr(x int)\n1\ns(y int)\n2\nt(z char(3",
              [[b"xint", b"yint"], [b"1", b"2"]], [b"x int", b"y int"]),
         ]

@@ -12,18 +12,15 @@ the line that counts the warnings not shown) and a piece of its text.
 Run: NATJOIN=build/natjoin python3 tests/warnings_test.py
 (a Windows program, NATJOIN ending in .exe, runs under NATJOIN_EMULATOR).
 """
-import os
 import pathlib
 import re
 import subprocess
 import tempfile
 import unittest
 
-HERE = pathlib.Path(__file__).resolve().parent
+from natjoin_futas import HERE, NATJOIN, as_written, command
+
 DATA = HERE / "data" / "warnings"
-NATJOIN = os.environ.get("NATJOIN", "")
-EMULATOR = [e for e in [os.environ.get("NATJOIN_EMULATOR", "")] if e]
-WINDOWS = NATJOIN.endswith(".exe")
 
 ROWS = "ertek van, de a(z)"
 CASES = [
@@ -71,18 +68,12 @@ CASES = [
 WARNING = re.compile(rb"^natjoin: in\.txt(?::(\d+))?: figyelmeztetes: (.*)$")
 
 
-def as_text(data):
-    """What the program reads and writes as text: on Windows every line end
-    is CR LF, and a CR LF pair of the input is read as one."""
-    return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n") if WINDOWS else data
-
-
 class Warnings(unittest.TestCase):
 
     def run_case(self, name):
         with tempfile.TemporaryDirectory(prefix="natjoin-warn-") as d:
             (pathlib.Path(d) / "in.txt").write_bytes((DATA / (name + ".txt")).read_bytes())
-            proc = subprocess.run(EMULATOR + [NATJOIN, "in.txt", "out.txt"], cwd=d,
+            proc = subprocess.run(command("in.txt", "out.txt"), cwd=d,
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, timeout=60)
             out = pathlib.Path(d) / "out.txt"
@@ -109,13 +100,12 @@ class Warnings(unittest.TestCase):
                     self.assertIn(piece, text)
                 # Nothing else changes: the console report and the output file
                 # are what they were before there were warnings.
-                self.assertEqual(proc.stdout, as_text((DATA / (name + ".stdout")).read_bytes()))
+                self.assertEqual(proc.stdout, as_written((DATA / (name + ".stdout")).read_bytes()))
                 before = DATA / (name + ".result")
-                self.assertEqual(out, as_text(before.read_bytes()) if before.exists() else None)
+                self.assertEqual(out, as_written(before.read_bytes()) if before.exists() else None)
 
 
 if __name__ == "__main__":
     if not NATJOIN:
         raise SystemExit("NATJOIN must name the built natjoin program")
-    NATJOIN = str(pathlib.Path(NATJOIN).resolve())
     unittest.main()
