@@ -50,6 +50,19 @@ inline std::uint32_t vesszok(const char* s) {
 #endif
 }
 
+// Bytes of s[0, 16) that are line feeds.
+inline std::uint32_t sorvegek(const char* s) {
+#ifdef NATJOIN_SSE2
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
+#else
+  std::uint32_t m = 0;
+  for (int i = 0; i < 16; ++i)
+    if (s[i] == '\n') m |= 1u << i;
+  return m;
+#endif
+}
+
 // The lowest marked byte of a non-zero mask.
 inline std::size_t elso(std::uint32_t m) { return static_cast<std::size_t>(std::countr_zero(m)); }
 

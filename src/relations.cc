@@ -500,8 +500,15 @@ void kiir(const tabla& t) {
 }
 
 int sorszama(std::size_t poz) {
+  // Line feeds counted 16 bytes at a time: a warning near the end of the
+  // wide benchmark's input cost 4.8 million instructions byte by byte.
   poz = std::min(poz, inp.szoveg.size());
-  return 1 + static_cast<int>(std::count(inp.szoveg.begin(), inp.szoveg.begin() + poz, '\n'));
+  const char* const s = inp.szoveg.data();
+  int sorok = 1;
+  std::size_t p = 0;
+  for (; p + 16 <= poz; p += 16) sorok += std::popcount(bajtkereso::sorvegek(s + p));
+  for (; p < poz; ++p) sorok += s[p] == '\n';
+  return sorok;
 }
 
 namespace {
