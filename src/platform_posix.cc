@@ -47,7 +47,24 @@ constexpr std::size_t kTerulet = std::size_t{8} << 30;
 constexpr std::size_t kNagyLap = std::size_t{2} << 20;
 char* terulet = nullptr;
 std::size_t terulet_foglalt = 0;
+
+// Under AddressSanitizer every block is an allocation of its own, so that a
+// write past one is caught; they are freed for a new input.
+#if defined(__SANITIZE_ADDRESS__)
+#define NATJOIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NATJOIN_ASAN 1
+#endif
+#endif
+#ifdef NATJOIN_ASAN
+bool terulet_nincs = true;
+#else
 bool terulet_nincs = false;
+#endif
+// Blocks outside the region; never destroyed, so that they stay reachable
+// (and no leak) until the run ends.
+std::vector<void*>& kulon_foglalt = *new std::vector<void*>;
 
 }  // namespace
 
@@ -67,9 +84,9 @@ void* terulet_foglal(std::size_t n) {
   }
   n = (n + 63) & ~std::size_t{63};
   if (terulet_nincs || n > kTerulet - terulet_foglalt) {
-    // Outside the region: kept until the run ends.
     void* p = std::aligned_alloc(64, n);
     if (p == nullptr) throw std::bad_alloc();
+    kulon_foglalt.push_back(p);
     return p;
   }
   void* p = terulet + terulet_foglalt;
@@ -77,7 +94,11 @@ void* terulet_foglal(std::size_t n) {
   return p;
 }
 
-void terulet_ujrakezd() { terulet_foglalt = 0; }
+void terulet_ujrakezd() {
+  terulet_foglalt = 0;
+  for (void* p : kulon_foglalt) std::free(p);
+  kulon_foglalt.clear();
+}
 
 olvasas beolvas(const std::string& nev, std::size_t max, std::size_t utana,
                 std::string_view& szoveg) {
