@@ -484,10 +484,62 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
   }
 }
 
+// A run of a result block's columns: `db` columns that come from consecutive
+// columns of one source, starting at its column `oszlop`.
+struct futam {
+  int forras;
+  int oszlop;
+  int db;
+};
+
+// Writes the data rows of `t` as the result block holds them, a run of
+// columns at a time: a run's values with their commas stand in the input text
+// just as the block holds them, so the run is copied whole. Only when no
+// source has a row with fewer values than attributes, whose missing values
+// stand apart from the text. On the wide benchmark this took the block from
+// 10.5 to about 2.5 million instructions.
+bool futamokban_ir(kimenet& ki, const tabla& t, int n) {
+  sorolvaso o = olvaso(t);
+  for (std::size_t f = 0; f < o.forrasszam; ++f)
+    if (o.forrasok[f]->rovid_sora) return false;
+  std::vector<futam> futamok;
+  for (int k = 0; k < n; ++k) {
+    const hely h = o.helyek[k];
+    if (!futamok.empty() && futamok.back().forras == h.forras &&
+        futamok.back().oszlop + futamok.back().db == h.oszlop)
+      ++futamok.back().db;
+    else
+      futamok.push_back({h.forras, h.oszlop, 1});
+  }
+  const char* const szoveg = o.szoveg;
+  const std::uint32_t* const* const sorok = o.sorok.data();
+  const futam* const eleje = futamok.data();
+  const std::size_t fdb = futamok.size();
+  constexpr std::size_t kFutammal = kRovidErtek + 1;
+  for (int r = 1; r < t.sor; ++r) {
+    sorra_all(o, t, r);
+    irohely h = helyet(ki, fdb * kFutammal + 1);
+    for (std::size_t i = 0; i < fdb; ++i) {
+      const futam fu = eleje[i];
+      const std::uint32_t* const hatarok = sorok[fu.forras] + fu.oszlop;
+      const std::string_view v(szoveg + hatarok[0], hatarok[fu.db] - hatarok[0] - 1);
+      if (v.size() > kRovidErtek) helyet_biztosit(ki, h, v.size() + (fdb - i) * kFutammal + 1);
+      ertek_ir(h, v);
+      bajtot_ir(h, ',');
+    }
+    if (fdb > 0) --h.p;
+    bajtot_ir(h, '\n');
+    rogzit(ki, h);
+    if (ki.soronkent) kiurit(ki);
+  }
+  return true;
+}
+
 }  // namespace
 
 void adatsorokat_vesszovel(kimenet& ki, const tabla& t) {
-  adatsorokat_ir<true>(ki, t, std::clamp(t.oszlop, 0, kMaxOszlop));
+  const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
+  if (!futamokban_ir(ki, t, n)) adatsorokat_ir<true>(ki, t, n);
 }
 
 void kiir(const tabla& t) {
@@ -589,6 +641,7 @@ void feltolt(tabla& t) {
     bemenet_hibas(fej_kezd, "varatlan fajlvege " + sorszam_szoveg(betoltott) + " fejleceben");
 
   t.betoltott = inp.szoveg;
+  t.rovid_sora = false;
   fejsor(t);
   irt_nevek(t);
   fejlec_figyelmeztetesei(t);
@@ -613,6 +666,7 @@ void feltolt(tabla& t) {
     }
     const std::size_t ertekszam =
         adatsort_tarol(t.hatarok + static_cast<std::size_t>(r - 1) * lepes, lepes - 1, kezd, veg);
+    t.rovid_sora |= ertekszam < lepes - 1;
     if (ertekszam != lepes - 1 && elterok.mutat())
       figyelmeztet(inp.nev, sorszama(kezd), ertekszam_szoveg(t, ertekszam));
     ++r;

@@ -78,6 +78,7 @@ struct tabla {
   // later.
   std::string_view betoltott;
   std::uint32_t* hatarok = nullptr;  // from `terulet_foglal`
+  bool rovid_sora = false;           // a row with fewer values than attributes
 
   // A join result holds, per data row, one row number of each loaded relation
   // in `forrasok` that the row was made of, and per column its `hely`. It
