@@ -448,7 +448,7 @@ void fejsort_kiir(const tabla& t, int n) {
 // for a row of short values made at once, the value reads written out and
 // every row in one loop, a value costs about 20 instructions where it cost 38
 // (callgrind, chain9).
-template <bool vesszovel>
+template <bool vesszovel, bool egy_forras>
 void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
   constexpr std::size_t kTobbi = vesszovel ? 1 : 5;
   constexpr std::size_t kErtekkel = kRovidErtek + kTobbi;
@@ -464,10 +464,16 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
     sorra_all(o, t, r);
     irohely h = helyet(ki, static_cast<std::size_t>(n) * kErtekkel + 1);
     // A value and the separator after it: one blank after the first value on
-    // the console.
+    // the console. A loaded relation's column k is its value k.
+    const std::uint32_t* const sor = sorok[0];
     auto ertekkel = [&](int k, std::size_t utana) {
-      const hely hk = helyek[k];
-      const std::uint32_t* const hatarok = sorok[hk.forras] + hk.oszlop;
+      const std::uint32_t* hatarok;
+      if constexpr (egy_forras) {
+        hatarok = sor + k;
+      } else {
+        const hely hk = helyek[k];
+        hatarok = sorok[hk.forras] + hk.oszlop;
+      }
       const std::string_view v(szoveg + hatarok[0], hatarok[1] - hatarok[0] - 1);
       if (v.size() > kRovidErtek)
         helyet_biztosit(ki, h, v.size() + static_cast<std::size_t>(n - k) * kErtekkel + 1);
@@ -482,6 +488,14 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
     rogzit(ki, h);
     if (ki.soronkent) kiurit(ki);
   }
+}
+
+template <bool vesszovel>
+void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
+  if (join_eredmeny(t))
+    adatsorokat_ir<vesszovel, false>(ki, t, n);
+  else
+    adatsorokat_ir<vesszovel, true>(ki, t, n);
 }
 
 // A run of a result block's columns: `db` columns that come from consecutive
