@@ -48,6 +48,16 @@ std::uint64_t nyolc_bajt(const char* p, std::size_t n) {
 // instructions.
 std::uint64_t kulcs_hash(const sorolvaso& o, int n) {
   constexpr std::uint64_t kSzorzo = 0x9e3779b97f4a7c15ull;
+  if (n == 1) {
+    // The common key: one short value, its length in the top byte.
+    const std::string_view v = ertek(o, 0);
+    if (v.size() < 8) {
+      std::uint64_t h =
+          (nyolc_bajt(v.data(), v.size()) ^ (std::uint64_t{v.size()} << 56)) * kSzorzo;
+      h = (h ^ (h >> 32)) * 0xd6e8feb86659fd93ull;  // every byte reaches the low bits
+      return h ^ (h >> 32);
+    }
+  }
   std::uint64_t h = 0;
   for (int p = 0; p < n; ++p) {
     const std::string_view v = ertek(o, p);
