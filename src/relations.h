@@ -74,8 +74,8 @@ struct tabla {
 
   // A loaded relation holds, per data row, `oszlop` + 1 offsets into
   // `betoltott`, the input text: value k starts at offset k and ends one byte
-  // (its comma) before offset k + 1, or where it starts when that is not
-  // later.
+  // (its comma) before offset k + 1. A row's missing values are empty ones
+  // placed a byte apart past its end.
   std::string_view betoltott;
   std::uint32_t* hatarok = nullptr;  // from `terulet_foglal`
   bool rovid_sora = false;           // a row with fewer values than attributes
@@ -151,10 +151,6 @@ struct sorolvaso {
 // Starts reading `t`; its columns beyond 50 are not read.
 sorolvaso olvaso(const tabla& t);
 
-// Writes the data rows of `t` to `ki` as the result block holds them: the
-// values separated by commas, then the line end.
-void adatsorokat_vesszovel(kimenet& ki, const tabla& t);
-
 // Starts reading only the columns `oszlopok[0]` to `oszlopok[n - 1]` of `t`,
 // as the reader's columns 0 to n-1, and only the sources they come from (a
 // join reads its key columns so).
@@ -171,6 +167,10 @@ inline std::string_view ertek(const sorolvaso& o, int k) {
   const std::uint32_t* hatarok = o.sorok[h.forras] + h.oszlop;
   return std::string_view(o.szoveg + hatarok[0], hatarok[1] - hatarok[0] - 1);
 }
+
+// Writes the data rows of `t` to `ki` as the result block holds them: the
+// values separated by commas, then the line end.
+void adatsorokat_vesszovel(kimenet& ki, const tabla& t);
 
 // The input being read: the whole file, its name and the read position. The
 // text is followed by `kSzovegUtan` readable bytes.
