@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,16 @@ void* terulet_foglal(std::size_t n);
 
 // Gives back everything `terulet_foglal` handed out, for a new input.
 void terulet_ujrakezd();
+
+// A read buffer of `hely` bytes (and `utana` more) that `hossz` bytes have
+// filled, moved to one twice as large: returns it and doubles `hely`.
+inline char* puffert_novel(char* puffer, std::size_t hossz, std::size_t& hely,
+                           std::size_t utana) {
+  char* nagyobb = static_cast<char*>(terulet_foglal(2 * hely + utana));
+  std::memcpy(nagyobb, puffer, hossz);
+  hely *= 2;
+  return nagyobb;
+}
 
 // Whether the names `a` and `b` lead to one and the same existing file
 // (links, other spellings and hard links included).

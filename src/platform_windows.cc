@@ -181,12 +181,7 @@ olvasas beolvas(const std::string& nev, std::size_t max, std::size_t utana,
       ki.tul_nagy = true;
       return ki;
     }
-    if (hossz == hely) {
-      char* nagyobb = static_cast<char*>(terulet_foglal(2 * hely + utana));
-      std::memcpy(nagyobb, puffer, hossz);
-      puffer = nagyobb;
-      hely *= 2;
-    }
+    if (hossz == hely) puffer = puffert_novel(puffer, hossz, hely, utana);
   }
   CloseHandle(h);
   // Read as text: a CR LF pair is one line end. A Ctrl-Z byte is data.
