@@ -43,8 +43,15 @@ CASES = [
     ("same_name_other_type", 0,
      [(5, "nincs kozos attributum"),
       (5, "a(z) id attributum tipusa a ket oldalon mas (id int, illetve id char(5))")]),
+    ("types_summary", 0,
+     [(4, "a(z) a attributum tipusa a ket oldalon mas (a int, illetve a char(1))"),
+      (4, "a(z) b attributum"), (4, "a(z) c attributum"),
+      (None, "a(z) r relacio tipusban eltero attributumai kozul a fentiek, es meg 2 hasonlo sor")]),
     # 4. An attribute twice in the result: the headers are not in ascending order.
     ("not_ascending", 0, [(5, "a(z) dept int attributum ketszer szerepel az eredmenyben")]),
+    ("twice_summary", 0,
+     [(4, "a(z) a int attributum ketszer"), (4, "a(z) b int"), (4, "a(z) c int"),
+      (None, "a(z) r relacio ketszer szereplo attributumai kozul a fentiek, es meg 2 hasonlo sor")]),
     # 5. A block whose name is not the join line's name in its place.
     ("block_name_differs", 0,
      [(2, "a relacioblokk neve workers, de a join sorban ezen a helyen emp all")]),
