@@ -269,9 +269,9 @@ std::string_view ertek(const tabla& t, int r, int k) {
   if (r >= t.sor || k >= t.oszlop) return "";
   if (!join_eredmeny(t)) {
     if (t.hatarok == nullptr) return "";
-    sorolvaso o = olvaso(t);
-    sorra_all(o, t, r);
-    return ertek(o, k);
+    const std::size_t lepes = static_cast<std::size_t>(t.oszlop) + 1;
+    return ertek_hatarokbol(t.betoltott.data(),
+                            t.hatarok + static_cast<std::size_t>(r - 1) * lepes + k);
   }
   const std::size_t i = static_cast<std::size_t>(r - 1) * t.forrasok.size();
   if (i >= t.forrassorok.size() || k >= static_cast<int>(t.helyek.size())) return "";
@@ -474,7 +474,7 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
         const hely hk = helyek[k];
         hatarok = sorok[hk.forras] + hk.oszlop;
       }
-      const std::string_view v(szoveg + hatarok[0], hatarok[1] - hatarok[0] - 1);
+      const std::string_view v = ertek_hatarokbol(szoveg, hatarok);
       if (v.size() > kRovidErtek)
         helyet_biztosit(ki, h, v.size() + static_cast<std::size_t>(n - k) * kErtekkel + 1);
       ertek_ir(h, v);

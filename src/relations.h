@@ -159,13 +159,17 @@ sorolvaso olvaso(const tabla& t, const int* oszlopok, int n);
 // Moves the reader to data row r of `t` (1 to sor-1).
 void sorra_all(sorolvaso& o, const tabla& t, int r);
 
-// Value k of the row in hand: it starts at its offset and ends one byte (its
-// comma) before the next one. A missing value starts past the row's end, at
-// most 50 bytes past the text's.
+// The value of `szoveg` whose offsets stand at `hatarok`: it starts at its
+// offset and ends one byte (its comma) before the next one. A missing value
+// starts past the row's end, at most 50 bytes past the text's.
+inline std::string_view ertek_hatarokbol(const char* szoveg, const std::uint32_t* hatarok) {
+  return std::string_view(szoveg + hatarok[0], hatarok[1] - hatarok[0] - 1);
+}
+
+// Value k of the row in hand.
 inline std::string_view ertek(const sorolvaso& o, int k) {
   const hely h = o.helyek[k];
-  const std::uint32_t* hatarok = o.sorok[h.forras] + h.oszlop;
-  return std::string_view(o.szoveg + hatarok[0], hatarok[1] - hatarok[0] - 1);
+  return ertek_hatarokbol(o.szoveg, o.sorok[h.forras] + h.oszlop);
 }
 
 // Writes the data rows of `t` to `ki` as the result block holds them: the
