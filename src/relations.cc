@@ -98,44 +98,30 @@ void fejlec_kiegeszit() {
   fejlec = zarojelig_olvas(melyseg) ? fuggo::kesz : fuggo::hianyos;
 }
 
-// Fills the header row of `t` from the pending header in `str`.
-void fejsor(tabla& t) {
-  t.fej.assign(1, std::string());
-  int melyseg = 1;
-  for (std::size_t i = str.find('(') + 1; i < str.size(); ++i) {
-    const char c = str[i];
-    if (c == ',') {
-      if (t.fej.size() == kMaxOszlop)
-        bemenet_hibas(fej_kezd, "tul sok attributum a fejlecben (legfeljebb 50)");
-      t.fej.emplace_back();
-      continue;
-    }
-    melyseg_kovet(melyseg, c);
-    if (melyseg == 0) break;
-    t.fej.back().push_back(c);
-  }
-  t.oszlop = static_cast<int>(t.fej.size());
-}
-
-// The relation's name and the lengths of the attributes' names as written,
-// read from the header as it stands in the input; the same walk as `fejsor`
-// with the white space kept.
-void irt_nevek(tabla& t) {
+// Fills the header row of `t` from the pending header, read as it stands in
+// the input from `fej_kezd`: the relation's name is the word before the
+// opening parenthesis; each attribute is stored with its white space removed,
+// and the length of its name as written (up to the first white space inside
+// it) is kept for the warnings.
+void fejlec_olvas(tabla& t) {
   const std::string_view s = inp.szoveg;
   std::size_t p = s.find('(', fej_kezd);
   std::size_t eleje = p;
   while (eleje > fej_kezd && !ures(static_cast<unsigned char>(s[eleje - 1]))) --eleje;
   t.nev.assign(s.substr(eleje, p - eleje));
   t.fejpoz = eleje;
-  t.nevhossz.assign(t.fej.size(), 0);
-  std::size_t k = 0;
+  t.fej.assign(1, std::string());
+  t.nevhossz.assign(1, 0);
   bool elkezdodott = false;  // the attribute's first byte has come
   bool nevben = true;        // no white space after it yet
   int melyseg = 1;
-  for (++p; p < s.size() && k < t.nevhossz.size(); ++p) {
+  for (++p; p < s.size(); ++p) {
     const char c = s[p];
     if (c == ',') {
-      ++k;
+      if (t.fej.size() == kMaxOszlop)
+        bemenet_hibas(fej_kezd, "tul sok attributum a fejlecben (legfeljebb 50)");
+      t.fej.emplace_back();
+      t.nevhossz.push_back(0);
       elkezdodott = false;
       nevben = true;
       continue;
@@ -147,8 +133,10 @@ void irt_nevek(tabla& t) {
     melyseg_kovet(melyseg, c);
     if (melyseg == 0) break;
     elkezdodott = true;
-    if (nevben) ++t.nevhossz[k];
+    t.fej.back().push_back(c);
+    if (nevben) ++t.nevhossz.back();
   }
+  t.oszlop = static_cast<int>(t.fej.size());
 }
 
 // The warnings of a loaded header: its name against the join line's name in
@@ -656,8 +644,7 @@ void feltolt(tabla& t) {
 
   t.betoltott = inp.szoveg;
   t.rovid_sora = false;
-  fejsor(t);
-  irt_nevek(t);
+  fejlec_olvas(t);
   fejlec_figyelmeztetesei(t);
 
   // Room for as many rows as the rest of the text could hold, each a byte and
