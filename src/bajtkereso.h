@@ -1,11 +1,11 @@
-// The reader's byte finders, private to the relations unit: the end of a
-// word, and the commas of a data row. Both look at 16 bytes at a time and
-// report what they find there as a bit mask (bit i for byte i), with SSE2 on
-// x86-64, whose every processor has it, and with a plain loop elsewhere.
-// Finding a row's commas in one pass of masks took the reader from 27 to 9
-// million instructions on the chain9 benchmark (callgrind). Precondition of
-// both: 16 bytes readable from the block's start, even past the text's end
-// (the input text is followed by `kSzovegUtan` bytes).
+// The reader's byte finders, private to the relations unit: the ends of a
+// word, and one byte (a data row's commas, the line feeds). They look at 16
+// bytes at a time and report what they find there as a bit mask (bit i for
+// byte i), with SSE2 on x86-64, whose every processor has it, and with a plain
+// loop elsewhere. Finding a row's commas in one pass of masks took the chain9
+// benchmark's reader from 27 to 20 million instructions (callgrind).
+// Precondition: 16 bytes readable from the block's start, even past the
+// text's end (the input text is followed by `kSzovegUtan` bytes).
 #pragma once
 
 #include <bit>
@@ -37,28 +37,15 @@ inline std::uint32_t szohatarok(const char* s) {
 #endif
 }
 
-// Bytes of s[0, 16) that are commas.
-inline std::uint32_t vesszok(const char* s) {
+// Bytes of s[0, 16) that are `c` (a comma, a line feed).
+inline std::uint32_t bajtok(const char* s, char c) {
 #ifdef NATJOIN_SSE2
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(','))));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(c))));
 #else
   std::uint32_t m = 0;
   for (int i = 0; i < 16; ++i)
-    if (s[i] == ',') m |= 1u << i;
-  return m;
-#endif
-}
-
-// Bytes of s[0, 16) that are line feeds.
-inline std::uint32_t sorvegek(const char* s) {
-#ifdef NATJOIN_SSE2
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
-#else
-  std::uint32_t m = 0;
-  for (int i = 0; i < 16; ++i)
-    if (s[i] == '\n') m |= 1u << i;
+    if (s[i] == c) m |= 1u << i;
   return m;
 #endif
 }

@@ -229,7 +229,7 @@ std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kez
   std::size_t k = 0;
   std::size_t ertekben = veg;  // the byte after the latest comma: never a comma that ends
   for (std::size_t blokk = kezd; blokk < veg; blokk += 16) {
-    std::uint32_t m = bajtkereso::vesszok(s + blokk);
+    std::uint32_t m = bajtkereso::bajtok(s + blokk, ',');
     if (veg - blokk < 16) m &= (1u << (veg - blokk)) - 1;
     for (; m != 0; m &= m - 1) {
       const std::size_t i = blokk + bajtkereso::elso(m);
@@ -560,7 +560,7 @@ int sorszama(std::size_t poz) {
   const char* const s = inp.szoveg.data();
   int sorok = 1;
   std::size_t p = 0;
-  for (; p + 16 <= poz; p += 16) sorok += std::popcount(bajtkereso::sorvegek(s + p));
+  for (; p + 16 <= poz; p += 16) sorok += std::popcount(bajtkereso::bajtok(s + p, '\n'));
   for (; p < poz; ++p) sorok += s[p] == '\n';
   return sorok;
 }
