@@ -161,6 +161,8 @@ extern "C" void csere_megszakitas(int jel) {
   raise(jel);
 }
 
+// Sets the name for the handler: its first byte last, so that a signal never
+// sees half a name.
 void torlendo_legyen(const std::string& nev) {
   if (nev.size() >= sizeof torlendo) return;
   torlendo[0] = '\0';
