@@ -2,6 +2,16 @@
 
 #include <utility>
 
+#include "platform.h"
+
 void elutasit(int kod, std::string fajl, int sorszam, std::string uzenet) {
   throw hiba{kod, std::move(fajl), sorszam, std::move(uzenet)};
+}
+
+std::string hibasor(hiba h, const std::string& be_nev) {
+  if (h.fajl.empty() && h.kod == kHibasInput) h.fajl = be_nev;
+  std::string sor = "natjoin: ";
+  if (!h.fajl.empty())
+    sor += h.fajl + (h.sorszam > 0 ? ":" + std::to_string(h.sorszam) : "") + ": ";
+  return megjelenitett(sor + h.uzenet, true) + "\n";
 }

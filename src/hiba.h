@@ -20,3 +20,8 @@ struct hiba {
 
 // Refuses the run: throws the `hiba`, which `main` reports.
 [[noreturn]] void elutasit(int kod, std::string fajl, int sorszam, std::string uzenet);
+
+// The refusal's line, "natjoin: FILE:LINE: MESSAGE" and its end, with the
+// names as the error output shows them. A refusal of the input that names no
+// file names `be_nev`.
+std::string hibasor(hiba h, const std::string& be_nev);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "figyelmeztetes.h"
-#include "konzol.h"
 #include "relations.h"
 
 std::array<int, kMaxKozos> kozos1;
@@ -214,9 +213,4 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
 
   joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), egyezo_parok(bal, jobb, n));
   join_figyelmeztetesei(bal, jobb, n, cel);
-
-  sorir(konzol, "PILLANATNYI RESULT-TABLA :");
-  kiir(cel);
-  sorvege(konzol);
-  sorvege(konzol);
 }

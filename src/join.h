@@ -5,7 +5,7 @@
 // right rows that agree with it under all common attributes, found through a
 // hash of the right table's common cells, in left row order and then right row
 // order; it merges the two column lists by name into the target, keeping each
-// common attribute once where the two lists meet, and prints the result block.
+// common attribute once where the two lists meet.
 #pragma once
 
 #include <array>
@@ -23,7 +23,7 @@ extern std::array<int, kMaxKozos> kozos2;
 // column, and returns how many there are. Only the first 50 are stored.
 int kozosatr(const tabla& bal, const tabla& jobb);
 
-// Joins `bal` and `jobb` into `cel` and prints the result block. Both tables
+// Joins `bal` and `jobb` into `cel`. Both tables
 // point into the same text. Refuses with `kHibasInput` when the join would
 // need more than 50 common pairs, 50 columns or 9999 result rows.
 void join(const tabla& bal, const tabla& jobb, tabla& cel);

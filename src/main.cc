@@ -1,11 +1,7 @@
 // natjoin: the natural join of the relations in one text file, step by step.
 //
-// The run: take the two file names, load the relation blocks that the join
-// line counts and print each, join them from left to right with two result
-// tables taking turns, print every intermediate result and the final one,
-// write the input's copy and the `result` block to the output file, name it,
-// and wait for a key press.
-#include <array>
+// The console program: take the two file names, open the input, run the join
+// (futas.h), report a refusal, and wait for a key press.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,11 +9,10 @@
 #include <vector>
 
 #include "hiba.h"
-#include "join.h"
+#include "futas.h"
 #include "konzol.h"
 #include "platform.h"
 #include "relations.h"
-#include "result.h"
 
 namespace {
 
@@ -37,13 +32,9 @@ constexpr std::string_view kSugo =
     "Reszletek: man natjoin\n";
 
 // Writes the refusal as one line on standard error.
-int elutasitas(hiba h, const std::string& be_nev) {
+int elutasitas(const hiba& h, const std::string& be_nev) {
   kiurit(konzol);
-  if (h.fajl.empty() && h.kod == kHibasInput) h.fajl = be_nev;
-  std::string sor = "natjoin: ";
-  if (!h.fajl.empty())
-    sor += h.fajl + (h.sorszam > 0 ? ":" + std::to_string(h.sorszam) : "") + ": ";
-  sor = megjelenitett(sor + h.uzenet, true) + "\n";
+  const std::string sor = hibasor(h, be_nev);
   std::fwrite(sor.data(), 1, sor.size(), stderr);
   return h.kod;
 }
@@ -60,51 +51,14 @@ int main(int argc, char** argv) {
   }
 
   std::string be_nev;
-  std::string ki_nev;
   try {
     if (arg.empty()) sorir(konzol, "Adja meg az inputfajl nevet!");
     be_nev = !arg.empty() ? arg[0] : szot_olvas();
     if (arg.size() < 2) sorir(konzol, "Adja meg az outputfajl nevet!");
-    ki_nev = arg.size() >= 2 ? arg[1] : szot_olvas();
+    const std::string ki_nev = arg.size() >= 2 ? arg[1] : szot_olvas();
 
-    // Load the relations that the join line counts, in file order.
-    std::array<std::string, kMaxNev + 1> nevek;
     inp_megnyit(be_nev);
-    const int n = nevbeolvas(nevek);
-    sorir(konzol, "J O I N : ");
-    for (int j = 1; j <= n; ++j) ir(konzol, nevek[j] + ", ");
-    sorvege(konzol);
-    sorvege(konzol);
-    sorvege(konzol);
-    std::vector<tabla> tablak(n + 2);  // relations 1 to n, then the two result tables
-    elofeltolt();
-    for (int j = 1; j <= n; ++j) {
-      feltolt(tablak[j - 1]);
-      sorir(konzol, std::to_string(j) + ". MATRIX : ");
-      kiir(tablak[j - 1]);
-      sorvege(konzol);
-      sorvege(konzol);
-    }
-
-    // Join from left to right; the two result tables take turns as target.
-    const tabla* vegso = &tablak[0];
-    for (int j = 2; j <= n; ++j) {
-      tabla& cel = vegso == &tablak[n] ? tablak[n + 1] : tablak[n];
-      urit(cel);
-      join(*vegso, tablak[j - 1], cel);
-      vegso = &cel;
-    }
-
-    // Write the output file and show the final table.
-    eredmenyfajl kimenet_fajl;
-    masol(kimenet_fajl, be_nev, ki_nev, inp.szoveg);
-    sorir(konzol, "-----------------JOIN EREDMENYTABLA------------------");
-    kiir(*vegso);
-    sorvege(konzol);
-    ment(kimenet_fajl, *vegso);
-    sorir(konzol, "Program vege, az eredmeny a(z) " + megjelenitett(ki_nev, false) +
-                      " fajlban keletkezett.");
-    sorvege(konzol);
+    futtat({be_nev, ki_nev, nullptr, szal_erdemes()});
   } catch (const hiba& h) {
     return elutasitas(h, be_nev);
   }

@@ -451,7 +451,7 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
     irohely h = helyet(ki, static_cast<std::size_t>(n) * kErtekkel + 1);
-    // A value and the separator after it: one blank after the first value on
+    // Value k and the separator after it: one blank after the first value on
     // the console. A loaded relation's column k is its value k.
     const std::uint32_t* const sor = sorok[0];
     auto ertekkel = [&](int k, std::size_t utana) {
@@ -463,9 +463,12 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
         hatarok = sorok[hk.forras] + hk.oszlop;
       }
       const std::string_view v = ertek_hatarokbol(szoveg, hatarok);
-      if (v.size() > kRovidErtek)
+      if (v.size() <= kRovidErtek) [[likely]] {
+        ertek_ir(h, v);
+      } else {
         helyet_biztosit(ki, h, v.size() + static_cast<std::size_t>(n - k) * kErtekkel + 1);
-      ertek_ir(h, v);
+        ertek_ir(h, v);
+      }
       std::memcpy(h.p, elvalaszto, 8);
       h.p += utana;
     };

@@ -64,10 +64,18 @@ void eredmenyblokk(kimenet& ki, const tabla& t) {
 }
 
 void ment(eredmenyfajl& f, const tabla& t) {
+  eredmenyt_ir(f, t);
+  lezar(f);
+}
+
+void eredmenyt_ir(eredmenyfajl& f, const tabla& t) {
   kimenet& ki = f.ki;
   eredmenyblokk(ki, t);
   if (!kiurit(ki)) irasi_hiba(f, std::strerror(ki.hibakod));
-  ki.cel = nullptr;
+}
+
+void lezar(eredmenyfajl& f) {
+  f.ki.cel = nullptr;
   bool foglalt = false;
   const std::string ok = csere_befejez(f.fajl, foglalt);
   if (foglalt)

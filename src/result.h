@@ -35,6 +35,11 @@ void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev
 // `kHibasOutput`; the old output file then stays as it was.
 void ment(eredmenyfajl& f, const tabla& t);
 
+// The two halves of `ment`, for a caller that has more to do before the new
+// file replaces the old one: writing the result block, and completing.
+void eredmenyt_ir(eredmenyfajl& f, const tabla& t);
+void lezar(eredmenyfajl& f);
+
 // Writes the separator line and the result block of `t`: the header line
 // "result(" with the re-spaced names, then one line of comma-separated values
 // per data row.

@@ -47,15 +47,14 @@ TEST(Join, AscendingHeaders) {
                                {"20", "2", "Bela", "South"},
                                {"10", "3", "Cili", "North"},
                                {"10", "3", "Cili", "East"}}));
+  kiir(cel);
   EXPECT_EQ(tartalom(konzol),
-            "PILLANATNYI RESULT-TABLA :\n"
             "deptint idint     namechar(10)     titlechar(10)     \n"
             "10 1     Anna     North     \n"
             "10 1     Anna     East     \n"
             "20 2     Bela     South     \n"
             "10 3     Cili     North     \n"
-            "10 3     Cili     East     \n"
-            "\n\n");
+            "10 3     Cili     East     \n");
 }
 
 TEST(Join, HeaderNotInAscendingOrderKeepsTheAttributeTwice) {

@@ -1,0 +1,46 @@
+// The run, from the input that `inp` holds to the console report and the
+// output file, shared by the console program and the web page: it loads the
+// relations that the join line counts and prints each, joins them from left
+// to right with two result tables taking turns, prints every intermediate
+// result and the final one, and writes the input's copy and the `result`
+// block.
+//
+// The console report may be printed on a second thread while the run goes
+// on: the printer takes the tables in order, and a result table is emptied
+// for its next join only once it has been printed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "konzol.h"
+#include "relations.h"
+
+// A table the console report shows, as a front end may show it too: a loaded
+// relation, or the join of `bal` and `jobb`.
+struct lepes {
+  std::string_view cim;  // the line above it in the report
+  const tabla* t;
+  const tabla* bal;  // null for a loaded relation
+  const tabla* jobb;
+};
+
+struct futas_beallitas {
+  std::string be_nev;  // the input file, as it was named
+  std::string ki_nev;  // the output file
+  // When set, the output file's text gathers here and no file is written.
+  kimenet* memoriaba = nullptr;
+  // Whether the console report is printed on a second thread.
+  bool szalon = false;
+  // Called for each table that the report shows, in order, once it is filled.
+  void (*lepes_figyelo)(void* adat, const lepes& l) = nullptr;
+  void* adat = nullptr;
+};
+
+// Whether a second thread pays for itself: a processor free for it, and a
+// report that is not flushed line by line to a terminal.
+bool szal_erdemes();
+
+// Runs the join over `inp`, opened already. A refusal is thrown as a `hiba`
+// once the console report up to it has been printed.
+void futtat(const futas_beallitas& b);
