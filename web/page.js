@@ -12,13 +12,17 @@
 (function () {
   const IN_NAME = "input.txt"; // the input's name when it is not an opened file
   const OUT_NAME = "result.txt"; // the output file's name
-  const SHOW_LIMIT = 2 << 20; // bytes of the report or of the output file shown at once
+  // A browser lays out a long text slowly (a text box of 512 KB took a second
+  // here), so a large input, report or output file is shown in part at first.
+  const INPUT_SHOW_LIMIT = 256 << 10; // characters of the input in the text box
+  const SHOW_LIMIT = 1 << 20; // bytes of the report or of the output file shown at once
   const OPEN_CELLS = 20000; // the tables start open when they have fewer cells than this
   const $ = (id) => document.getElementById(id);
 
   const input = {
     bytes: new Uint8Array(0),
     name: IN_NAME,
+    text: "", // the input as text
     shown: "", // the text put in the text box, before it turned CR LF into LF
     edited: false, // the text box was edited since: its text is the input
   };
@@ -78,8 +82,8 @@
     input.bytes = bytes;
     input.name = name || IN_NAME;
     input.edited = false;
-    input.shown = inputText(bytes);
-    $("input").value = input.shown;
+    input.text = inputText(bytes);
+    showInput(input.text.length <= INPUT_SHOW_LIMIT);
     $("input-name").textContent = input.name;
     const lossy = !isUtf8(bytes);
     const notes = [];
@@ -87,10 +91,30 @@
     if (lossy)
       notes.push(
         "This input is not UTF-8 text: it is shown as " +
-          (input.shown !== decoderFor(bytes).decode(bytes) ? "UTF-16" : "Latin-2") +
+          (input.text !== decoderFor(bytes).decode(bytes) ? "UTF-16" : "Latin-2") +
           ", and it runs as the bytes it is. An edit here turns it into UTF-8.");
     $("input-note").textContent = notes.join(" ");
     $("input-note").hidden = notes.length === 0;
+  }
+
+  // Puts the input in the text box: whole, or its first lines, and then the
+  // box cannot be edited until the whole input is in it.
+  function showInput(whole) {
+    const box = $("input");
+    let text = input.text;
+    if (!whole) {
+      const cut = text.lastIndexOf("\n", INPUT_SHOW_LIMIT);
+      text = text.slice(0, cut > 0 ? cut + 1 : INPUT_SHOW_LIMIT);
+    }
+    input.shown = text;
+    box.value = text;
+    box.readOnly = !whole;
+    $("edit-all").hidden = whole;
+    $("partial-note").hidden = whole;
+    if (!whole)
+      $("partial-note").textContent =
+        "The input is large (" + input.bytes.length.toLocaleString("en") + " bytes): the box shows its first " +
+        text.length.toLocaleString("en") + " characters and cannot be edited. It runs whole.";
   }
 
   function inputBytes() {
@@ -152,7 +176,11 @@
   // Selects line `n` (counted from 1, as natjoin counts the line feeds of the
   // input) in the text box.
   function selectLine(n) {
-    const text = input.shown;
+    let text = input.shown;
+    if (text !== input.text && !input.edited && (text.match(/\n/g) || []).length < n) {
+      showInput(true);
+      text = input.shown;
+    }
     let start = 0;
     for (let i = 1; i < n; ++i) {
       const j = text.indexOf("\n", start);
@@ -257,6 +285,7 @@
         worker = null;
       }
       if (w) {
+        document.body.dataset.runner = "worker";
         const id = ++nextId;
         return new Promise((resolve, reject) => {
           waiting = { id, resolve, reject };
@@ -267,6 +296,7 @@
     // No worker: the run blocks the page, so let the progress line show first.
     setStatus("Running on the page itself (no worker could start): the page waits until it ends…", "");
     await new Promise((r) => setTimeout(r, 50));
+    document.body.dataset.runner = "page";
     const runner = await onPage();
     return runner.run(bytes, name, OUT_NAME);
   }
@@ -312,6 +342,7 @@
       document.body.dataset.state = "failed";
       return;
     }
+    document.body.dataset.state = "showing";
     show(result, bytes, performance.now() - started);
     document.body.dataset.runs = String(++runs);
     document.body.dataset.state = "done";
@@ -413,7 +444,7 @@
     title.className = "step-title";
     title.textContent = final
       ? "-----------------JOIN EREDMENYTABLA------------------"
-      : decoder.decode(step.title).trim();
+      : decoder.decode(step.title);
     const info = document.createElement("span");
     info.className = "step-info";
     const names = decoder.decode(step.name);
@@ -510,10 +541,16 @@
     const box = $("input");
     box.addEventListener("input", () => {
       input.edited = true;
-      input.shown = box.value;
+      input.text = input.shown = box.value;
       $("input-note").hidden = true;
+      // An emptied box starts a new input, no longer the file that was opened.
+      if (box.value === "") {
+        input.name = IN_NAME;
+        $("input-name").textContent = IN_NAME;
+      }
     });
     $("run").onclick = run;
+    $("edit-all").onclick = () => showInput(true);
     $("example").onclick = () => setInput(embedded("natjoin-example"), "emp_dep.txt");
     $("share").onclick = share;
     $("file").onchange = async (event) => {
