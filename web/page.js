@@ -323,7 +323,7 @@
     clearInterval(ticker);
     ticker = setInterval(() => {
       setStatus("Running… " + ((performance.now() - started) / 1000).toFixed(1) + " s", "");
-    }, 250);
+    }, 500);
     let result = null;
     let failure = null;
     try {
@@ -388,8 +388,8 @@
         "ok");
     } else if (result.status > 0) {
       setStatus(
-        "Refused, exit status " + result.status + ": " +
-          (refusal ? decoder.decode(refusal.text) : "") + " No output file is written.",
+        "Refused: exit status " + result.status + ", no output file is written. " +
+          (refusal ? decoder.decode(refusal.text) : ""),
         "refused");
     } else {
       setStatus("The run ran out of memory: the input is too large for this browser.", "failed");

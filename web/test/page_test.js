@@ -85,6 +85,7 @@ before(async () => {
     args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   context.on("request", (r) => requests.push(r.url()));
   page = await openPage();
 });
@@ -373,6 +374,7 @@ test("a Latin-2 file keeps its bytes: shown readable, run, downloaded and shared
   const address = await p.evaluate(() => location.href);
   assert.equal(address, PAGE_URL + "#in=" + base64url(latin2));
   assert.ok((await p.textContent("#share-note")).includes(address));
+  assert.equal(await p.evaluate(() => navigator.clipboard.readText()), address, "the address is copied");
   const q = await openPage(address);
   await waitForRuns(q, 1);
   await checkRun(q, latin2, consoleRun(latin2));
@@ -460,6 +462,17 @@ test("the largest inputs run in a worker while the page stays responsive", async
     assert.ok(s.console.startsWith(expected.stdout.subarray(0, 100000).toString("latin1")));
     assert.ok((await download(p, "#download-console")).bytes.equals(expected.stdout), "the console report");
     if (status === 0) assert.ok((await download(p, "#download")).bytes.equals(expected.output), "the output file");
+
+    // A new run stops the one still going: the example, run at once, is
+    // what the page shows.
+    await p.click("#run");
+    await p.waitForFunction(() => document.body.dataset.state === "running");
+    await p.click("#example");
+    await p.click("#run");
+    await waitForRuns(p, 2);
+    const example = fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
+    await checkRun(p, example, consoleRun(example, "emp_dep.txt"), "emp_dep.txt");
+    assert.equal(await runsDone(p), 2);
     await p.close();
   }
 });
