@@ -529,8 +529,14 @@
   // --- wiring --------------------------------------------------------------
 
   function loadFromAddress() {
+    if (!location.hash.startsWith("#in=")) return false;
     const bytes = addressInput();
-    if (bytes === null) return false;
+    if (bytes === null) {
+      setInput(embedded("natjoin-example"), "emp_dep.txt",
+               "The address's #in= is not base64url: the example is shown instead.");
+      document.body.dataset.state = "idle";
+      return true;
+    }
     setInput(bytes, IN_NAME, "The input came with the page's address.");
     run();
     return true;

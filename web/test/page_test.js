@@ -355,6 +355,12 @@ test("an address with #in= runs its input on load, and a new #in= runs again", a
   await p.evaluate((h) => (location.hash = h), "#in=" + base64url(other));
   await waitForRuns(p, 2);
   await checkRun(p, other, consoleRun(other));
+  // An address whose input cannot be read shows the example, and runs nothing.
+  await p.evaluate(() => (location.hash = "#in=no+base64"));
+  await p.waitForFunction(() => document.getElementById("input-name").textContent === "emp_dep.txt");
+  assert.match(await p.textContent("#input-note"), /not base64url/);
+  assert.equal(await p.evaluate(() => document.body.dataset.state), "idle");
+  assert.equal(await runsDone(p), 2);
   await p.close();
 });
 
