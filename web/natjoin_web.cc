@@ -117,6 +117,19 @@ void lepest_rogzit(void*, const lepes& l) {
   ++e.lepesszam;
 }
 
+std::string_view resz(int melyik) {
+  switch (melyik) {
+    case 0:
+      return tartalom(konzol);
+    case 1:
+      return tartalom(e.kimenet_fajl);
+    case 2:
+      return e.uzenetek;
+    default:
+      return e.lepesek;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -148,23 +161,9 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
 // A part of the latest run: 0 the console report, 1 the output file, 2 the
 // warnings and the refusal, 3 the tables. Its bytes, and their number in
 // `natjoin_resz_hossz`.
-EMSCRIPTEN_KEEPALIVE const char* natjoin_resz(int melyik) {
-  switch (melyik) {
-    case 0: return konzol.puffer.data();
-    case 1: return e.kimenet_fajl.puffer.data();
-    case 2: return e.uzenetek.data();
-    default: return e.lepesek.data();
-  }
-}
+EMSCRIPTEN_KEEPALIVE const char* natjoin_resz(int melyik) { return resz(melyik).data(); }
 
-EMSCRIPTEN_KEEPALIVE std::size_t natjoin_resz_hossz(int melyik) {
-  switch (melyik) {
-    case 0: return konzol.hossz;
-    case 1: return e.kimenet_fajl.hossz;
-    case 2: return e.uzenetek.size();
-    default: return e.lepesek.size();
-  }
-}
+EMSCRIPTEN_KEEPALIVE std::size_t natjoin_resz_hossz(int melyik) { return resz(melyik).size(); }
 
 // How many records the warnings and the refusal (2) or the tables (3) hold.
 EMSCRIPTEN_KEEPALIVE int natjoin_darabszam(int melyik) {
