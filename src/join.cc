@@ -114,14 +114,16 @@ std::vector<oszlopforras> oszlopfesules(const tabla& bal, const tabla& jobb) {
 std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n) {
   std::size_t meret = 1;
   while (meret < 2 * static_cast<std::size_t>(jobb.sor)) meret <<= 1;
-  std::vector<int> lanc_eleje(meret, 0);
-  std::vector<int> lanc_kovetkezo(static_cast<std::size_t>(jobb.sor), 0);
+  // Row numbers fit 16 bits: clearing the chain heads cost as much as a
+  // million of chain9's instructions at 32.
+  std::vector<std::uint16_t> lanc_eleje(meret, 0);
+  std::vector<std::uint16_t> lanc_kovetkezo(static_cast<std::size_t>(jobb.sor), 0);
   sorolvaso jobb_sor = olvaso(jobb, kozos2.data(), n);
   for (int b = jobb.sor - 1; b >= 1; --b) {
     sorra_all(jobb_sor, jobb, b);
-    int& eleje = lanc_eleje[kulcs_hash(jobb_sor, n) & (meret - 1)];
+    std::uint16_t& eleje = lanc_eleje[kulcs_hash(jobb_sor, n) & (meret - 1)];
     lanc_kovetkezo[b] = eleje;
-    eleje = b;
+    eleje = static_cast<std::uint16_t>(b);
   }
 
   std::vector<std::pair<int, int>> parok;

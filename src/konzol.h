@@ -122,6 +122,14 @@ inline void ertek_ir(irohely& h, std::string_view v) {
   h.p += v.size();
 }
 
+// Writes the value `v`, known to be no longer than `kRovidErtek`, as
+// `ertek_ir` does but without looking at its length.
+inline void rovid_erteket_ir(irohely& h, std::string_view v) {
+  assert(v.size() <= kRovidErtek && static_cast<std::size_t>(h.vege - h.p) >= kRovidErtek);
+  std::memcpy(h.p, v.data(), kRovidErtek);
+  h.p += v.size();
+}
+
 // Writes any text `v`, for which room was made.
 inline void szoveget_ir(irohely& h, std::string_view v) {
   assert(static_cast<std::size_t>(h.vege - h.p) >= v.size() + kRahagyas);

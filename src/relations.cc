@@ -218,27 +218,32 @@ szo kovetkezo_szo(std::size_t& kezd, std::size_t& veg) {
 }
 
 // Stores the offsets of the data row [kezd, veg) of the text at `h`, room for
-// `oszlop` + 1, and returns the number of its values. A comma ends a value,
+// `oszlop` + 1, and returns the number of its values; ORs the length of each
+// value into `hosszak`. A comma ends a value,
 // and the byte right after a comma always belongs to the next value; values
 // past the last column are counted but not kept.
 std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kezd,
-                           std::size_t veg) {
+                           std::size_t veg, std::size_t& hosszak) {
   const char* const s = inp.szoveg.data();
   // h[k] is where value k starts: right after the comma that ends value k-1.
   h[0] = static_cast<std::uint32_t>(kezd);
   std::size_t k = 0;
   std::size_t ertekben = veg;  // the byte after the latest comma: never a comma that ends
+  std::size_t eleje = kezd;    // where the latest value starts
+  std::size_t hossz = 0;       // the lengths ORed, in a register
   for (std::size_t blokk = kezd; blokk < veg; blokk += 16) {
     std::uint32_t m = bajtkereso::bajtok(s + blokk, ',');
     if (veg - blokk < 16) m &= (1u << (veg - blokk)) - 1;
     for (; m != 0; m &= m - 1) {
       const std::size_t i = blokk + bajtkereso::elso(m);
       if (i == ertekben) continue;
-      ertekben = i + 1;
+      hossz |= i - eleje;
+      eleje = ertekben = i + 1;
       if (++k == kMaxOszlop) bemenet_hibas(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
       if (k <= oszlop) h[k] = static_cast<std::uint32_t>(i + 1);
     }
   }
+  hosszak |= hossz | (veg - eleje);
   // The last value ends with the row, as though a comma followed it, and
   // every missing value is an empty one a byte further: each value ends one
   // byte before the next one starts.
@@ -248,8 +253,6 @@ std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kez
 }
 
 }  // namespace
-
-bool join_eredmeny(const tabla& t) { return !t.forrasok.empty(); }
 
 std::string_view ertek(const tabla& t, int r, int k) {
   if (r < 0 || k < 0 || k >= kMaxOszlop) return "";
@@ -343,17 +346,6 @@ sorolvaso olvaso(const tabla& t, const int* oszlopok, int n) {
   return o;
 }
 
-void sorra_all(sorolvaso& o, const tabla& t, int r) {
-  if (!join_eredmeny(t)) {
-    o.sorok[0] = o.alap[0] + static_cast<std::size_t>(r - 1) * o.lepes[0];
-    return;
-  }
-  const std::uint16_t* sorszamok =
-      t.forrassorok.data() + static_cast<std::size_t>(r - 1) * t.forrasok.size();
-  for (std::size_t f = 0; f < o.forrasszam; ++f)
-    o.sorok[f] = o.alap[f] + static_cast<std::size_t>(sorszamok[o.forrasindex[f]] - 1) * o.lepes[f];
-}
-
 void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
                  const std::vector<oszlopforras>& oszlopok,
                  const std::vector<std::pair<int, int>>& parok) {
@@ -436,7 +428,7 @@ void fejsort_kiir(const tabla& t, int n) {
 // for a row of short values made at once, the value reads written out and
 // every row in one loop, a value costs about 20 instructions where it cost 38
 // (callgrind, chain9).
-template <bool vesszovel, bool egy_forras>
+template <bool vesszovel, bool egy_forras, bool rovidek>
 void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
   constexpr std::size_t kTobbi = vesszovel ? 1 : 5;
   constexpr std::size_t kErtekkel = kRovidErtek + kTobbi;
@@ -463,7 +455,9 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
         hatarok = sorok[hk.forras] + hk.oszlop;
       }
       const std::string_view v = ertek_hatarokbol(szoveg, hatarok);
-      if (v.size() <= kRovidErtek) [[likely]] {
+      if (rovidek) {
+        rovid_erteket_ir(h, v);
+      } else if (v.size() <= kRovidErtek) [[likely]] {
         ertek_ir(h, v);
       } else {
         helyet_biztosit(ki, h, v.size() + static_cast<std::size_t>(n - k) * kErtekkel + 1);
@@ -481,12 +475,31 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
   }
 }
 
+// Whether every value of `t` is known to be short: every source's are.
+bool rovid_ertekei(const tabla& t) {
+  if (!join_eredmeny(t)) return t.rovid_ertekei;
+  for (const tabla* f : t.forrasok)
+    if (!f->rovid_ertekei) return false;
+  return true;
+}
+
+// A table whose values are all short has its values written without a
+// check of their length each: 5 of chain9's 65 million instructions of the
+// console report.
 template <bool vesszovel>
 void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
-  if (join_eredmeny(t))
-    adatsorokat_ir<vesszovel, false>(ki, t, n);
-  else
-    adatsorokat_ir<vesszovel, true>(ki, t, n);
+  const bool rovidek = rovid_ertekei(t);
+  if (join_eredmeny(t)) {
+    if (rovidek)
+      adatsorokat_ir<vesszovel, false, true>(ki, t, n);
+    else
+      adatsorokat_ir<vesszovel, false, false>(ki, t, n);
+  } else {
+    if (rovidek)
+      adatsorokat_ir<vesszovel, true, true>(ki, t, n);
+    else
+      adatsorokat_ir<vesszovel, true, false>(ki, t, n);
+  }
 }
 
 // A run of a result block's columns: `db` columns that come from consecutive
@@ -661,21 +674,24 @@ void feltolt(tabla& t) {
   std::size_t veg = 0;
   szamlalo elterok;
   szo mi;
+  std::size_t hosszak = 0;
   while ((mi = kovetkezo_szo(kezd, veg)) == szo::adatsor) {
     if (r == kMaxSor) {
       // The row beyond the last one that fits: its values are still counted.
       std::array<std::uint32_t, kMaxOszlop + 1> eldobott;
-      adatsort_tarol(eldobott.data(), 0, kezd, veg);
+      std::size_t eldobott_hosszak = 0;
+      adatsort_tarol(eldobott.data(), 0, kezd, veg, eldobott_hosszak);
       bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
     }
-    const std::size_t ertekszam =
-        adatsort_tarol(t.hatarok + static_cast<std::size_t>(r - 1) * lepes, lepes - 1, kezd, veg);
+    const std::size_t ertekszam = adatsort_tarol(t.hatarok + static_cast<std::size_t>(r - 1) * lepes,
+                                                 lepes - 1, kezd, veg, hosszak);
     t.rovid_sora |= ertekszam < lepes - 1;
     if (ertekszam != lepes - 1 && elterok.mutat())
       figyelmeztet(inp.nev, sorszama(kezd), ertekszam_szoveg(t, ertekszam));
     ++r;
   }
   t.sor = r;
+  t.rovid_ertekei = hosszak < kRovidErtek;
   osszegez(inp.nev, elterok, "a(z) " + t.nev + " relacio eltero ertekszamu sorai kozul a fentiek,");
 
   fejlec = fuggo::nincs;

@@ -48,6 +48,17 @@ struct terulet_foglalo {
   terulet_foglalo(const terulet_foglalo<U>&) {}
   T* allocate(std::size_t n) { return static_cast<T*>(terulet_foglal(n * sizeof(T))); }
   void deallocate(T*, std::size_t) {}
+  // A grown vector's new elements are left as they come, not cleared: its
+  // owner writes them all. Clearing a join result's row numbers took 0.9 of
+  // chain9's million instructions.
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
   bool operator==(const terulet_foglalo&) const { return true; }
 };
 
@@ -79,6 +90,7 @@ struct tabla {
   std::string_view betoltott;
   std::uint32_t* hatarok = nullptr;  // from `terulet_foglal`
   bool rovid_sora = false;           // a row with fewer values than attributes
+  bool rovid_ertekei = false;        // every value is shorter than `kRovidErtek` bytes
 
   // A join result holds, per data row, one row number of each loaded relation
   // in `forrasok` that the row was made of, and per column its `hely`. It
@@ -92,7 +104,7 @@ struct tabla {
 static_assert(kMaxSor - 1 <= std::numeric_limits<std::uint16_t>::max());
 
 // Whether `t` is a join result, not a loaded relation.
-bool join_eredmeny(const tabla& t);
+inline bool join_eredmeny(const tabla& t) { return !t.forrasok.empty(); }
 
 // Cell (r, k) of the grid; empty outside what the table holds.
 std::string_view ertek(const tabla& t, int r, int k);
@@ -157,7 +169,16 @@ sorolvaso olvaso(const tabla& t);
 sorolvaso olvaso(const tabla& t, const int* oszlopok, int n);
 
 // Moves the reader to data row r of `t` (1 to sor-1).
-void sorra_all(sorolvaso& o, const tabla& t, int r);
+inline void sorra_all(sorolvaso& o, const tabla& t, int r) {
+  if (!join_eredmeny(t)) {
+    o.sorok[0] = o.alap[0] + static_cast<std::size_t>(r - 1) * o.lepes[0];
+    return;
+  }
+  const std::uint16_t* sorszamok =
+      t.forrassorok.data() + static_cast<std::size_t>(r - 1) * t.forrasok.size();
+  for (std::size_t f = 0; f < o.forrasszam; ++f)
+    o.sorok[f] = o.alap[f] + static_cast<std::size_t>(sorszamok[o.forrasindex[f]] - 1) * o.lepes[f];
+}
 
 // The value of `szoveg` whose offsets stand at `hatarok`: it starts at its
 // offset and ends one byte (its comma) before the next one. A missing value

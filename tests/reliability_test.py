@@ -787,6 +787,77 @@ class OutputFaults(NatjoinCase):
         self.assertFolderHolds(["in.txt", "pipe"])
 
 
+class SlowConsole(NatjoinCase):
+    """The console report is printed beside the run, not before it goes on: a
+    console that takes the report slowly still gets every table whole, in
+    order, and a refusal still comes after the report up to it."""
+
+    @staticmethod
+    def chain(sizes):
+        """Relations r1, r2, ... on one key k; relation j has `sizes[j-1]`
+        rows, keys 1 to 1000 over and over, and values of 3 to 30 bytes.
+        Returns the input text, the relations' printed rows and the rows of
+        each join, as far as a join stays within 9999 rows."""
+        text = b"JOIN(" + b",".join(b"r%d" % j for j in range(1, len(sizes) + 1)) + b")\n"
+        relations = []
+        for j, n in enumerate(sizes, 1):
+            rows = [[str(i % 1000 + 1), "%d-%d%s" % (j, i, "x" * (i % 25))] for i in range(n)]
+            text += b"r%d(k int, v%d char(30))\n" % (j, j)
+            text += b"".join(b",".join(c.encode() for c in r) + b"\n" for r in rows)
+            relations.append([["kint", "v%dchar(30)" % j]] + rows)
+        joins = []
+        left = relations[0]
+        for right in relations[1:]:
+            rows = [l + r[1:] for l in left[1:] for r in right[1:] if l[0] == r[0]]
+            if len(rows) > 9999:
+                break
+            left = [left[0] + right[0][1:]] + rows
+            joins.append(left)
+        return text, relations, joins
+
+    def run_slowly(self, text):
+        """Runs on `text` with its report read a little at a time, after a
+        pause: the report fills the pipe and waits while the run goes on."""
+        write(self.path("in.txt"), text)
+        proc = subprocess.Popen([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        with proc:
+            time.sleep(0.3)
+            report = b""
+            while chunk := proc.stdout.read1(1 << 14):
+                report += chunk
+                time.sleep(0.002)
+            err = proc.stderr.read()
+            proc.wait(60)
+        return proc.returncode, report, err
+
+    def test_every_table_whole_and_in_order(self):
+        text, relations, joins = self.chain([1000] * 6)
+        code, report, err = self.run_slowly(text)
+        self.assertEqual((code, err), (0, b""))
+        expected = echo(["r%d" % j for j in range(1, 7)])
+        expected += b"".join(matrix(j, rel) for j, rel in enumerate(relations, 1))
+        expected += b"".join(join_block(rows) for rows in joins)
+        self.assertEqual(report, expected + final_block(joins[-1]) + closing())
+        self.assertTrue(read(self.path("out.txt")).endswith(
+            b"".join(b",".join(c.encode() for c in r) + b"\n" for r in joins[-1][1:])))
+
+    def test_a_refused_join_comes_after_the_report_before_it(self):
+        # The fifth relation doubles the fourth join's 9999 rows.
+        text, relations, joins = self.chain([1000, 1000, 1000, 9999, 2000])
+        self.assertEqual(len(joins), 3)
+        code, report, err = self.run_slowly(text)
+        self.assertEqual(code, 2, err)
+        self.assertEqual(err.count(b"\n"), 1, err)
+        self.assertIn(b"tul sok egyezo sorpar", err)
+        expected = echo(["r%d" % j for j in range(1, 6)])
+        expected += b"".join(matrix(j, rel) for j, rel in enumerate(relations, 1))
+        expected += b"".join(join_block(rows) for rows in joins)
+        self.assertEqual(report, expected)
+        self.assertFolderHolds(["in.txt"])
+
+
 class Bytes(NatjoinCase):
     """Bytes are bytes: NUL, 128 to 255 and carriage returns are values like
     any other; large values are joined and written back exactly; a row beyond

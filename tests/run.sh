@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds natjoin and runs every test: the unit and end-to-end suites in a
 # release build and again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (warnings as errors in both), the Windows program cross-built with mingw-w64
+# (warnings as errors in both), the program under ThreadSanitizer with the
+# end-to-end suites, the Windows program cross-built with mingw-w64
 # with its unit and end-to-end tests under wine, a bounded fuzzing run, the
 # benchmark's smoke mode, and the web page built with emscripten and tested in
 # headless Chromium against the release build. FUZZ_SECONDS sets the fuzzing
@@ -30,6 +31,18 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" </dev/null
+
+echo "== thread sanitizer build: the report printed beside the run"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
+  -DNATJOIN_TSAN=ON -DNATJOIN_TESTS=OFF >/dev/null
+cmake --build build-tsan -j"$jobs" --target natjoin
+# A race found ends the run with status 66 and a report on standard error,
+# which every suite checks.
+for suite in e2e_test.py warnings_test.py "reliability_test.py SlowConsole Capacities"; do
+  # shellcheck disable=SC2086
+  TSAN_OPTIONS=halt_on_error=1:exitcode=66 NATJOIN="$PWD/build-tsan/natjoin" \
+    python3 tests/$suite </dev/null
+done
 
 echo "== Windows build (mingw-w64) and tests under wine"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
