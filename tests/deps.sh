@@ -26,6 +26,12 @@ pkg_missing googletest && need+=(googletest)
 have sqlite3 || need+=(sqlite3)
 have mlr || need+=(miller)
 [ -x /usr/bin/time ] || need+=(time)
+# the web page: emscripten builds it; Node.js and npm bring its test driver,
+# which drives Chromium
+have emcc || need+=(emscripten)
+have node || need+=(nodejs)
+have npm || need+=(npm)
+[ -x /usr/bin/chromium ] || need+=(chromium)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing from Debian's packages: ${need[*]}" >&2

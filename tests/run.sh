@@ -3,8 +3,10 @@
 # release build and again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (warnings as errors in both), the program under ThreadSanitizer with the
 # end-to-end suites, the Windows program cross-built with mingw-w64
-# with its unit and end-to-end tests under wine, a bounded fuzzing run, and the
-# benchmark's smoke mode. FUZZ_SECONDS sets the fuzzing time (default 60).
+# with its unit and end-to-end tests under wine, a bounded fuzzing run, the
+# benchmark's smoke mode, and the web page built with emscripten and tested in
+# headless Chromium against the release build. FUZZ_SECONDS sets the fuzzing
+# time (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -71,3 +73,10 @@ if [ -f bench/run.sh ]; then
   echo "== benchmark smoke run"
   NATJOIN="$PWD/build/natjoin" bash bench/run.sh --smoke </dev/null
 fi
+
+echo "== web page build and tests"
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON >/dev/null
+cmake --build build-web -j"$jobs"
+(cd web && npm ci --no-audit --no-fund --loglevel=error </dev/null)
+NATJOIN="$PWD/build/natjoin" NATJOIN_PAGE="$PWD/build-web/natjoin.html" \
+  node --test web/test/page_test.js </dev/null

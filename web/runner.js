@@ -1,0 +1,130 @@
+// The runner: natjoin's core, compiled to WebAssembly, run on an input's
+// bytes. The page makes a Web Worker of this script (after emscripten's
+// module script, NatjoinModul, in the same text); where no worker can start,
+// the page loads it as a script of its own and runs it there.
+//
+// A result holds the exit status, the run's time in milliseconds, the console
+// report and the output file (bytes), the warnings and the refusal
+// ({kind: "warning" | "refusal", line, text}) and the tables the report shows
+// ({title, name, join, rows, cols, shownRows, common, cells}; rows count the
+// header row, `cells` is the bytes of the shown rows, cells parted by tabs and
+// rows by line feeds). The texts are bytes, as the run wrote them.
+"use strict";
+
+async function natjoinRunner(wasmBytes) {
+  const mod = await NatjoinModul({ wasmBinary: wasmBytes });
+  const encoder = new TextEncoder();
+
+  function copyOut(ptr, len) {
+    return mod.HEAPU8.slice(ptr, ptr + len);
+  }
+
+  function inMemory(bytes, nulTerminated) {
+    const ptr = mod._malloc(bytes.length + 1);
+    mod.HEAPU8.set(bytes, ptr);
+    if (nulTerminated) mod.HEAPU8[ptr + bytes.length] = 0;
+    return ptr;
+  }
+
+  function part(which) {
+    return copyOut(mod._natjoin_resz(which), mod._natjoin_resz_hossz(which));
+  }
+
+  // Reads the records of natjoin_web.cc: numbers (4 bytes, little-endian)
+  // and texts (a number, then that many bytes).
+  function reader(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    let at = 0;
+    return {
+      number() {
+        const n = view.getUint32(at, true);
+        at += 4;
+        return n;
+      },
+      text() {
+        const n = this.number();
+        at += n;
+        return bytes.slice(at - n, at);
+      },
+    };
+  }
+
+  function messages() {
+    const r = reader(part(2));
+    const list = [];
+    for (let i = mod._natjoin_darabszam(2); i > 0; --i) {
+      const kind = r.number() === 1 ? "refusal" : "warning";
+      const line = r.number();
+      list.push({ kind, line, text: r.text() });
+    }
+    return list;
+  }
+
+  function steps() {
+    const r = reader(part(3));
+    const list = [];
+    for (let i = mod._natjoin_darabszam(3); i > 0; --i) {
+      const step = { title: r.text(), name: r.text(), join: r.number() === 1 };
+      step.rows = r.number();
+      step.cols = r.number();
+      step.shownRows = r.number();
+      step.common = [];
+      for (let k = 0; k < step.cols; ++k) step.common.push(r.number() === 1);
+      step.cells = r.text();
+      list.push(step);
+    }
+    return list;
+  }
+
+  return {
+    run(bytes, inName, outName) {
+      const input = inMemory(bytes, false);
+      const inNamePtr = inMemory(encoder.encode(inName), true);
+      const outNamePtr = inMemory(encoder.encode(outName), true);
+      const started = performance.now();
+      let status;
+      try {
+        status = mod._natjoin_futtat(input, bytes.length, inNamePtr, outNamePtr);
+      } finally {
+        mod._free(input);
+        mod._free(inNamePtr);
+        mod._free(outNamePtr);
+      }
+      const ms = performance.now() - started;
+      return {
+        status,
+        ms,
+        console: part(0),
+        output: part(1),
+        messages: messages(),
+        steps: steps(),
+      };
+    },
+  };
+}
+
+// The buffers of a result, handed over to the page rather than copied.
+function natjoinTransfers(result) {
+  const list = [result.console.buffer, result.output.buffer];
+  for (const m of result.messages) list.push(m.text.buffer);
+  for (const s of result.steps) list.push(s.title.buffer, s.name.buffer, s.cells.buffer);
+  return list;
+}
+
+if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScope) {
+  let runner = null;
+  self.onmessage = async (event) => {
+    const m = event.data;
+    try {
+      if (m.type === "init") {
+        runner = await natjoinRunner(m.wasm);
+        self.postMessage({ type: "ready" });
+      } else if (m.type === "run") {
+        const result = runner.run(m.bytes, m.inName, m.outName);
+        self.postMessage({ type: "result", id: m.id, result }, natjoinTransfers(result));
+      }
+    } catch (e) {
+      self.postMessage({ type: "failed", id: m.id, message: String(e && e.message ? e.message : e) });
+    }
+  };
+}

@@ -1,0 +1,517 @@
+// Browser tests of natjoin's web page: the built page (NATJOIN_PAGE, default
+// build-web/natjoin.html) opened from disk in headless Chromium
+// (/usr/bin/chromium) and compared with the console program (NATJOIN,
+// default build/natjoin) run as `natjoin input.txt result.txt` on the same
+// bytes: the console report, the output file (shown, and downloaded byte for
+// byte), the warnings and the refusal with their lines, and the tables.
+//
+// Run: cd web && npm ci && node --test test/page_test.js
+"use strict";
+const assert = require("node:assert/strict");
+const { spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { after, before, test } = require("node:test");
+const { chromium } = require("playwright-core");
+
+const ROOT = path.resolve(__dirname, "..", "..");
+const NATJOIN = path.resolve(process.env.NATJOIN || path.join(ROOT, "build", "natjoin"));
+const PAGE = path.resolve(process.env.NATJOIN_PAGE || path.join(ROOT, "build-web", "natjoin.html"));
+const PAGE_URL = "file://" + PAGE;
+const DATA = path.join(ROOT, "tests", "data");
+const IN_NAME = "input.txt";
+const OUT_NAME = "result.txt";
+const BANNER = "-".repeat(17) + "JOIN EREDMENYTABLA" + "-".repeat(18);
+
+// --- the console program ---------------------------------------------------
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "natjoin-web-"));
+after(() => fs.rmSync(scratch, { recursive: true, force: true }));
+
+// Runs the console program on `bytes` as INPUT_NAME and OUT_NAME in a folder
+// of its own: {status, stdout, stderr, output (null when none)}.
+function consoleRun(bytes, inName = IN_NAME) {
+  const dir = fs.mkdtempSync(path.join(scratch, "run-"));
+  fs.writeFileSync(path.join(dir, inName), bytes);
+  const p = spawnSync(NATJOIN, [inName, OUT_NAME], {
+    cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: 60000, maxBuffer: 1 << 30 });
+  assert.equal(p.error, undefined, String(p.error));
+  const out = path.join(dir, OUT_NAME);
+  return {
+    status: p.status,
+    stdout: p.stdout,
+    stderr: p.stderr,
+    output: fs.existsSync(out) ? fs.readFileSync(out) : null,
+  };
+}
+
+// The page shows a run's texts as UTF-8 when the input is, else as Latin-2.
+function decoderFor(inputBytes) {
+  try {
+    new TextDecoder("utf-8", { fatal: true }).decode(inputBytes);
+    return new TextDecoder("utf-8", { ignoreBOM: true });
+  } catch (e) {
+    return new TextDecoder("iso-8859-2");
+  }
+}
+
+function base64url(bytes) {
+  return Buffer.from(bytes).toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+// --- the browser -----------------------------------------------------------
+
+let context;
+let page;
+const requests = [];
+
+async function openPage(url = PAGE_URL) {
+  const p = await context.newPage();
+  p.on("pageerror", (e) => {
+    throw new Error("page error: " + e.message);
+  });
+  await p.goto(url);
+  return p;
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(NATJOIN), "the console program is built: " + NATJOIN);
+  assert.ok(fs.existsSync(PAGE), "the page is built: " + PAGE);
+  context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(scratch, "profile-")), {
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    acceptDownloads: true,
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  context.on("request", (r) => requests.push(r.url()));
+  page = await openPage();
+});
+
+after(async () => {
+  if (context) await context.close();
+});
+
+async function runsDone(p) {
+  return Number(await p.evaluate(() => document.body.dataset.runs));
+}
+
+// Waits until the page has finished `n` runs in all.
+async function waitForRuns(p, n, timeout = 60000) {
+  await p.waitForFunction((k) => Number(document.body.dataset.runs) >= k && document.body.dataset.state === "done",
+                          n, { timeout });
+}
+
+// Opens `bytes` as the file NAME with the file picker and runs it.
+async function openAndRun(p, bytes, name = IN_NAME) {
+  const runs = await runsDone(p);
+  await p.setInputFiles("#file", { name, mimeType: "text/plain", buffer: Buffer.from(bytes) });
+  await p.waitForFunction((n) => document.getElementById("input-name").textContent === n, name);
+  await p.click("#run");
+  await waitForRuns(p, runs + 1);
+}
+
+async function download(p, button) {
+  const [d] = await Promise.all([p.waitForEvent("download"), p.click(button)]);
+  const file = path.join(scratch, "download-" + Date.now() + "-" + Math.random());
+  await d.saveAs(file);
+  return { name: d.suggestedFilename(), bytes: fs.readFileSync(file) };
+}
+
+// What the page shows of the latest run.
+function shown(p) {
+  return p.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    const table = (d) => [...d.querySelectorAll("tr")].map((tr) => [...tr.children].map((c) => c.textContent));
+    return {
+      status: $("status").textContent,
+      console: $("console").textContent,
+      output: $("output").textContent,
+      downloadEnabled: !$("download").disabled,
+      diagnostics: [...$("diagnostics").querySelectorAll("li")].map((li) => {
+        const b = li.querySelector("button");
+        return { kind: li.className, text: b.textContent, line: b.dataset.line ? Number(b.dataset.line) : null };
+      }),
+      steps: [...$("steps").querySelectorAll("details.step")].map((d) => ({
+        final: d.classList.contains("final"),
+        title: d.querySelector(".step-title").textContent,
+        rows: table(d),
+        common: [...d.querySelectorAll("th")].map((th) => th.classList.contains("common")),
+      })),
+    };
+  });
+}
+
+// The console's text of a table: each cell, one blank after the first column
+// and five after every other, then a line end.
+function tableText(rows) {
+  return rows.map((row) => row.map((c, k) => c + (k === 0 ? " " : "     ")).join("") + "\n").join("");
+}
+
+// Checks everything the page shows of a run of `bytes` against the console
+// program's run `expected`.
+async function checkRun(p, bytes, expected, inName = IN_NAME) {
+  const dec = decoderFor(bytes);
+  const s = await shown(p);
+  const report = dec.decode(expected.stdout);
+  assert.equal(s.console, report, "the console report");
+  assert.match(s.status, new RegExp("xit status " + expected.status + "\\b"));
+
+  // The warnings and the refusal: the console program's standard error, line
+  // by line, each with the line it names.
+  const errLines = dec.decode(expected.stderr).split("\n").slice(0, -1);
+  assert.deepEqual(s.diagnostics.map((d) => d.text.replace(/  \(exit status \d+\)$/, "")), errLines);
+  const named = new RegExp("^natjoin: " + inName.replace(/\./g, "\\.") + ":(\\d+): ");
+  s.diagnostics.forEach((d, i) => {
+    const m = named.exec(errLines[i]);
+    assert.equal(d.line, m ? Number(m[1]) : null, errLines[i]);
+    const last = i === s.diagnostics.length - 1;
+    assert.equal(d.kind, last && expected.status !== 0 ? "refusal" : "warning", errLines[i]);
+  });
+  if (expected.status !== 0) {
+    assert.match(s.status, /Refused/);
+    assert.ok(s.status.includes(errLines[errLines.length - 1]), "the refusal's message in the status");
+    assert.match(s.diagnostics[s.diagnostics.length - 1].text, new RegExp("exit status " + expected.status));
+  }
+
+  // The output file: shown, and downloaded byte for byte.
+  if (expected.status === 0) {
+    assert.equal(s.output, dec.decode(expected.output), "the output file");
+    assert.ok(s.downloadEnabled);
+    const d = await download(p, "#download");
+    assert.equal(d.name, OUT_NAME);
+    assert.ok(d.bytes.equals(expected.output), "the downloaded output file, byte for byte");
+  } else {
+    assert.equal(s.output, "");
+    assert.ok(!s.downloadEnabled);
+  }
+
+  // The tables, in order, give the report between the echo and the final
+  // block; the final one is the last join's (or the only relation's).
+  const steps = s.steps.filter((st) => !st.final);
+  const echoEnd = report.indexOf("\n\n\n") + 3;
+  const bannerAt = report.indexOf(BANNER + "\n");
+  const middle = report.length === 0 ? "" : report.slice(echoEnd, bannerAt < 0 ? report.length : bannerAt);
+  assert.equal(steps.map((st) => st.title + "\n" + tableText(st.rows) + "\n\n").join(""), middle, "the tables");
+  const finals = s.steps.filter((st) => st.final);
+  if (expected.status === 0) {
+    assert.equal(finals.length, 1);
+    assert.deepEqual(finals[0].rows, steps[steps.length - 1].rows);
+  } else {
+    assert.equal(finals.length, 0);
+  }
+
+  // A join's marked attributes are the names in both of its sides' headers:
+  // the result so far (the first relation at first) and the next relation.
+  const relations = steps.filter((st) => /MATRIX/.test(st.title));
+  let left = relations[0];
+  let j = 1;
+  for (const st of steps) {
+    if (!/RESULT-TABLA/.test(st.title)) continue;
+    const right = relations[j++];
+    const both = st.rows[0].map((n) => left.rows[0].includes(n) && right.rows[0].includes(n));
+    assert.deepEqual(st.common, both, "the common attributes of " + st.rows[0].join(" "));
+    left = st;
+  }
+  for (const st of relations) assert.ok(st.common.every((c) => !c), "a loaded relation has none marked");
+  return s;
+}
+
+// Clicks each warning and refusal that names a line and checks that the
+// text box then selects that line of `bytes`.
+async function checkLineClicks(p, bytes) {
+  const count = await p.locator("#diagnostics button[data-line]").count();
+  for (let i = 0; i < count; ++i) {
+    const b = p.locator("#diagnostics button[data-line]").nth(i);
+    const line = Number(await b.getAttribute("data-line"));
+    await b.click();
+    const sel = await p.evaluate(() => {
+      const box = document.getElementById("input");
+      return {
+        focused: document.activeElement === box,
+        before: box.value.slice(0, box.selectionStart),
+        text: box.value.slice(box.selectionStart, box.selectionEnd),
+      };
+    });
+    assert.ok(sel.focused, "the text box has the focus");
+    // natjoin counts the line feeds of the bytes; the box holds CR LF as LF.
+    const wanted = inputTextOf(bytes).split("\n")[line - 1].replace(/\r$/, "");
+    assert.equal(sel.before.split("\n").length, line, "the selection starts on line " + line);
+    assert.equal(sel.text, wanted, "line " + line);
+  }
+  return count;
+}
+
+// The text the text box shows for `bytes`.
+function inputTextOf(bytes) {
+  if (bytes[0] === 0xff && bytes[1] === 0xfe) return new TextDecoder("utf-16le", { ignoreBOM: true }).decode(bytes);
+  return decoderFor(bytes).decode(bytes);
+}
+
+// --- the cases -------------------------------------------------------------
+
+function fixtures(dir, filter = () => true) {
+  return fs.readdirSync(path.join(DATA, dir))
+    .filter((n) => n.endsWith(".txt") && filter(n))
+    .sort()
+    .map((n) => ({ name: dir + "/" + n, bytes: fs.readFileSync(path.join(DATA, dir, n)) }));
+}
+
+const latin2 = Buffer.from(
+  "JOIN(dolgoz\xf3,oszt\xe1ly)\n" +
+  "dolgoz\xf3(oszt int, n\xe9v char(10))\n1,\xc1rp\xe1d\n2,Ny\xe1r\xe1d\n1,G\xf5z\xfb\n" +
+  "oszt\xe1ly(oszt int, hely char(9))\n1,P\xe9cs\n2,Gy\xf5r\n", "latin1");
+
+const CASES = [
+  { name: "the shipped example", bytes: fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt")) },
+  ...fixtures("e2e"),
+  ...fixtures("warnings"),
+  { name: "reliability/base_input.txt", bytes: fs.readFileSync(path.join(DATA, "reliability", "base_input.txt")) },
+  { name: "a Latin-2 file", bytes: latin2 },
+  { name: "ten names on the join line",
+    bytes: Buffer.from("JOIN(a,b,c,d,e,f,g,h,i,j)\na(x int)\n1\n") },
+  { name: "input cut off in a header", bytes: Buffer.from("JOIN(a,b)\na(x int)\n1\nb(x in") },
+  { name: "51 attributes",
+    bytes: Buffer.from("JOIN(a)\na(" + Array.from({ length: 51 }, (_, i) => "c" + i + " int").join(", ") + ")\n1\n") },
+  { name: "an empty input", bytes: Buffer.alloc(0) },
+  { name: "CR LF line ends with a warning", bytes: Buffer.from("JOIN(a,b)\r\na(x int, y int)\r\n1,2\r\n3\r\nb(x int)\r\n1\r\n") },
+];
+
+test("every case shows the console program's report, output file, warnings, refusal and tables", async (t) => {
+  let clicked = 0;
+  for (const c of CASES) {
+    await t.test(c.name, async () => {
+      const expected = consoleRun(c.bytes);
+      await openAndRun(page, c.bytes);
+      await checkRun(page, c.bytes, expected);
+      clicked += await checkLineClicks(page, c.bytes);
+    });
+  }
+  assert.ok(clicked >= 20, "warnings and refusals with a line were clicked: " + clicked);
+  // The cases cover warnings, refusals and several relations.
+  const statuses = new Set(CASES.map((c) => consoleRun(c.bytes).status));
+  assert.deepEqual([...statuses].sort(), [0, 2]);
+});
+
+test("the example is in the text box at first, and Run runs it", async () => {
+  const p = await openPage();
+  const example = fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
+  assert.equal(await p.inputValue("#input"), example.toString("utf8"));
+  assert.equal(await p.evaluate(() => document.body.dataset.state), "idle");
+  await p.click("#run");
+  await waitForRuns(p, 1);
+  await checkRun(p, example, consoleRun(example, "emp_dep.txt"), "emp_dep.txt");
+  assert.equal(await p.evaluate(() => document.body.dataset.runner), "worker");
+  await p.close();
+});
+
+test("typing and Ctrl+Enter run the typed text as UTF-8", async () => {
+  const p = await openPage();
+  const text = "JOIN(r\u0151,s)\nr\u0151(a int, n\u00e9v char(5))\n1,\u00c1rp\u00e1d\n2,x y\ns(a int)\n1\n";
+  await p.fill("#input", "");
+  await p.locator("#input").pressSequentially(text.slice(0, 12));
+  await p.locator("#input").press("End");
+  await p.evaluate((rest) => {
+    const box = document.getElementById("input");
+    box.setRangeText(rest, box.value.length, box.value.length, "end");
+    box.dispatchEvent(new Event("input", { bubbles: true }));
+  }, text.slice(12));
+  await p.locator("#input").press("Control+Enter");
+  await waitForRuns(p, 1);
+  const bytes = Buffer.from(text, "utf8");
+  await checkRun(p, bytes, consoleRun(bytes));
+  await p.close();
+});
+
+test("a file dropped on the page is opened with its name and runs as its bytes", async () => {
+  const p = await openPage();
+  const bytes = fs.readFileSync(path.join(DATA, "warnings", "value_with_blank.txt"));
+  const drop = await p.evaluateHandle((b64) => {
+    const bin = atob(b64);
+    const data = new Uint8Array(bin.length);
+    for (let i = 0; i < bin.length; ++i) data[i] = bin.charCodeAt(i);
+    const dt = new DataTransfer();
+    dt.items.add(new File([data], "dropped.txt", { type: "text/plain" }));
+    return dt;
+  }, bytes.toString("base64"));
+  await p.dispatchEvent("#input", "drop", { dataTransfer: drop });
+  await p.waitForFunction(() => document.getElementById("input-name").textContent === "dropped.txt");
+  await p.click("#run");
+  await waitForRuns(p, 1);
+  const s = await checkRun(p, bytes, consoleRun(bytes, "dropped.txt"), "dropped.txt");
+  assert.ok(s.diagnostics.length > 0 && s.diagnostics[0].text.startsWith("natjoin: dropped.txt:3: "));
+  await p.close();
+});
+
+test("an address with #in= runs its input on load, and a new #in= runs again", async () => {
+  const bytes = fs.readFileSync(path.join(DATA, "e2e", "chain3.txt"));
+  const p = await openPage(PAGE_URL + "#in=" + base64url(bytes));
+  await waitForRuns(p, 1);
+  await checkRun(p, bytes, consoleRun(bytes));
+  assert.equal(await p.inputValue("#input"), bytes.toString("utf8"));
+  const other = fs.readFileSync(path.join(DATA, "warnings", "warning_then_refusal.txt"));
+  await p.evaluate((h) => (location.hash = h), "#in=" + base64url(other));
+  await waitForRuns(p, 2);
+  await checkRun(p, other, consoleRun(other));
+  // An address whose input cannot be read shows the example, and runs nothing.
+  await p.evaluate(() => (location.hash = "#in=no+base64"));
+  await p.waitForFunction(() => document.getElementById("input-name").textContent === "emp_dep.txt");
+  assert.match(await p.textContent("#input-note"), /not base64url/);
+  assert.equal(await p.evaluate(() => document.body.dataset.state), "idle");
+  assert.equal(await runsDone(p), 2);
+  await p.close();
+});
+
+test("a Latin-2 file keeps its bytes: shown readable, run, downloaded and shared as they are", async () => {
+  const p = await openPage();
+  await openAndRun(p, latin2, "latin2.txt");
+  const expected = consoleRun(latin2, "latin2.txt");
+  await checkRun(p, latin2, expected, "latin2.txt");
+  const box = await p.inputValue("#input");
+  assert.ok(box.includes("G\u0151z\u0171") && box.includes("Gy\u0151r"), box);
+  assert.ok((await p.textContent("#input-note")).includes("Latin-2"));
+  assert.ok((await p.textContent("#console")).includes("G\u0151z\u0171"));
+
+  // Share: the address holds the bytes, and it runs them in a new page.
+  await p.click("#share");
+  await p.waitForFunction(() => !document.getElementById("share-note").hidden);
+  const address = await p.evaluate(() => location.href);
+  assert.equal(address, PAGE_URL + "#in=" + base64url(latin2));
+  assert.ok((await p.textContent("#share-note")).includes(address));
+  assert.equal(await p.evaluate(() => navigator.clipboard.readText()), address, "the address is copied");
+  const q = await openPage(address);
+  await waitForRuns(q, 1);
+  await checkRun(q, latin2, consoleRun(latin2));
+  await q.close();
+
+  // An edit turns the text into UTF-8.
+  await p.locator("#input").press("End");
+  await p.locator("#input").press("Space");
+  await p.click("#run");
+  await waitForRuns(p, 2);
+  const edited = Buffer.from(box + " ", "utf8");
+  await checkRun(p, edited, consoleRun(edited, "latin2.txt"), "latin2.txt");
+  await p.close();
+});
+
+test("the console report downloads byte for byte", async () => {
+  const bytes = fs.readFileSync(path.join(DATA, "e2e", "chain4.txt"));
+  await openAndRun(page, bytes);
+  const d = await download(page, "#download-console");
+  assert.ok(d.bytes.equals(consoleRun(bytes).stdout));
+});
+
+test("without a worker the page runs the input itself", async () => {
+  const p = await context.newPage();
+  await p.addInitScript(() => {
+    window.Worker = function () {
+      throw new Error("no workers here");
+    };
+  });
+  await p.goto(PAGE_URL);
+  const bytes = fs.readFileSync(path.join(DATA, "e2e", "cross_product.txt"));
+  await openAndRun(p, bytes);
+  await checkRun(p, bytes, consoleRun(bytes));
+  assert.equal(await p.evaluate(() => document.body.dataset.runner), "page");
+  await p.close();
+});
+
+// The largest inputs the format allows: 9 relations of 9999 rows. With 50
+// columns each, every relation loads and prints, and the first join is
+// refused (its two sides have more than 50 columns together); with 25, all
+// of them have the same attributes, and each join keeps 9999 rows.
+function largestInput(columns) {
+  const names = Array.from({ length: 9 }, (_, i) => "r" + (i + 1));
+  const attrs = Array.from({ length: columns }, (_, k) => "a" + String(k).padStart(2, "0") + " int").join(", ");
+  const filler = ",x".repeat(columns - 1);
+  const rows = Array.from({ length: 9999 }, (_, r) => r + 1 + filler).join("\n");
+  return Buffer.from("JOIN(" + names.join(",") + ")\n" + names.map((n) => n + "(" + attrs + ")\n" + rows + "\n").join(""));
+}
+
+async function timedRun(p, bytes) {
+  await openAndRun(p, bytes);
+  return p.evaluate(() => /took ([\d.]+) ms/.exec(document.getElementById("status").textContent)[1]).then(Number);
+}
+
+test("the largest inputs run in a worker while the page stays responsive", async (t) => {
+  for (const [columns, status, tables] of [[50, 2, 9], [25, 0, 9 + 8 + 1]]) {
+    const bytes = largestInput(columns);
+    const expected = consoleRun(bytes);
+    assert.equal(expected.status, status, expected.stderr.toString());
+    const p = await openPage();
+    await p.setInputFiles("#file", { name: IN_NAME, mimeType: "text/plain", buffer: bytes });
+    await p.waitForFunction((n) => document.getElementById("input-name").textContent === n, IN_NAME);
+    await p.click("#run");
+    // While it runs, the page answers at once.
+    let slowest = 0;
+    let answered = 0;
+    while ((await p.evaluate(() => document.body.dataset.state)) === "running") {
+      const started = Date.now();
+      await p.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+      slowest = Math.max(slowest, Date.now() - started);
+      ++answered;
+    }
+    await waitForRuns(p, 1, 120000);
+    t.diagnostic(`largest input, ${columns} columns: ${bytes.length} bytes, report ${expected.stdout.length} ` +
+                 `bytes; ${answered} answers while running, the slowest in ${slowest} ms`);
+    assert.ok(answered > 0, "the page answered while the run went on");
+    assert.ok(slowest < 1000, "the page answered within a second: " + slowest + " ms");
+    const s = await shown(p);
+    assert.match(s.status, new RegExp("xit status " + status));
+    assert.equal(s.steps.length, tables);
+    assert.deepEqual(s.diagnostics.map((d) => d.text.replace(/  \(exit status \d+\)$/, "") + "\n").join(""),
+                     expected.stderr.toString("latin1"));
+    // Shown in part: the report's beginning, then how much more there is;
+    // the downloads are whole.
+    assert.ok(s.console.startsWith(expected.stdout.subarray(0, 100000).toString("latin1")));
+    assert.ok((await download(p, "#download-console")).bytes.equals(expected.stdout), "the console report");
+    if (status === 0) assert.ok((await download(p, "#download")).bytes.equals(expected.output), "the output file");
+
+    // A new run stops the one still going: the example, run at once, is
+    // what the page shows.
+    await p.click("#run");
+    await p.waitForFunction(() => document.body.dataset.state === "running");
+    await p.click("#example");
+    await p.click("#run");
+    await waitForRuns(p, 2);
+    const example = fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
+    await checkRun(p, example, consoleRun(example, "emp_dep.txt"), "emp_dep.txt");
+    assert.equal(await runsDone(p), 2);
+    await p.close();
+  }
+});
+
+test("chain9, the largest benchmark scenario: time of a run in the page and of the console program", async (t) => {
+  const dir = fs.mkdtempSync(path.join(scratch, "chain9-"));
+  const gen = spawnSync("python3", [path.join(ROOT, "bench", "gen.py"), "chain9", "1", dir], { stdio: "inherit" });
+  assert.equal(gen.status, 0);
+  const bytes = fs.readFileSync(path.join(dir, "input.txt"));
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const started = process.hrtime.bigint();
+    const r = spawnSync(NATJOIN, ["input.txt", "out.txt"], { cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
+    times.push(Number(process.hrtime.bigint() - started) / 1e6);
+    assert.equal(r.status, 0);
+  }
+  const p = await openPage();
+  const pageTimes = [];
+  for (let i = 0; i < 5; ++i) pageTimes.push(await timedRun(p, bytes));
+  const d = await download(p, "#download");
+  assert.ok(d.bytes.equals(fs.readFileSync(path.join(dir, "out.txt"))));
+  const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  t.diagnostic(`chain9 (${bytes.length} bytes): console program median ${median(times).toFixed(1)} ms; ` +
+               `page run call first ${pageTimes[0].toFixed(1)} ms, median ${median(pageTimes).toFixed(1)} ms ` +
+               `(${pageTimes.map((x) => x.toFixed(0)).join(", ")})`);
+  await p.close();
+});
+
+test("the page is one file and makes no network request", async (t) => {
+  const size = fs.statSync(PAGE).size;
+  t.diagnostic(`page: ${PAGE} ${size} bytes`);
+  assert.ok(requests.length > 0);
+  const network = requests.filter((u) => !u.startsWith("file://") && !u.startsWith("blob:null/"));
+  assert.deepEqual(network, [], "requests other than the page's file and its own worker");
+  assert.ok(requests.every((u) => !u.startsWith("file://") || u.startsWith(PAGE_URL)), "no other file is read");
+});
