@@ -15,7 +15,9 @@
   // A browser lays out a long text slowly (a text box of 512 KB took a second
   // here), so a large input, report or output file is shown in part at first.
   const INPUT_SHOW_LIMIT = 256 << 10; // characters of the input in the text box
-  const SHOW_LIMIT = 1 << 20; // bytes of the report or of the output file shown at once
+  const PIECE_CHARS = 1 << 21; // a text longer than this is shown in pieces
+  const LINES_PER_PIECE = 200;
+  const LINE_HEIGHT_EM = 1.35; // as the style sheet sets for pre
   const OPEN_CELLS = 20000; // the tables start open when they have fewer cells than this
   const $ = (id) => document.getElementById(id);
 
@@ -350,19 +352,38 @@
 
   // --- showing a run -------------------------------------------------------
 
-  function showText(pre, button, bytes, decoder) {
-    const all = bytes.length <= SHOW_LIMIT;
-    pre.textContent = decoder.decode(all ? bytes : bytes.subarray(0, SHOW_LIMIT));
-    if (!all) {
-      pre.append(
-        "\n… " + (bytes.length - SHOW_LIMIT).toLocaleString("en") + " more bytes: Show all, or download it.\n");
+  // Shows the whole text in `pre`, so that the element's text is the report
+  // or the output file exactly. A text of more than PIECE_CHARS characters
+  // goes in pieces of LINES_PER_PIECE lines that the browser lays out only
+  // when they scroll into view (content-visibility): chain9's 27 MB report as
+  // one text froze the page for 7 s; in pieces it shows in under a second.
+  // The pieces' textContent is still the whole text, but innerText then holds
+  // only the pieces laid out.
+  function showText(pre, bytes, decoder) {
+    const text = decoder.decode(bytes);
+    pre.classList.toggle("pieces", text.length > PIECE_CHARS);
+    if (text.length <= PIECE_CHARS) {
+      pre.textContent = text;
+      return;
     }
-    button.hidden = all;
-    button.onclick = () => {
-      button.hidden = true;
-      pre.textContent = "";
-      setTimeout(() => (pre.textContent = decoder.decode(bytes)), 0);
-    };
+    const pieces = [];
+    let start = 0;
+    while (start < text.length) {
+      let end = start;
+      let lines = 0;
+      while (end < text.length && lines < LINES_PER_PIECE) {
+        const nl = text.indexOf("\n", end);
+        end = nl < 0 ? text.length : nl + 1;
+        ++lines;
+      }
+      const piece = document.createElement("span");
+      piece.className = "piece";
+      piece.style.containIntrinsicBlockSize = "auto " + (lines * LINE_HEIGHT_EM).toFixed(2) + "em";
+      piece.textContent = text.slice(start, end);
+      pieces.push(piece);
+      start = end;
+    }
+    pre.replaceChildren(...pieces);
   }
 
   function download(bytes, name) {
@@ -395,10 +416,10 @@
       setStatus("The run ran out of memory: the input is too large for this browser.", "failed");
     }
 
-    showText($("console"), $("show-console"), result.console, decoder);
+    showText($("console"), result.console, decoder);
     $("download-console").disabled = false;
     $("output-name").textContent = OUT_NAME;
-    showText($("output"), $("show-output"), result.output, decoder);
+    showText($("output"), result.output, decoder);
     $("download").disabled = !ok;
 
     const list = $("diagnostics");

@@ -128,6 +128,7 @@ function shown(p) {
     return {
       status: $("status").textContent,
       console: $("console").textContent,
+      consoleInner: $("console").innerText,
       output: $("output").textContent,
       downloadEnabled: !$("download").disabled,
       diagnostics: [...$("diagnostics").querySelectorAll("li")].map((li) => {
@@ -157,6 +158,7 @@ async function checkRun(p, bytes, expected, inName = IN_NAME) {
   const s = await shown(p);
   const report = dec.decode(expected.stdout);
   assert.equal(s.console, report, "the console report");
+  assert.equal(s.consoleInner, report, "the console report as the page renders it");
   assert.match(s.status, new RegExp("xit status " + expected.status + "\\b"));
 
   // The warnings and the refusal: the console program's standard error, line
@@ -463,9 +465,9 @@ test("the largest inputs run in a worker while the page stays responsive", async
     assert.equal(s.steps.length, tables);
     assert.deepEqual(s.diagnostics.map((d) => d.text.replace(/  \(exit status \d+\)$/, "") + "\n").join(""),
                      expected.stderr.toString("latin1"));
-    // Shown in part: the report's beginning, then how much more there is;
-    // the downloads are whole.
-    assert.ok(s.console.startsWith(expected.stdout.subarray(0, 100000).toString("latin1")));
+    // Shown whole, in pieces laid out as they scroll into view; the
+    // downloads are whole too.
+    assert.equal(s.console, expected.stdout.toString("latin1"));
     assert.ok((await download(p, "#download-console")).bytes.equals(expected.stdout), "the console report");
     if (status === 0) assert.ok((await download(p, "#download")).bytes.equals(expected.output), "the output file");
 
