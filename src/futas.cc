@@ -34,7 +34,8 @@ void darabot_ir(const darab& d) {
 // Prints the console report's pieces in order: at once, or on a thread of its
 // own, which then owns `konzol` until `leallit`. On chain9 the report is more
 // than half of a run's instructions, and the rest of the run goes on beside
-// it: 122 million instructions on one thread became 65 and 57 on two.
+// it: 122 million instructions on one thread became 65 and 57 on two, and
+// the run's wall time went from 4.5 to 2.9 times the benchmark's floor.
 struct nyomtato {
   std::thread szal;
   std::mutex zar;

@@ -218,10 +218,10 @@ szo kovetkezo_szo(std::size_t& kezd, std::size_t& veg) {
 }
 
 // Stores the offsets of the data row [kezd, veg) of the text at `h`, room for
-// `oszlop` + 1, and returns the number of its values; ORs the length of each
-// value into `hosszak`. A comma ends a value,
+// `oszlop` + 1, and returns the number of its values. A comma ends a value,
 // and the byte right after a comma always belongs to the next value; values
-// past the last column are counted but not kept.
+// past the last column are counted but not kept. The length of every value
+// is ORed into `hosszak`, for the print's fast path (`rovid_ertekei`).
 std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kezd,
                            std::size_t veg, std::size_t& hosszak) {
   const char* const s = inp.szoveg.data();
@@ -484,8 +484,9 @@ bool rovid_ertekei(const tabla& t) {
 }
 
 // A table whose values are all short has its values written without a
-// check of their length each: 5 of chain9's 65 million instructions of the
-// console report.
+// check of their length each: that took the console report of chain9 from
+// 64.7 to 54.4 million instructions (callgrind), for about 2 million more in
+// the reader of wide, whose long values never take the fast path.
 template <bool vesszovel>
 void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
   const bool rovidek = rovid_ertekei(t);
