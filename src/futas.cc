@@ -123,14 +123,15 @@ void futtat(const futas_beallitas& b) {
   }
 
   // Join from left to right; the two result tables take turns as target.
+  constexpr std::string_view kReszeredmeny = "PILLANATNYI RESULT-TABLA :";
   const tabla* vegso = &tablak[0];
   for (int j = 2; j <= n; ++j) {
     tabla& cel = vegso == &tablak[n] ? tablak[n + 1] : tablak[n];
     ny.var(cel);
     urit(cel);
     join(*vegso, tablak[j - 1], cel);
-    lepest_jelez(b, "PILLANATNYI RESULT-TABLA :", cel, vegso, &tablak[j - 1]);
-    ny.nyomtat({"PILLANATNYI RESULT-TABLA :\n", &cel, "\n\n"});
+    lepest_jelez(b, kReszeredmeny, cel, vegso, &tablak[j - 1]);
+    ny.nyomtat({std::string(kReszeredmeny) + "\n", &cel, "\n\n"});
     vegso = &cel;
   }
 
