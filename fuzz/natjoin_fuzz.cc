@@ -227,7 +227,7 @@ void futas(const std::uint8_t* adat, std::size_t meret) {
 }
 
 // A warning is one line of text.
-void figyelmeztetes_ellenoriz(const std::string& sor) {
+void figyelmeztetes_ellenoriz(int, const std::string& sor) {
   kell(sor.size() > 1 && sor.find('\n') == sor.size() - 1);
 }
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-// Where the lines go: standard error, unless a caller sets another.
-extern void (*figyelmeztetes_kiiro)(const std::string& sor);
+// Where the lines go: standard error, unless a caller sets another. It gets
+// each line with the input line it names (0 for a line that counts).
+extern void (*figyelmeztetes_kiiro)(int sorszam, const std::string& sor);
 
 // Set when a warning explains all that would follow (a file that is not
 // single-byte text makes every row and header look wrong): no further

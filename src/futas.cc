@@ -40,7 +40,7 @@ struct nyomtato {
   std::thread szal;
   std::mutex zar;
   std::condition_variable valtozott;
-  std::deque<darab> varo;            // waiting pieces, under `zar`
+  std::deque<darab> varo;             // waiting pieces, under `zar`
   const tabla* nyomtatott = nullptr;  // the table being printed, under `zar`
   bool vege = false;                  // under `zar`
 

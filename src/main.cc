@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hiba.h"
 #include "futas.h"
+#include "hiba.h"
 #include "konzol.h"
 #include "platform.h"
 #include "relations.h"

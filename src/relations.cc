@@ -222,8 +222,8 @@ szo kovetkezo_szo(std::size_t& kezd, std::size_t& veg) {
 // and the byte right after a comma always belongs to the next value; values
 // past the last column are counted but not kept. The length of every value
 // is ORed into `hosszak`, for the print's fast path (`rovid_ertekei`).
-std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kezd,
-                           std::size_t veg, std::size_t& hosszak) {
+std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kezd, std::size_t veg,
+                           std::size_t& hosszak) {
   const char* const s = inp.szoveg.data();
   // h[k] is where value k starts: right after the comma that ends value k-1.
   h[0] = static_cast<std::uint32_t>(kezd);
@@ -684,8 +684,8 @@ void feltolt(tabla& t) {
       adatsort_tarol(eldobott.data(), 0, kezd, veg, eldobott_hosszak);
       bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
     }
-    const std::size_t ertekszam = adatsort_tarol(t.hatarok + static_cast<std::size_t>(r - 1) * lepes,
-                                                 lepes - 1, kezd, veg, hosszak);
+    const std::size_t ertekszam = adatsort_tarol(
+        t.hatarok + static_cast<std::size_t>(r - 1) * lepes, lepes - 1, kezd, veg, hosszak);
     t.rovid_sora |= ertekszam < lepes - 1;
     if (ertekszam != lepes - 1 && elterok.mutat())
       figyelmeztet(inp.nev, sorszama(kezd), ertekszam_szoveg(t, ertekszam));

@@ -68,21 +68,8 @@ void uzenet(int fajta, int sor, std::string_view s) {
   ++e.uzenetszam;
 }
 
-// A warning line, "natjoin: FILE:LINE: figyelmeztetes: TEXT" (a line that
-// counts has no LINE), kept with its line number.
-void figyelmeztetest_gyujt(const std::string& s) {
-  const std::string eleje = "natjoin: " + e.be_nev + ":";
-  int sor = 0;
-  if (s.compare(0, eleje.size(), eleje) == 0) {
-    std::size_t i = eleje.size();
-    int n = 0;
-    bool szamjegy = false;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 100000000; ++i, szamjegy = true)
-      n = n * 10 + (s[i] - '0');
-    if (szamjegy && i < s.size() && s[i] == ':') sor = n;
-  }
-  uzenet(0, sor, s);
-}
+// A warning line, kept with the line of the input that it names.
+void figyelmeztetest_gyujt(int sor, const std::string& s) { uzenet(0, sor, s); }
 
 bool fejlecben(const tabla& t, std::string_view nev) {
   for (int k = 0; k < t.oszlop; ++k)
