@@ -20,8 +20,9 @@ import subprocess
 import tempfile
 import unittest
 
+import natjoin_futas
 from natjoin_futas import (BANNER, EMULATOR, HERE, NATJOIN, PROMPT_IN, PROMPT_OUT, WINDOWS,
-                           before_banner, command, console, read_as_text, result_file,
+                           before_banner, console, read_as_text, result_file,
                            written_as_text)
 from natjoin_futas import b as enc
 
@@ -59,10 +60,9 @@ class NatjoinCase(unittest.TestCase):
     def run_nj(self, *args, stdin=None, stdout=subprocess.PIPE):
         """Runs the program; stdin None means /dev/null, bytes a pipe.
         Standard output and error come back with LF line ends."""
-        proc = subprocess.run(
-            command(*args), cwd=self.dir,
-            input=stdin, stdin=subprocess.DEVNULL if stdin is None else None,
-            stdout=stdout, stderr=subprocess.PIPE, timeout=60)
+        proc = natjoin_futas.run(
+            args, cwd=self.dir,
+            input=stdin, stdin=subprocess.DEVNULL if stdin is None else None, stdout=stdout)
         if proc.stdout is not None:
             proc.stdout = written_as_text(self, proc.stdout)
         proc.stderr = written_as_text(self, proc.stderr)
@@ -642,9 +642,7 @@ class FileNames(NatjoinCase):
 class WindowsFiles(NatjoinCase):
 
     def raw_run(self, *args):
-        return subprocess.run(EMULATOR + [NATJOIN, *args], cwd=self.dir,
-                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=60)
+        return natjoin_futas.run(args, cwd=self.dir, stdin=subprocess.DEVNULL)
 
     def test_text_line_ends(self):
         # Whatever line ends the input has, the copy, the result block and the
@@ -684,14 +682,22 @@ class WindowsFiles(NatjoinCase):
         self.put("in.txt", fixture("emp_dep.txt"))
         old = b"old content, kept\r\n" * 10
         self.put("out.txt", old)
-        hold = subprocess.Popen(EMULATOR + [holder, "out.txt"], cwd=self.dir,
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        for attempt in (1, 2):
+            hold = subprocess.Popen(EMULATOR + [holder, "out.txt"], cwd=self.dir,
+                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            said = hold.stdout.readline().strip()
+            if said or attempt == 2 or hold.wait(natjoin_futas.HANG_SECONDS) != 1:
+                break
+            natjoin_futas.log("wine start failure: the holder ended with status 1 "
+                              "before writing anything; starting it once more")
+            hold.stdin.close()
+            hold.stdout.close()
         try:
-            self.assertEqual(hold.stdout.readline().strip(), b"ready")
+            self.assertEqual(said, b"ready")
             proc = self.run_nj("in.txt", "out.txt")
         finally:
             hold.stdin.close()
-            hold.wait(30)
+            hold.wait(natjoin_futas.HANG_SECONDS)
             hold.stdout.close()
         self.assert_refused(proc, 3, "out.txt")
         self.assertIn(b"masik program", proc.stderr)

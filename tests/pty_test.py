@@ -18,8 +18,9 @@ import subprocess
 import sys
 import tempfile
 import termios
-import time
 import unittest
+
+from natjoin_futas import HANG_SECONDS, wait_until, wait_until_reading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data", "reliability")
@@ -71,6 +72,7 @@ class Terminal(unittest.TestCase):
         self.addCleanup(os.close, self.slave)
         self.before = termios.tcgetattr(self.slave)
         self.seen = b""
+        self.marks = 0
 
     def start(self, args):
         slave = self.slave
@@ -87,34 +89,15 @@ class Terminal(unittest.TestCase):
     def stop(self):
         if self.proc.poll() is None:
             self.proc.kill()
-        self.proc.wait(10)
+        self.proc.wait(HANG_SECONDS)
 
-    def read_for(self, seconds):
-        """Collects what the terminal shows during `seconds`."""
-        end = time.monotonic() + seconds
-        while True:
-            left = end - time.monotonic()
-            if left <= 0:
-                return
-            ready, _, _ = select.select([self.master], [], [], left)
-            if ready:
-                try:
-                    chunk = os.read(self.master, 65536)
-                except OSError:
-                    return
-                if not chunk:
-                    return
-                self.seen += chunk
-
-    def read_until(self, text, timeout=10):
+    def read_until(self, text):
         """Collects output until `text` has been shown; the output up to and
         including it is taken off `self.seen` and returned."""
-        end = time.monotonic() + timeout
         while text not in self.seen:
-            left = end - time.monotonic()
-            if left <= 0:
+            ready, _, _ = select.select([self.master], [], [], HANG_SECONDS)
+            if not ready:
                 self.fail("%r never shown; the terminal showed %r" % (text, self.seen[-500:]))
-            ready, _, _ = select.select([self.master], [], [], left)
             if ready:
                 chunk = os.read(self.master, 65536)
                 if not chunk:
@@ -125,6 +108,15 @@ class Terminal(unittest.TestCase):
         cut = self.seen.index(text) + len(text)
         shown, self.seen = self.seen[:cut], self.seen[cut:]
         return shown
+
+    def shown_so_far(self):
+        """Everything the program has shown that the test has not yet taken.
+        The test writes a mark to the terminal itself and reads up to it: what
+        the program wrote before comes first."""
+        self.marks += 1
+        mark = b"<test mark %d>" % self.marks
+        os.write(self.slave, mark)
+        return self.read_until(mark)[:-len(mark)]
 
     def type(self, keys):
         os.write(self.master, keys)
@@ -137,21 +129,24 @@ class Terminal(unittest.TestCase):
             shown = self.read_until(prompt)
             self.assertEqual(shown, prompt)
             # The program waits for the answer and shows nothing more before it.
-            self.read_for(0.3)
-            self.assertEqual(self.seen, b"")
-            self.assertIsNone(self.proc.poll())
+            wait_until_reading(self.proc)
+            self.assertEqual(self.shown_so_far(), b"")
             self.type(answer + b"\n")
             self.read_until(answer + b"\r\n")  # the terminal echoes the line typed
         shown = self.read_until(closing(b"out.txt"))
         self.assertEqual(shown, on_terminal(BASE_STDOUT) + closing(b"out.txt"))
         # The output file is complete before the wait.
         self.assertEqual(read(os.path.join(self.dir, "out.txt")), BASE_OUTPUT)
-        # A prompt for the key press: text on one line, no line end after it.
-        self.read_for(0.5)
-        self.assertNotEqual(self.seen.strip(), b"")
-        self.assertNotIn(b"\n", self.seen)
-        self.assertIsNone(self.proc.poll(), "the program did not wait for a key")
-        return self.seen
+        # The wait: the terminal reads single keys, the program reads one,
+        # and its prompt for the key press is text on one line, with no line
+        # end after it.
+        wait_until(lambda: not termios.tcgetattr(self.slave)[3] & termios.ICANON,
+                   "reading single keys", self.proc)
+        wait_until_reading(self.proc)
+        key_prompt = self.shown_so_far()
+        self.assertNotEqual(key_prompt.strip(), b"")
+        self.assertNotIn(b"\n", key_prompt)
+        return key_prompt
 
     def assertTerminalRestored(self):
         after = termios.tcgetattr(self.slave)
@@ -171,13 +166,10 @@ class Terminal(unittest.TestCase):
                     os.remove(os.path.join(self.dir, "out.txt"))
                 self.seen = b""
                 self.run_to_the_wait(args, answers)
-                self.assertIsNone(self.proc.poll())
-                # The terminal reads single keys during the wait.
-                self.assertFalse(termios.tcgetattr(self.slave)[3] & termios.ICANON)
                 self.type(b"x")  # one key, no line end
-                self.assertEqual(self.proc.wait(10), 0)
-                self.read_for(0.2)
-                self.assertNotIn(b"Adja meg", self.seen)
+                self.assertEqual(self.proc.wait(HANG_SECONDS), 0)
+                # Then only the line end, and no prompt again.
+                self.assertEqual(self.shown_so_far(), b"\r\n")
                 self.assertTerminalRestored()
 
     def test_a_key_is_consumed_whole(self):
@@ -190,24 +182,30 @@ class Terminal(unittest.TestCase):
                 self.seen = b""
                 self.run_to_the_wait(["in.txt", "out.txt"], [])
                 self.type(key)
-                self.assertEqual(self.proc.wait(10), 0)
-                self.read_for(0.2)  # the line end after the key
+                self.assertEqual(self.proc.wait(HANG_SECONDS), 0)
+                self.assertEqual(self.shown_so_far(), b"\r\n")
                 self.assertTerminalRestored()
-                # What is left to read on the terminal, read as raw bytes.
+                # What is left to read on the terminal, read as raw bytes up
+                # to a mark typed after the program has ended.
                 raw = termios.tcgetattr(self.slave)
                 raw[3] &= ~(termios.ICANON | termios.ECHO)
-                raw[6][termios.VMIN] = 0
+                raw[6][termios.VMIN] = 1
                 raw[6][termios.VTIME] = 0
                 termios.tcsetattr(self.slave, termios.TCSANOW, raw)
-                time.sleep(0.2)
-                self.assertEqual(os.read(self.slave, 100), b"")
+                self.type(b"#")
+                left = b""
+                while not left.endswith(b"#"):
+                    ready, _, _ = select.select([self.slave], [], [], HANG_SECONDS)
+                    self.assertTrue(ready, "the mark typed never arrived: %r" % left)
+                    left += os.read(self.slave, 100)
+                self.assertEqual(left, b"#")
                 termios.tcsetattr(self.slave, termios.TCSANOW, self.before)
 
     def test_no_wait_when_the_report_is_redirected(self):
         with open(os.path.join(self.dir, "report.txt"), "wb") as report:
             proc = subprocess.Popen([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
                                     stdin=self.slave, stdout=report, stderr=subprocess.PIPE)
-            self.assertEqual(proc.wait(10), 0)
+            self.assertEqual(proc.wait(HANG_SECONDS), 0)
             proc.stderr.close()
         self.assertEqual(read(os.path.join(self.dir, "report.txt")),
                          BASE_STDOUT + b"Program vege, az eredmeny a(z) out.txt fajlban "
@@ -219,7 +217,7 @@ class Terminal(unittest.TestCase):
         during = termios.tcgetattr(self.slave)
         self.assertFalse(during[3] & termios.ICANON, "the wait does not read single keys")
         self.type(b"\x03")
-        self.assertEqual(self.proc.wait(10), -signal.SIGINT)
+        self.assertEqual(self.proc.wait(HANG_SECONDS), -signal.SIGINT)
         self.assertTerminalRestored()
         self.assertEqual(read(os.path.join(self.dir, "out.txt")), BASE_OUTPUT)
 

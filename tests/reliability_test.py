@@ -19,11 +19,10 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
 
-from natjoin_futas import (BANNER, closing, echo, final_block, join_block, matrix,
-                           result_block)
+from natjoin_futas import (BANNER, HANG_SECONDS, closing, echo, final_block, join_block,
+                           matrix, result_block, wait_until_stalled)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data", "reliability")
@@ -84,7 +83,7 @@ class NatjoinCase(unittest.TestCase):
     def run_natjoin(self, args, stdin=subprocess.DEVNULL, **kw):
         return subprocess.run([NATJOIN] + list(args), cwd=self.dir, stdin=stdin,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=60, **kw)
+                              timeout=HANG_SECONDS, **kw)
 
     def run_on(self, text, out="out.txt", name="in.txt", **kw):
         """Writes `text` as the input file `name` and runs natjoin on it."""
@@ -555,7 +554,7 @@ class OutputFaults(NatjoinCase):
         with open("/dev/full", "wb") as full:
             p = subprocess.run([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
                                stdin=subprocess.DEVNULL, stdout=full,
-                               stderr=subprocess.PIPE, timeout=60)
+                               stderr=subprocess.PIPE, timeout=HANG_SECONDS)
         self.assertEqual(p.returncode, 3, p.stderr)
         self.assertTrue(p.stderr.startswith(b"natjoin: "), p.stderr)
         self.assertEqual(p.stderr.count(b"\n"), 1, p.stderr)
@@ -612,10 +611,10 @@ class OutputFaults(NatjoinCase):
                         chunk = proc.stdout.read1(1 << 16)
                         self.assertTrue(chunk, "the run ended before its final block")
                         seen += chunk
-                    time.sleep(0.3)  # the final table fills the pipe
-                    self.assertIsNone(proc.poll())
+                    # The final table fills the pipe, and the run waits for it.
+                    wait_until_stalled(proc)
                     proc.send_signal(sig)
-                    self.assertEqual(proc.wait(10), -sig)
+                    self.assertEqual(proc.wait(HANG_SECONDS), -sig)
                 finally:
                     if proc.poll() is None:
                         proc.kill()
@@ -816,20 +815,20 @@ class SlowConsole(NatjoinCase):
         return text, relations, joins
 
     def run_slowly(self, text):
-        """Runs on `text` with its report read a little at a time, after a
-        pause: the report fills the pipe and waits while the run goes on."""
+        """Runs on `text` with its report read only once the run has gone as
+        far as it can without it: the report fills the pipe, and the run goes
+        on until it has to wait for the printer."""
         write(self.path("in.txt"), text)
         proc = subprocess.Popen([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE)
         with proc:
-            time.sleep(0.3)
+            wait_until_stalled(proc)
             report = b""
             while chunk := proc.stdout.read1(1 << 14):
                 report += chunk
-                time.sleep(0.002)
             err = proc.stderr.read()
-            proc.wait(60)
+            proc.wait(HANG_SECONDS)
         return proc.returncode, report, err
 
     def test_every_table_whole_and_in_order(self):

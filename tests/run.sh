@@ -7,76 +7,160 @@
 # benchmark's smoke mode, and the web page built with emscripten and tested in
 # headless Chromium against the release build. FUZZ_SECONDS sets the fuzzing
 # time (default 60).
+#
+#   bash tests/run.sh            # every stage, in this order
+#   bash tests/run.sh wine web   # only those stages (the web stage needs the
+#                                # release build of the first)
+#
+# Each stage is a build_STAGE and a test_STAGE function; tests/repeat.sh
+# builds once and runs the test half again and again.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-bash tests/deps.sh
-
+STAGES=(release asan tsan wine fuzz bench web)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-echo "== release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" </dev/null
-(cd build && cpack >/dev/null)
-dpkg-deb -c build/natjoin-*-Linux-*.deb | grep '/usr/bin/natjoin$' >/dev/null
-# The manual page installs and renders without a warning.
-rm -rf build/installed && cmake --install build --prefix build/installed >/dev/null
-man_warnings=$(groff -ww -man -Tutf8 build/installed/share/man/man1/natjoin.1 2>&1 >/dev/null)
-[ -z "$man_warnings" ] || { echo "natjoin.1: $man_warnings" >&2; exit 1; }
+build_release() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON >/dev/null
+  cmake --build build -j"$jobs"
+}
 
-echo "== sanitizer build and tests"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
-  -DNATJOIN_SANITIZE=ON -DNATJOIN_TESTS=ON >/dev/null
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" </dev/null
+test_release() {
+  ctest --test-dir build --output-on-failure -j"$jobs" </dev/null
+}
 
-echo "== thread sanitizer build: the report printed beside the run"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
-  -DNATJOIN_TSAN=ON -DNATJOIN_TESTS=OFF >/dev/null
-cmake --build build-tsan -j"$jobs" --target natjoin
-# A race found ends the run with status 66 and a report on standard error,
-# which every suite checks.
-for suite in e2e_test.py warnings_test.py "reliability_test.py SlowConsole Capacities"; do
-  # shellcheck disable=SC2086
-  TSAN_OPTIONS=halt_on_error=1:exitcode=66 NATJOIN="$PWD/build-tsan/natjoin" \
-    python3 tests/$suite </dev/null
-done
+check_release_packages() {
+  (cd build && cpack >/dev/null)
+  dpkg-deb -c build/natjoin-*-Linux-*.deb | grep '/usr/bin/natjoin$' >/dev/null
+  # The manual page installs and renders without a warning.
+  rm -rf build/installed && cmake --install build --prefix build/installed >/dev/null
+  local man_warnings
+  man_warnings=$(groff -ww -man -Tutf8 build/installed/share/man/man1/natjoin.1 2>&1 >/dev/null)
+  [ -z "$man_warnings" ] || { echo "natjoin.1: $man_warnings" >&2; return 1; }
+}
 
-echo "== Windows build (mingw-w64) and tests under wine"
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON >/dev/null
-cmake --build build-win -j"$jobs"
+build_asan() {
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
+    -DNATJOIN_SANITIZE=ON -DNATJOIN_TESTS=ON >/dev/null
+  cmake --build build-asan -j"$jobs"
+}
+
+test_asan() {
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" </dev/null
+}
+
+build_tsan() {
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_WERROR=ON \
+    -DNATJOIN_TSAN=ON -DNATJOIN_TESTS=OFF >/dev/null
+  cmake --build build-tsan -j"$jobs" --target natjoin
+}
+
+# The report printed beside the run. A race found ends the run with status 66
+# and a report on standard error, which every suite checks.
+test_tsan() {
+  local suite status=0
+  for suite in e2e_test.py warnings_test.py "reliability_test.py SlowConsole Capacities"; do
+    # shellcheck disable=SC2086
+    TSAN_OPTIONS=halt_on_error=1:exitcode=66 NATJOIN="$PWD/build-tsan/natjoin" \
+      python3 tests/$suite </dev/null || status=1
+  done
+  return "$status"
+}
+
+build_wine() {
+  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON >/dev/null
+  cmake --build build-win -j"$jobs"
+}
+
 # A wine prefix of the build's own, and one wineserver kept running for all
-# the runs: without it every start of wine takes about a second.
-export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all LC_ALL=C.UTF-8
-mkdir -p "$WINEPREFIX"
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
-status=0
-ctest --test-dir build-win --output-on-failure </dev/null || status=$?
-wineserver -k || true
-[ "$status" -eq 0 ] || exit "$status"
-(cd build-win && cpack >/dev/null)
-python3 -c 'import sys, zipfile
+# the runs: without it every start of wine takes about a second. The first
+# start makes the prefix; the tests begin only once a trivial program has run.
+# Wine's own error lines stay on (the suites take them off what they compare
+# and show them in the log), so that a failure of wine says why.
+wine_start() {
+  export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all,err+all LC_ALL=C.UTF-8
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  wine cmd /c exit >build-win/wine-start.log 2>&1 </dev/null || true
+  local try
+  for try in 1 2 3 4 5; do
+    if wine build-win/natjoin.exe --version </dev/null 2>>build-win/wine-start.log | grep -q natjoin; then
+      return 0
+    fi
+    echo "wine start: try $try did not run natjoin.exe --version" >&2
+  done
+  cat build-win/wine-start.log >&2
+  return 1
+}
+
+# What the suites note of wine (its own error lines, a start made once more)
+# is shown whether the tests pass or not.
+test_wine() {
+  local status=0
+  wine_start || return 1
+  export NATJOIN_LOG="$PWD/build-win/wine-notes.log"
+  : >"$NATJOIN_LOG"
+  ctest --test-dir build-win --output-on-failure </dev/null || status=$?
+  unset NATJOIN_LOG
+  wineserver -k || true
+  if [ -s build-win/wine-notes.log ]; then
+    echo "== what the suites noted of wine:"
+    cat build-win/wine-notes.log
+  fi
+  return "$status"
+}
+
+check_wine_packages() {
+  (cd build-win && cpack >/dev/null)
+  python3 -c 'import sys, zipfile
 names = {n.split("/")[-1] for n in zipfile.ZipFile(sys.argv[1]).namelist()}
 sys.exit(0 if {"natjoin.exe", "README.md", "emp_dep.txt"} <= names else "zip: " + str(names))' \
-  build-win/natjoin-*-Windows-*.zip
+    build-win/natjoin-*-Windows-*.zip
+}
 
-if [ -f fuzz/run.sh ]; then
-  echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
+build_fuzz() { :; }
+
+test_fuzz() {
   bash fuzz/run.sh "${FUZZ_SECONDS:-60}" </dev/null
-fi
+}
 
-if [ -f bench/run.sh ]; then
-  echo "== benchmark smoke run"
+build_bench() { :; }
+
+test_bench() {
   NATJOIN="$PWD/build/natjoin" bash bench/run.sh --smoke </dev/null
-fi
+}
 
-echo "== web page build and tests"
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON >/dev/null
-cmake --build build-web -j"$jobs"
-(cd web && npm ci --no-audit --no-fund --loglevel=error </dev/null)
-NATJOIN="$PWD/build/natjoin" NATJOIN_PAGE="$PWD/build-web/natjoin.html" \
-  node --test web/test/page_test.js </dev/null
+build_web() {
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON >/dev/null
+  cmake --build build-web -j"$jobs"
+  (cd web && npm ci --no-audit --no-fund --loglevel=error </dev/null)
+}
+
+test_web() {
+  NATJOIN="$PWD/build/natjoin" NATJOIN_PAGE="$PWD/build-web/natjoin.html" \
+    node --test web/test/page_test.js </dev/null
+}
+
+main() {
+  local stages=("$@") stage
+  [ ${#stages[@]} -gt 0 ] || stages=("${STAGES[@]}")
+  for stage in "${stages[@]}"; do
+    [[ " ${STAGES[*]} " == *" $stage "* ]] || { echo "run.sh: no stage $stage (${STAGES[*]})" >&2; exit 2; }
+  done
+  bash tests/deps.sh
+  for stage in "${stages[@]}"; do
+    echo "== $stage: build and tests"
+    "build_$stage"
+    "test_$stage"
+    case "$stage" in
+      release) check_release_packages ;;
+      wine) check_wine_packages ;;
+    esac
+  done
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  main "$@"
+fi

@@ -18,7 +18,7 @@ import subprocess
 import tempfile
 import unittest
 
-from natjoin_futas import HERE, NATJOIN, as_written, command
+from natjoin_futas import HERE, NATJOIN, as_written, run
 
 DATA = HERE / "data" / "warnings"
 
@@ -80,9 +80,7 @@ class Warnings(unittest.TestCase):
     def run_case(self, name):
         with tempfile.TemporaryDirectory(prefix="natjoin-warn-") as d:
             (pathlib.Path(d) / "in.txt").write_bytes((DATA / (name + ".txt")).read_bytes())
-            proc = subprocess.run(command("in.txt", "out.txt"), cwd=d,
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, timeout=60)
+            proc = run(["in.txt", "out.txt"], cwd=d, stdin=subprocess.DEVNULL)
             out = pathlib.Path(d) / "out.txt"
             return proc, out.read_bytes() if out.exists() else None
 

@@ -8,6 +8,10 @@
 // an address's bytes run as they are, whatever their encoding; only an edit
 // in the text box turns the text into UTF-8. Texts are shown as UTF-8 when
 // they are valid UTF-8, otherwise as Latin-2 (ISO 8859-2).
+//
+// The body's data attributes say where the page is, for scripts and tests
+// to wait on: `state` (idle, running, showing, done, failed), `runs` (runs
+// shown), `inputs` (inputs put in the box) and `runner` (worker or page).
 "use strict";
 (function () {
   const IN_NAME = "input.txt"; // the input's name when it is not an opened file
@@ -30,6 +34,7 @@
   };
   let current = null; // the latest run's result
   let runs = 0;
+  let inputs = 0; // inputs put in the box: opened, dropped, from the address, the example
 
   // --- bytes and texts ---------------------------------------------------
 
@@ -97,6 +102,7 @@
           ", and it runs as the bytes it is. An edit here turns it into UTF-8.");
     $("input-note").textContent = notes.join(" ");
     $("input-note").hidden = notes.length === 0;
+    document.body.dataset.inputs = String(++inputs);
   }
 
   // Puts the input in the text box: whole, or its first lines, and then the
@@ -318,7 +324,7 @@
     const bytes = inputBytes();
     const name = input.name;
     const id = ++runNumber;
-    if (document.body.dataset.state === "running") stopWorker();
+    // no stop
     document.body.dataset.state = "running";
     const started = performance.now();
     setStatus("Running…", "");

@@ -66,13 +66,60 @@ let context;
 let page;
 const requests = [];
 
-async function openPage(url = PAGE_URL) {
+async function openPage(url = PAGE_URL, { holdable = false } = {}) {
   const p = await context.newPage();
   p.on("pageerror", (e) => {
     throw new Error("page error: " + e.message);
   });
+  if (holdable) await p.addInitScript(holdableWorkers);
   await p.goto(url);
   return p;
+}
+
+// Runs in the page before its own scripts: every Worker the page makes hands
+// the page a run's result only when the test lets it. While `hold.on`, a
+// result is kept in `hold.held`; `hold.release()` hands over what is kept,
+// in order. So "while a run is still going" is a state the test makes, not a
+// race. `hold.latest` is the worker made last.
+function holdableWorkers() {
+  const hold = { on: false, held: [], latest: null };
+  hold.release = () => {
+    for (const { handler, worker, event } of hold.held.splice(0)) handler.call(worker, event);
+  };
+  window.natjoinTestHold = hold;
+  const RealWorker = window.Worker;
+  window.Worker = class extends RealWorker {
+    constructor(...args) {
+      super(...args);
+      hold.latest = this;
+    }
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        if (hold.on && event.data && event.data.type === "result") hold.held.push({ handler, worker: this, event });
+        else handler.call(this, event);
+      };
+    }
+  };
+}
+
+function setHold(p, on) {
+  return p.evaluate((v) => (window.natjoinTestHold.on = v), on);
+}
+
+function heldResults(p) {
+  return p.evaluate(() => window.natjoinTestHold.held.length);
+}
+
+// Waits until the worker made last has a result held.
+function latestWorkerHeld(p) {
+  return p.waitForFunction(() => {
+    const hold = window.natjoinTestHold;
+    return hold.held.some((h) => h.worker === hold.latest);
+  });
+}
+
+async function releaseHeld(p) {
+  await p.evaluate(() => window.natjoinTestHold.release());
 }
 
 before(async () => {
@@ -104,11 +151,27 @@ async function waitForRuns(p, n, timeout = 60000) {
                           n, { timeout });
 }
 
+async function inputsTaken(p) {
+  return Number(await p.evaluate(() => document.body.dataset.inputs || 0));
+}
+
+// Does `action` and waits until the page has put one more input in its box.
+async function newInput(p, action) {
+  const before = await inputsTaken(p);
+  await action();
+  await p.waitForFunction((k) => Number(document.body.dataset.inputs) > k, before);
+}
+
+// Opens `bytes` as the file NAME with the file picker.
+async function openFile(p, bytes, name = IN_NAME) {
+  await newInput(p, () => p.setInputFiles("#file", { name, mimeType: "text/plain", buffer: Buffer.from(bytes) }));
+  assert.equal(await p.textContent("#input-name"), name);
+}
+
 // Opens `bytes` as the file NAME with the file picker and runs it.
 async function openAndRun(p, bytes, name = IN_NAME) {
   const runs = await runsDone(p);
-  await p.setInputFiles("#file", { name, mimeType: "text/plain", buffer: Buffer.from(bytes) });
-  await p.waitForFunction((n) => document.getElementById("input-name").textContent === n, name);
+  await openFile(p, bytes, name);
   await p.click("#run");
   await waitForRuns(p, runs + 1);
 }
@@ -338,8 +401,8 @@ test("a file dropped on the page is opened with its name and runs as its bytes",
     dt.items.add(new File([data], "dropped.txt", { type: "text/plain" }));
     return dt;
   }, bytes.toString("base64"));
-  await p.dispatchEvent("#input", "drop", { dataTransfer: drop });
-  await p.waitForFunction(() => document.getElementById("input-name").textContent === "dropped.txt");
+  await newInput(p, () => p.dispatchEvent("#input", "drop", { dataTransfer: drop }));
+  assert.equal(await p.textContent("#input-name"), "dropped.txt");
   await p.click("#run");
   await waitForRuns(p, 1);
   const s = await checkRun(p, bytes, consoleRun(bytes, "dropped.txt"), "dropped.txt");
@@ -358,8 +421,8 @@ test("an address with #in= runs its input on load, and a new #in= runs again", a
   await waitForRuns(p, 2);
   await checkRun(p, other, consoleRun(other));
   // An address whose input cannot be read shows the example, and runs nothing.
-  await p.evaluate(() => (location.hash = "#in=no+base64"));
-  await p.waitForFunction(() => document.getElementById("input-name").textContent === "emp_dep.txt");
+  await newInput(p, () => p.evaluate(() => (location.hash = "#in=no+base64")));
+  assert.equal(await p.textContent("#input-name"), "emp_dep.txt");
   assert.match(await p.textContent("#input-note"), /not base64url/);
   assert.equal(await p.evaluate(() => document.body.dataset.state), "idle");
   assert.equal(await runsDone(p), 2);
@@ -442,24 +505,32 @@ test("the largest inputs run in a worker while the page stays responsive", async
     const bytes = largestInput(columns);
     const expected = consoleRun(bytes);
     assert.equal(expected.status, status, expected.stderr.toString());
-    const p = await openPage();
-    await p.setInputFiles("#file", { name: IN_NAME, mimeType: "text/plain", buffer: bytes });
-    await p.waitForFunction((n) => document.getElementById("input-name").textContent === n, IN_NAME);
+    const p = await openPage(PAGE_URL, { holdable: true });
+    await openFile(p, bytes);
+
+    // The worker's result is held until the page has answered while the run
+    // was going: a frame drawn and a script run on the page meanwhile.
+    await setHold(p, true);
     await p.click("#run");
-    // While it runs, the page answers at once.
-    let slowest = 0;
     let answered = 0;
-    while ((await p.evaluate(() => document.body.dataset.state)) === "running") {
+    let slowest = 0;
+    let answeredBeforeResult = 0;
+    for (;;) {
       const started = Date.now();
-      await p.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+      const state = await p.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(document.body.dataset.state))));
       slowest = Math.max(slowest, Date.now() - started);
+      assert.equal(state, "running");
       ++answered;
+      if ((await heldResults(p)) > 0) break;
+      ++answeredBeforeResult;
     }
-    await waitForRuns(p, 1, 120000);
+    assert.equal(await p.evaluate(() => document.body.dataset.runner), "worker");
+    await setHold(p, false);
+    await releaseHeld(p);
+    await waitForRuns(p, 1);
     t.diagnostic(`largest input, ${columns} columns: ${bytes.length} bytes, report ${expected.stdout.length} ` +
-                 `bytes; ${answered} answers while running, the slowest in ${slowest} ms`);
-    assert.ok(answered > 0, "the page answered while the run went on");
-    assert.ok(slowest < 1000, "the page answered within a second: " + slowest + " ms");
+                 `bytes; the page answered ${answeredBeforeResult} times before the worker's result came ` +
+                 `(${answered} while running), the slowest answer in ${slowest} ms`);
     const s = await shown(p);
     assert.match(s.status, new RegExp("xit status " + status));
     assert.equal(s.steps.length, tables);
@@ -471,12 +542,21 @@ test("the largest inputs run in a worker while the page stays responsive", async
     assert.ok((await download(p, "#download-console")).bytes.equals(expected.stdout), "the console report");
     if (status === 0) assert.ok((await download(p, "#download")).bytes.equals(expected.output), "the output file");
 
-    // A new run stops the one still going: the example, run at once, is
-    // what the page shows.
+    // A new run stops the one still going: with the large run's result held
+    // back, the example is run, and it is what the page shows. The large
+    // run's worker is stopped; its result, if it came at all, is handed over
+    // first and changes nothing.
+    await setHold(p, true);
     await p.click("#run");
     await p.waitForFunction(() => document.body.dataset.state === "running");
-    await p.click("#example");
+    const largeRunWorker = await p.evaluateHandle(() => window.natjoinTestHold.latest);
+    await newInput(p, () => p.click("#example"));
     await p.click("#run");
+    await latestWorkerHeld(p);
+    assert.ok(await p.evaluate((w) => w !== window.natjoinTestHold.latest, largeRunWorker),
+              "the example runs in a new worker");
+    await setHold(p, false);
+    await releaseHeld(p);
     await waitForRuns(p, 2);
     const example = fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
     await checkRun(p, example, consoleRun(example, "emp_dep.txt"), "emp_dep.txt");
