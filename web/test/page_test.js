@@ -23,6 +23,9 @@ const DATA = path.join(ROOT, "tests", "data");
 const IN_NAME = "input.txt";
 const OUT_NAME = "result.txt";
 const BANNER = "-".repeat(17) + "JOIN EREDMENYTABLA" + "-".repeat(18);
+// Every wait is for an event (a run shown, an input taken, a result held);
+// this only ends one that never comes, however busy the machine.
+const HANG_MS = 120000;
 
 // --- the console program ---------------------------------------------------
 
@@ -35,7 +38,7 @@ function consoleRun(bytes, inName = IN_NAME) {
   const dir = fs.mkdtempSync(path.join(scratch, "run-"));
   fs.writeFileSync(path.join(dir, inName), bytes);
   const p = spawnSync(NATJOIN, [inName, OUT_NAME], {
-    cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: 60000, maxBuffer: 1 << 30 });
+    cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: HANG_MS, maxBuffer: 1 << 30 });
   assert.equal(p.error, undefined, String(p.error));
   const out = path.join(dir, OUT_NAME);
   return {
@@ -132,6 +135,7 @@ before(async () => {
     args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
+  context.setDefaultTimeout(HANG_MS);
   await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   context.on("request", (r) => requests.push(r.url()));
   page = await openPage();
@@ -146,9 +150,9 @@ async function runsDone(p) {
 }
 
 // Waits until the page has finished `n` runs in all.
-async function waitForRuns(p, n, timeout = 60000) {
+async function waitForRuns(p, n) {
   await p.waitForFunction((k) => Number(document.body.dataset.runs) >= k && document.body.dataset.state === "done",
-                          n, { timeout });
+                          n);
 }
 
 async function inputsTaken(p) {
