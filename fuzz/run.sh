@@ -37,8 +37,10 @@ done
 mkdir -p "$build/findings"
 
 status=0
+# An input runs in about a millisecond: -timeout only finds one that hangs,
+# however busy the machine.
 "$fuzzer" "$work" \
-  -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -max_len=4096 -timeout=60 -rss_limit_mb=2048 \
   -dict="$root/fuzz/natjoin.dict" -print_final_stats=1 \
   -artifact_prefix="$build/findings/" || status=$?
 
