@@ -150,15 +150,19 @@ main() {
     [[ " ${STAGES[*]} " == *" $stage "* ]] || { echo "run.sh: no stage $stage (${STAGES[*]})" >&2; exit 2; }
   done
   bash tests/deps.sh
+  local started=$SECONDS begun
   for stage in "${stages[@]}"; do
     echo "== $stage: build and tests"
+    begun=$SECONDS
     "build_$stage"
     "test_$stage"
     case "$stage" in
       release) check_release_packages ;;
       wine) check_wine_packages ;;
     esac
+    echo "== $stage: done in $((SECONDS - begun)) s"
   done
+  echo "== every stage passed in $((SECONDS - started)) s"
 }
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
