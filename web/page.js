@@ -324,7 +324,7 @@
     const bytes = inputBytes();
     const name = input.name;
     const id = ++runNumber;
-    // no stop
+    if (document.body.dataset.state === "running") stopWorker();
     document.body.dataset.state = "running";
     const started = performance.now();
     setStatus("Running…", "");

@@ -1,4 +1,4 @@
-#include "konzol.h"
+#include "kimenet.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@ TEST(Kimenet, KeepsBytesUntilFlushedUnlessLineByLine) {
   ASSERT_NE(f, nullptr);
   kimenet k;
   k.cel = f;
-  sorir(k, "ab");
+  szovegsort_ir(k, "ab");
   EXPECT_EQ(tartalom(f), "");
   k.soronkent = true;
-  sorir(k, "cd");
+  szovegsort_ir(k, "cd");
   EXPECT_EQ(tartalom(f), "ab\ncd\n");
   std::fclose(f);
 }
@@ -48,7 +48,7 @@ TEST(Kimenet, AFailedWriteIsRemembered) {
   if (f == nullptr) GTEST_SKIP() << "no /dev/full";
   kimenet k;
   k.cel = f;
-  sorir(k, "x");
+  szovegsort_ir(k, "x");
   EXPECT_FALSE(kiurit(k));
   EXPECT_TRUE(k.hibas);
   EXPECT_NE(k.hibakod, 0);
