@@ -168,12 +168,12 @@ vart_join egyszeru_join(const tabla& bal, const tabla& jobb) {
 
 // What the steps of one run have shown so far.
 struct megfigyeles {
-  std::string_view szoveg;                // the input text
-  std::vector<const tabla*> relaciok;     // the loaded relations
-  int joinok = 0;                         // joins done
-  std::string lepesek;                    // the report's steps, from their cells
-  std::string vegso_tabla;                // the latest table's text
-  std::string vegso_blokk;                // and its result block
+  std::string_view szoveg;             // the input text
+  std::vector<const tabla*> relaciok;  // the loaded relations
+  int joinok = 0;                      // joins done
+  std::string lepesek;                 // the report's steps, from their cells
+  std::string vegso_tabla;             // the latest table's text
+  std::string vegso_blokk;             // and its result block
   // The plain join of the next join's two sides, when they are small enough
   // for it: computed while they are intact.
   bool van_kovetkezo = false;

@@ -13,9 +13,7 @@
 namespace {
 
 // Room for `hely` bytes of text and the zero bytes after them.
-char* szovegnek(std::size_t hely) {
-  return static_cast<char*>(terulet_foglal(hely + kSzovegUtan));
-}
+char* szovegnek(std::size_t hely) { return static_cast<char*>(terulet_foglal(hely + kSzovegUtan)); }
 
 std::string_view lezart(char* szoveg, std::size_t hossz) {
   std::memset(szoveg + hossz, 0, kSzovegUtan);
@@ -78,9 +76,9 @@ int sorszama(std::string_view szoveg, std::size_t poz) {
   // input would cost millions of instructions byte by byte.
   poz = std::min(poz, szoveg.size());
   const char* const s = szoveg.data();
-  int sorok = 1;
+  int sorszam = 1;
   std::size_t p = 0;
-  for (; p + 16 <= poz; p += 16) sorok += std::popcount(bajtkereso::bajtok(s + p, '\n'));
-  for (; p < poz; ++p) sorok += s[p] == '\n';
-  return sorok;
+  for (; p + 16 <= poz; p += 16) sorszam += std::popcount(bajtkereso::bajtok(s + p, '\n'));
+  for (; p < poz; ++p) sorszam += s[p] == '\n';
+  return sorszam;
 }

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-[[noreturn]] inline void nj_ellenorzes_hibas(const char* feltetel, const char* fajl, int sor) {
-  std::fprintf(stderr, "natjoin: belso hiba: %s:%d: nem teljesul: %s\n", fajl, sor, feltetel);
+[[noreturn]] inline void nj_ellenorzes_hibas(const char* feltetel, const char* fajl, int sorszam) {
+  std::fprintf(stderr, "natjoin: belso hiba: %s:%d: nem teljesul: %s\n", fajl, sorszam, feltetel);
   std::abort();
 }
 

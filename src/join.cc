@@ -45,8 +45,8 @@ std::uint64_t nyolc_bajt(const char* p, std::size_t n) {
 }
 
 // Hash of the key, the columns 0 to n-1 of the key reader `o`, eight bytes at
-// a time: the byte-at-a-time hash took 5 of chain9's 150 million
-// instructions.
+// a time: every row of both sides is hashed, so a byte at a time was a
+// noticeable part of a large join.
 std::uint64_t kulcs_hash(const sorolvaso& o, int n) {
   constexpr std::uint64_t kSzorzo = 0x9e3779b97f4a7c15ull;
   if (n == 1) {
@@ -88,7 +88,8 @@ bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
 
 // Refuses a join that would pass a capacity, at the right table's header.
 [[noreturn]] void join_hibas(const tabla& jobb, const std::string& uzenet) {
-  elutasit(kHibasInput, bemenet_neve(), fejlec_sorszama(jobb), "a join nem vegezheto el: " + uzenet);
+  elutasit(kHibasInput, bemenet_neve(), fejlec_sorszama(jobb),
+           "a join nem vegezheto el: " + uzenet);
 }
 
 // Merges the left and the right column lists by name; where equal names meet,
@@ -116,8 +117,7 @@ std::vector<oszlopforras> oszlopfesules(const tabla& bal, const tabla& jobb) {
 std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n) {
   std::size_t meret = 1;
   while (meret < 2 * static_cast<std::size_t>(jobb.sor)) meret <<= 1;
-  // Row numbers fit 16 bits: clearing the chain heads cost as much as a
-  // million of chain9's instructions at 32.
+  // Row numbers fit 16 bits, which halves the chain heads to clear.
   std::vector<std::uint16_t> lanc_eleje(meret, 0);
   std::vector<std::uint16_t> lanc_kovetkezo(static_cast<std::size_t>(jobb.sor), 0);
   sorolvaso jobb_sor = sorolvaso_kezd(jobb, kozos2.data(), n);
@@ -175,11 +175,11 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
       if (std::find(latott.begin(), latott.end(), par) != latott.end()) continue;
       latott.push_back(par);
       if (tipusok.mutat())
-        figyelmeztet(sorszam(),
-                     "a(z) " + std::string(bnev) + " attributum tipusa a ket oldalon mas (" +
-                         irva(bal, j) + ", illetve " + irva(jobb, k) +
-                         "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
-                         "eredmenyben");
+        figyelmeztet(sorszam(), "a(z) " + std::string(bnev) +
+                                    " attributum tipusa a ket oldalon mas (" + irva(bal, j) +
+                                    ", illetve " + irva(jobb, k) +
+                                    "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
+                                    "eredmenyben");
     }
   }
   osszegez(tipusok, megnevezes(jobb) + " tipusban eltero attributumai kozul a fentiek,");

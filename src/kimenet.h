@@ -15,7 +15,8 @@
 
 #include "ellenorzes.h"
 
-// The buffer of a `kimenet` with a destination holds this much.
+// The buffer of a `kimenet` with a destination holds this much: large enough
+// for few writes, small enough for few page faults.
 constexpr std::size_t kPuffer = 1 << 16;
 
 // Room that every fast write may use past the bytes it keeps.

@@ -34,8 +34,8 @@ constexpr std::string_view kSugo =
 // Writes the refusal as one line on standard error.
 int elutasitas(const hiba& h, const std::string& be_nev) {
   kiurit(konzol);
-  const std::string sor = hibasor(h, be_nev);
-  std::fwrite(sor.data(), 1, sor.size(), stderr);
+  const std::string szovegsor = hibasor(h, be_nev);
+  std::fwrite(szovegsor.data(), 1, szovegsor.size(), stderr);
   return h.kod;
 }
 

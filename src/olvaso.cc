@@ -146,9 +146,9 @@ void fejlec_figyelmeztetesei(const fejlec& f) {
                      joinban + " all");
   } else if (f.nev != joinban) {
     figyelmeztet(sorszam(), "a relacioblokk neve " + f.nev + ", de a join sorban ezen a helyen " +
-                              joinban +
-                              " all: a blokkok a fajlbeli sorrendjukben toltodnek be, a nevuktol "
-                              "fuggetlenul");
+                                joinban +
+                                " all: a blokkok a fajlbeli sorrendjukben toltodnek be, a nevuktol "
+                                "fuggetlenul");
   }
   std::string uresek;
   for (std::size_t k = 0; k < f.nevek.size(); ++k) {
@@ -158,7 +158,7 @@ void fejlec_figyelmeztetesei(const fejlec& f) {
   }
   if (!uresek.empty())
     figyelmeztet(sorszam(), "ures attributumnev a fejlecben (" + uresek +
-                              " oszlop): dupla vesszo, vagy vesszo a zaro zarojel elott?");
+                                " oszlop): dupla vesszo, vagy vesszo a zaro zarojel elott?");
 }
 
 // The warning of a data row whose number of values is not the number of the

@@ -25,14 +25,14 @@ enum class fuggo {
 
 // The input being read, and where the reader stands in it.
 struct folyam {
-  std::string nev;                      // the input file, as messages name it
-  std::string_view szoveg;              // the input text (bemenet.h)
-  std::size_t poz = 0;                  // the next byte to read
-  std::size_t utolso = 0;               // the last byte read, for line numbers
-  std::size_t fej_kezd = 0;             // where the pending header begins
-  fuggo fejlec = fuggo::nincs;          // the pending header
-  int blokkszam = 0;                    // relation blocks loaded so far
-  std::vector<std::string> join_nevek;  // the names on the join line
+  std::string nev;                        // the input file, as messages name it
+  std::string_view szoveg;                // the input text (bemenet.h)
+  std::size_t poz = 0;                    // the next byte to read
+  std::size_t utolso = 0;                 // the last byte read, for line numbers
+  std::size_t fej_kezd = 0;               // where the pending header begins
+  fuggo fejlec = fuggo::nincs;            // the pending header
+  int blokkszam = 0;                      // relation blocks loaded so far
+  std::vector<std::string> join_nevek;    // the names on the join line
   bool csak_elso_figyelmeztetes = false;  // one warning has explained all the others
 };
 

@@ -23,7 +23,7 @@ std::vector<std::string> platform_indit(int argc, char** argv) {
 #ifdef __GLIBC__
   // Freed memory stays with the program for the next join to reuse: glibc
   // would give large blocks back at once, and each join would fault its
-  // tables in anew (chain9: 533 page faults a run, 190 with this).
+  // tables in anew.
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif

@@ -86,10 +86,10 @@ int begepelt_bajt() {
   if (!bemenet_terminal()) return std::getchar();
   // The console gives whole lines of wide characters; they are handed out as
   // UTF-8 bytes. A line that starts with Ctrl-Z ends the input.
-  static std::string sor;
+  static std::string szovegsor;
   static std::size_t poz = 0;
   static bool vege = false;
-  while (poz == sor.size()) {
+  while (poz == szovegsor.size()) {
     if (vege) return EOF;
     wchar_t puffer[4096];
     DWORD n = 0;
@@ -98,10 +98,10 @@ int begepelt_bajt() {
       vege = true;
       return EOF;
     }
-    sor = utf8(std::wstring(puffer, n));
+    szovegsor = utf8(std::wstring(puffer, n));
     poz = 0;
   }
-  return static_cast<unsigned char>(sor[poz++]);
+  return static_cast<unsigned char>(szovegsor[poz++]);
 }
 
 std::string begepelt_nev(std::string nev) {
@@ -148,7 +148,8 @@ bool olvasasra_nyit(const std::string& nev, fajlkezelo& f, std::string& hiba) {
 std::uint64_t ismert_meret(const fajlkezelo& f) {
   HANDLE h = reinterpret_cast<HANDLE>(f.h);
   LARGE_INTEGER meret;
-  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &meret) || meret.QuadPart <= 0) return 0;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &meret) || meret.QuadPart <= 0)
+    return 0;
   return static_cast<std::uint64_t>(meret.QuadPart);
 }
 

@@ -11,7 +11,8 @@ std::string_view ertek(const tabla& t, int r, int k) {
   if (r >= t.sor || k >= t.oszlop) return "";
   if (t.fajta == tablafajta::relacio) {
     const std::size_t lepes = static_cast<std::size_t>(t.oszlop) + 1;
-    return ertek_hatarokbol(t.szoveg.data(), t.hatarok + static_cast<std::size_t>(r - 1) * lepes + k);
+    return ertek_hatarokbol(t.szoveg.data(),
+                            t.hatarok + static_cast<std::size_t>(r - 1) * lepes + k);
   }
   const std::size_t i = static_cast<std::size_t>(r - 1) * t.forrasok.size();
   if (t.fajta != tablafajta::join || i >= t.forrassorok.size() ||

@@ -24,7 +24,8 @@ inline void ertek_ir(irohely& h, std::string_view v) {
 // Writes the value `v`, known to be short, as `ertek_ir` does but without
 // looking at its length.
 inline void rovid_erteket_ir(irohely& h, std::string_view v) {
-  NJ_ELLENORIZ(v.size() <= kRovidErtek && static_cast<std::size_t>(h.vege - h.p) >= v.size() + kRahagyas);
+  NJ_ELLENORIZ(v.size() <= kRovidErtek &&
+               static_cast<std::size_t>(h.vege - h.p) >= v.size() + kRahagyas);
   std::memcpy(h.p, v.data(), kRovidErtek);
   h.p += v.size();
 }
@@ -62,7 +63,8 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
     // Value k and the separator after it: one blank after the first value on
     // the console.
     auto ertekkel = [&](int k, std::size_t utana) {
-      const std::string_view v = egy_forras ? egy_forras_erteke(ertekek, sor, k) : ertek(ertekek, k);
+      const std::string_view v =
+          egy_forras ? egy_forras_erteke(ertekek, sor, k) : ertek(ertekek, k);
       if (rovidek) {
         rovid_erteket_ir(h, v);
       } else if (v.size() <= kRovidErtek) [[likely]] {

@@ -71,14 +71,13 @@ TEST(Nevbeolvas, Refusals) {
 
 // The reader's example: two of three blocks loaded, the third header pending.
 TEST(Feltolt, LoadsBlocksInFileOrder) {
-  olvasast_kezd("be.txt", szoveget_betolt(
-                             "JOIN(item,store)\n"
-                "item(id int, label char(20), storeno int)\n"
-                "1,apple,10\n2,pear,20\n3,plum,10\n"
-                "store(storeno int, area char(10))\n"
-                "10,north\n20,south\n"
-                "extra(code int, storeno int)\n"
-                "100,10\n"));
+  olvasast_kezd("be.txt", szoveget_betolt("JOIN(item,store)\n"
+                                          "item(id int, label char(20), storeno int)\n"
+                                          "1,apple,10\n2,pear,20\n3,plum,10\n"
+                                          "store(storeno int, area char(10))\n"
+                                          "10,north\n20,south\n"
+                                          "extra(code int, storeno int)\n"
+                                          "100,10\n"));
   std::array<std::string, kMaxNev + 1> nevek;
   ASSERT_EQ(nevbeolvas(nevek), 2);
   EXPECT_EQ(nevek[1], "item");
