@@ -46,10 +46,10 @@ void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev
   std::string ok;
   const csere_hiba h = csere_nyit(f.fajl, ki_nev, ok);
   if (h != csere_hiba::nincs) kimenet_hibas(f, kOkok[static_cast<int>(h)], ok);
-  f.ki.cel = csere_folyama(f.fajl);
+  kimenet_cel(f.ki, csere_folyama(f.fajl), false);
   ir(f.ki, szoveg);
   sorvege(f.ki);
-  if (f.ki.hibas) irasi_hiba(f, std::strerror(f.ki.hibakod));
+  if (hibakod(f.ki) != 0) irasi_hiba(f, std::strerror(hibakod(f.ki)));
 }
 
 void eredmenyblokk(kimenet& ki, const tabla& t) {
@@ -72,11 +72,11 @@ void ment(eredmenyfajl& f, const tabla& t) {
 void eredmenyt_ir(eredmenyfajl& f, const tabla& t) {
   kimenet& ki = f.ki;
   eredmenyblokk(ki, t);
-  if (!kiurit(ki)) irasi_hiba(f, std::strerror(ki.hibakod));
+  if (!kiurit(ki)) irasi_hiba(f, std::strerror(hibakod(ki)));
 }
 
 void lezar(eredmenyfajl& f) {
-  f.ki.cel = nullptr;
+  kimenet_cel(f.ki, nullptr, false);
   bool foglalt = false;
   const std::string ok = csere_befejez(f.fajl, foglalt);
   if (foglalt)

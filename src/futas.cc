@@ -19,7 +19,7 @@ void lepest_jelez(const futas_beallitas& b, std::string_view cim, const tabla& t
 
 }  // namespace
 
-bool szal_erdemes() { return !konzol.soronkent && std::thread::hardware_concurrency() > 1; }
+bool szal_erdemes() { return !soronkent(konzol) && std::thread::hardware_concurrency() > 1; }
 
 int relaciokat_betolt(const std::string& nev, std::string_view szoveg,
                       std::array<std::string, kMaxNev + 1>& nevek, std::vector<tabla>& tablak,

@@ -22,6 +22,7 @@ constexpr std::size_t kPuffer = 1 << 16;
 // Room that every fast write may use past the bytes it keeps.
 constexpr std::size_t kRahagyas = 16;
 
+// Only this unit reads or writes the fields.
 struct kimenet {
   std::FILE* cel = nullptr;  // where the bytes go; null keeps them all in the buffer
   std::string puffer;        // bytes [0, hossz) wait to be written; the rest is room
@@ -31,11 +32,29 @@ struct kimenet {
   int hibakod = 0;
 };
 
+// Sends the bytes to `cel` from now on (null: keeps them in the buffer),
+// flushed at every line end when `soronkent`.
+inline void kimenet_cel(kimenet& k, std::FILE* cel, bool soronkent) {
+  k.cel = cel;
+  k.soronkent = soronkent;
+}
+
+// Whether `k` is flushed at every line end.
+inline bool soronkent(const kimenet& k) { return k.soronkent; }
+
 // The bytes that wait in the buffer.
 inline std::string_view tartalom(const kimenet& k) { return {k.puffer.data(), k.hossz}; }
 
 // Writes out what the buffer holds. Returns false once any write has failed.
 bool kiurit(kimenet& k);
+
+// The errno of the first write that failed, 0 while none has.
+inline int hibakod(const kimenet& k) { return k.hibas ? k.hibakod : 0; }
+
+// After a line: flushes in line mode.
+inline void sor_utan(kimenet& k) {
+  if (k.soronkent) kiurit(k);
+}
 
 // Copies n bytes; short texts, the common case, without a call.
 inline void masol_rovid(char* ide, const char* innen, std::size_t n) {
@@ -67,7 +86,7 @@ inline void ir(kimenet& k, std::string_view s) {
 // Ends a line, and flushes in line mode.
 inline void sorvege(kimenet& k) {
   ir(k, "\n");
-  if (k.soronkent) kiurit(k);
+  sor_utan(k);
 }
 
 // Writes `s` and ends the line.
@@ -76,7 +95,9 @@ inline void szovegsort_ir(kimenet& k, std::string_view s) {
   sorvege(k);
 }
 
-// Where a fast writer stands: the next byte goes to `p`; the room ends at `vege`.
+// Where a fast writer stands: the next byte goes to `p`; the room ends at
+// `vege`. The writer stores bytes at `p`, and the slack past them, and moves
+// `p` on over the bytes it keeps.
 struct irohely {
   char* p;
   char* vege;

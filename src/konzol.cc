@@ -7,10 +7,7 @@
 
 kimenet konzol;
 
-void konzol_indit() {
-  konzol.cel = stdout;
-  konzol.soronkent = kimenet_terminal();
-}
+void konzol_indit() { kimenet_cel(konzol, stdout, kimenet_terminal()); }
 
 std::string szot_olvas() {
   kiurit(konzol);

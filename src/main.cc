@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   if (!kiurit(konzol))
     return elutasitas(
         {kHibasOutput, "", 0,
-         std::string("a konzolra iras nem sikerult: ") + std::strerror(konzol.hibakod)},
+         std::string("a konzolra iras nem sikerult: ") + std::strerror(hibakod(konzol))},
         be_nev);
   return 0;
 }

@@ -81,7 +81,7 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
     if (vesszovel && n > 0) --h.p;
     bajtot_ir(h, '\n');
     rogzit(ki, h);
-    if (ki.soronkent) kiurit(ki);
+    sor_utan(ki);
   }
 }
 
@@ -120,7 +120,7 @@ bool futamokban_ir(kimenet& ki, const tabla& t, int n) {
     if (fdb > 0) --h.p;
     bajtot_ir(h, '\n');
     rogzit(ki, h);
-    if (ki.soronkent) kiurit(ki);
+    sor_utan(ki);
   }
   return true;
 }
@@ -136,7 +136,7 @@ void kiir(const tabla& t) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
   if (t.sor > 0) {
     fejsort_kiir(t, n);
-    if (konzol.soronkent) kiurit(konzol);
+    sor_utan(konzol);
   }
   adatsorokat_ir<false>(konzol, t, n);
 }
