@@ -1,18 +1,18 @@
 // libFuzzer target: one whole natjoin run in memory on arbitrary bytes.
 //
-// The bytes are the input file. The run is the program's own: the reader
-// loads the relation blocks that the join line counts, the joins go from left
-// to right with the two result tables taking turns (the target emptied before
-// every join after the first), and the writer puts the input's copy and the
-// result block into a buffer. A refusal (`hiba`) is a normal outcome; anything
-// else that escapes, a sanitizer report or a broken check below is a finding.
+// The bytes are the input file, and the run is the program's own (futtat):
+// the output file's text gathers in a buffer, the console report in
+// `konzol`. A refusal (`hiba`) is a normal outcome; anything else that
+// escapes, a sanitizer report, a broken precondition or a broken check below
+// is a finding.
 //
-// The checks read the tables only through `ertek`, `sor`, `oszlop` and `fej`:
-// every table within its capacity; every loaded value a piece of the input
-// without white space or an opening parenthesis; each printed table and the
-// result block exactly what the cells give; and, when the tables are small
-// enough, each join equal to a plain nested-loop join with the column merge,
-// refused exactly when it would pass a capacity.
+// The checks read the tables only through `ertek`, `sor` and `oszlop`, as
+// each step of the run shows them: every table within its capacity; every
+// loaded value a piece of the input without white space or an opening
+// parenthesis; the console report and the output file exactly what the
+// cells give; and, when the tables are small enough, each join equal to a
+// plain nested-loop join with the column merge, refused exactly when it
+// would pass a capacity.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +21,14 @@
 #include <string_view>
 #include <vector>
 
+#include "bemenet.h"
+#include "eredmeny.h"
 #include "figyelmeztetes.h"
+#include "futas.h"
+#include "hiba.h"
 #include "join.h"
 #include "konzol.h"
-#include "relations.h"
-#include "result.h"
+#include "tabla.h"
 
 namespace {
 
@@ -33,13 +36,13 @@ void kell(bool feltetel) {
   if (!feltetel) __builtin_trap();
 }
 
-// Within the capacity, one name per column, names without white space, and
-// every cell outside the rows and columns in use empty.
+// Within the capacity, names without white space, and every cell outside
+// the rows and columns in use empty.
 void tabla_rendben(const tabla& t) {
   kell(t.sor >= 1 && t.sor <= kMaxSor);
   kell(t.oszlop >= 1 && t.oszlop <= kMaxOszlop);
   for (int k = 0; k < t.oszlop; ++k)
-    for (unsigned char c : ertek(t, 0, k)) kell(!ures(c));
+    for (unsigned char c : ertek(t, 0, k)) kell(!terkoz(c));
   kell(ertek(t, 0, t.oszlop).empty());
   kell(ertek(t, t.sor, 0).empty());
   if (t.sor > 1) kell(ertek(t, 1, t.oszlop).empty());
@@ -47,22 +50,22 @@ void tabla_rendben(const tabla& t) {
 
 // Every value of a table is a run of bytes of the input text, and a data
 // row's word holds no white space and no opening parenthesis.
-void ertekek_rendben(const tabla& t) {
+void ertekek_rendben(const tabla& t, std::string_view szoveg) {
   const std::less_equal<const char*> le;
-  const char* eleje = inp.szoveg.data();
-  const char* vege = eleje + inp.szoveg.size();
+  const char* eleje = szoveg.data();
+  const char* vege = eleje + szoveg.size();
   for (int r = 1; r < t.sor; ++r) {
     for (int k = 0; k < t.oszlop; ++k) {
       const std::string_view v = ertek(t, r, k);
       if (v.empty()) continue;
       kell(le(eleje, v.data()) && le(v.data() + v.size(), vege));
-      for (unsigned char c : v) kell(!ures(c) && c != '(');
+      for (unsigned char c : v) kell(!terkoz(c) && c != '(');
     }
   }
 }
 
 // The console text of a table: each cell, one blank after column 0 and five
-// after the others, then an end of line.
+// after the others, then a line end.
 std::string tablaszoveg(const tabla& t) {
   std::string s;
   for (int r = 0; r < t.sor; ++r) {
@@ -75,10 +78,23 @@ std::string tablaszoveg(const tabla& t) {
   return s;
 }
 
-void kiir_ellenoriz(const tabla& t) {
-  const std::size_t elotte = konzol.hossz;
-  kiir(t);
-  kell(tartalom(konzol).substr(elotte) == tablaszoveg(t));
+// The result block: the separator, "result(" with the re-spaced names, and
+// one line of comma-separated values per data row.
+std::string blokkszoveg(const tabla& t) {
+  std::string s = "\nresult(";
+  for (int k = 0; k < t.oszlop; ++k) {
+    if (k > 0) s += ", ";
+    s += ujratagol(ertek(t, 0, k));
+  }
+  s += ")\n";
+  for (int r = 1; r < t.sor; ++r) {
+    for (int k = 0; k < t.oszlop; ++k) {
+      if (k > 0) s += ',';
+      s += ertek(t, r, k);
+    }
+    s += '\n';
+  }
+  return s;
 }
 
 // A plain nested-loop join of two tables: the expected rows (cells in merged
@@ -86,7 +102,7 @@ void kiir_ellenoriz(const tabla& t) {
 struct vart_join {
   bool elutasit = false;
   std::vector<std::string> fej;
-  std::vector<std::vector<std::string_view>> sorok;
+  std::vector<std::vector<std::string>> sorok;
 };
 
 // Three-way order of two names, byte by byte as unsigned values, a prefix
@@ -111,7 +127,7 @@ void fesul(const std::vector<std::string>& bal, std::size_t i, const std::vector
   fesul(bal, i + (r <= 0), jobb, k + (r >= 0), ki);
 }
 
-std::vector<std::string> fejlec(const tabla& t) {
+std::vector<std::string> fejlece(const tabla& t) {
   std::vector<std::string> ki;
   for (int k = 0; k < t.oszlop; ++k) ki.emplace_back(ertek(t, 0, k));
   return ki;
@@ -119,8 +135,8 @@ std::vector<std::string> fejlec(const tabla& t) {
 
 vart_join egyszeru_join(const tabla& bal, const tabla& jobb) {
   vart_join v;
-  const std::vector<std::string> bf = fejlec(bal);
-  const std::vector<std::string> jf = fejlec(jobb);
+  const std::vector<std::string> bf = fejlece(bal);
+  const std::vector<std::string> jf = fejlece(jobb);
   std::vector<std::pair<int, int>> parok;
   for (int j = 0; j < bal.oszlop; ++j)
     for (int k = 0; k < jobb.oszlop; ++k)
@@ -141,109 +157,104 @@ vart_join egyszeru_join(const tabla& bal, const tabla& jobb) {
         v.elutasit = true;
         return v;
       }
-      std::vector<std::string_view> sor;
+      std::vector<std::string> sor;
       for (const auto& [jobbrol, o] : oszlopok)
-        sor.push_back(jobbrol ? ertek(jobb, b, o) : ertek(bal, a, o));
+        sor.emplace_back(jobbrol ? ertek(jobb, b, o) : ertek(bal, a, o));
       v.sorok.push_back(std::move(sor));
     }
   }
   return v;
 }
 
-void join_ellenoriz(const tabla& bal, const tabla& jobb, tabla& cel) {
-  // The plain join costs rows x rows; it is skipped for larger tables.
-  const bool kicsi = static_cast<long>(bal.sor) * jobb.sor <= 50000;
-  vart_join v;
-  if (kicsi) v = egyszeru_join(bal, jobb);
-  try {
-    join(bal, jobb, cel);
-  } catch (const hiba&) {
-    kell(!kicsi || v.elutasit);
-    throw;
-  }
-  tabla_rendben(cel);
-  ertekek_rendben(cel);
-  if (!kicsi) return;
-  kell(!v.elutasit);
-  kell(fejlec(cel) == v.fej);
-  kell(cel.sor == 1 + static_cast<int>(v.sorok.size()));
-  for (int r = 1; r < cel.sor; ++r)
-    for (int k = 0; k < cel.oszlop; ++k) kell(ertek(cel, r, k) == v.sorok[r - 1][k]);
+// What the steps of one run have shown so far.
+struct megfigyeles {
+  std::string_view szoveg;             // the input text
+  std::vector<const tabla*> relaciok;  // the loaded relations
+  int joinok = 0;                      // joins done
+  std::string lepesek;                 // the report's steps, from their cells
+  std::string vegso_tabla;             // the latest table's text
+  std::string vegso_blokk;             // and its result block
+  // The plain join of the next join's two sides, when they are small enough
+  // for it: computed while they are intact.
+  bool van_kovetkezo = false;
+  vart_join kovetkezo;
+};
+
+void kovetkezot_var(megfigyeles& m, const tabla& bal, const tabla& jobb) {
+  m.van_kovetkezo = static_cast<long>(bal.sor) * jobb.sor <= 50000;
+  if (m.van_kovetkezo) m.kovetkezo = egyszeru_join(bal, jobb);
 }
 
-// The result block: the separator, "result(" with the re-spaced names, and
-// one line of comma-separated values per data row.
-std::string blokkszoveg(const tabla& t) {
-  std::string s = "\nresult(";
-  for (int k = 0; k < t.oszlop; ++k) {
-    if (k > 0) s += ", ";
-    s += ujratagol(ertek(t, 0, k));
-  }
-  s += ")\n";
-  for (int r = 1; r < t.sor; ++r) {
-    for (int k = 0; k < t.oszlop; ++k) {
-      if (k > 0) s += ',';
-      s += ertek(t, r, k);
+void lepest_ellenoriz(void* adat, const lepes& l) {
+  megfigyeles& m = *static_cast<megfigyeles*>(adat);
+  const tabla& t = *l.t;
+  tabla_rendben(t);
+  ertekek_rendben(t, m.szoveg);
+  if (l.bal == nullptr) {
+    m.relaciok.push_back(&t);
+    // The first join takes relations 1 and 2, which stay as they are.
+    if (m.relaciok.size() == 2) kovetkezot_var(m, *m.relaciok[0], *m.relaciok[1]);
+  } else {
+    ++m.joinok;
+    kell(l.jobb == m.relaciok[static_cast<std::size_t>(m.joinok)]);
+    if (m.van_kovetkezo) {
+      kell(!m.kovetkezo.elutasit);
+      kell(fejlece(t) == m.kovetkezo.fej);
+      kell(t.sor == 1 + static_cast<int>(m.kovetkezo.sorok.size()));
+      for (int r = 1; r < t.sor; ++r)
+        for (int k = 0; k < t.oszlop; ++k) kell(ertek(t, r, k) == m.kovetkezo.sorok[r - 1][k]);
     }
-    s += '\n';
+    m.van_kovetkezo = false;
+    const std::size_t jobb = static_cast<std::size_t>(m.joinok) + 1;
+    if (jobb < m.relaciok.size()) kovetkezot_var(m, t, *m.relaciok[jobb]);
   }
-  return s;
-}
-
-void futas(const std::uint8_t* adat, std::size_t meret) {
-  inp_szovegbol("fuzz.txt", std::string(reinterpret_cast<const char*>(adat), meret));
-
-  std::array<std::string, kMaxNev + 1> nevek;
-  const int n = nevbeolvas(nevek);
-  kell(n >= 1 && n <= kMaxNev);
-  std::vector<tabla> tablak(n + 2);
-  elofeltolt();
-  for (int j = 1; j <= n; ++j) {
-    feltolt(tablak[j - 1]);
-    tabla_rendben(tablak[j - 1]);
-    ertekek_rendben(tablak[j - 1]);
-    kiir_ellenoriz(tablak[j - 1]);
-  }
-
-  const tabla* vegso = &tablak[0];
-  for (int j = 2; j <= n; ++j) {
-    tabla& cel = vegso == &tablak[n] ? tablak[n + 1] : tablak[n];
-    urit(cel);
-    join_ellenoriz(*vegso, tablak[j - 1], cel);
-    vegso = &cel;
-  }
-  kiir_ellenoriz(*vegso);
-
-  // The output file: the input's copy, one more line end, the result block.
-  kimenet ki;
-  ki.cel = nullptr;
-  ir(ki, inp.szoveg);
-  sorvege(ki);
-  eredmenyblokk(ki, *vegso);
-  const std::string_view kimeneti = tartalom(ki);
-  kell(kimeneti.substr(0, meret) == std::string_view(reinterpret_cast<const char*>(adat), meret));
-  kell(kimeneti.substr(meret, 1) == "\n");
-  kell(kimeneti.substr(meret + 1) == blokkszoveg(*vegso));
+  m.vegso_tabla = tablaszoveg(t);
+  m.lepesek += std::string(l.cim) + "\n" + m.vegso_tabla + "\n\n";
+  // The final table is the last join's, or the only relation's.
+  if (l.bal != nullptr || m.relaciok.size() == 1) m.vegso_blokk = blokkszoveg(t);
 }
 
 // A warning is one line of text.
-void figyelmeztetes_ellenoriz(int, const std::string& sor) {
-  kell(sor.size() > 1 && sor.find('\n') == sor.size() - 1);
+void figyelmeztetes_ellenoriz(int, const std::string& szovegsor) {
+  kell(szovegsor.size() > 1 && szovegsor.find('\n') == szovegsor.size() - 1);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t meret) {
+  const std::string_view bajtok(reinterpret_cast<const char*>(adat), meret);
   figyelmeztetes_kiiro = figyelmeztetes_ellenoriz;
-  konzol.cel = nullptr;
-  konzol.hossz = 0;
+  konzol = kimenet{};
+  kimenet kimeneti;
+  megfigyeles m;
+  m.szoveg = szoveget_betolt(bajtok);
   try {
-    futas(adat, meret);
+    futtat({"fuzz.txt", "ki.txt", &kimeneti, false, lepest_ellenoriz, &m}, m.szoveg);
   } catch (const hiba& h) {
-    // A refusal of the input: exit status 2 and one line of text.
+    // A refusal of the input: exit status 2 and one line of text, after the
+    // report up to it. A join is refused exactly when the plain join passes
+    // a capacity.
     kell(h.kod == kHibasInput);
     kell(!h.uzenet.empty() && h.uzenet.find('\n') == std::string::npos);
+    const std::string_view jelentes = tartalom(konzol);
+    kell(jelentes.empty() || jelentes.substr(0, 11) == "J O I N : \n");
+    kell(jelentes.size() >= m.lepesek.size() &&
+         jelentes.substr(jelentes.size() - m.lepesek.size()) == m.lepesek);
+    if (h.uzenet.rfind("a join nem vegezheto el", 0) == 0 && m.van_kovetkezo)
+      kell(m.kovetkezo.elutasit);
+    return 0;
   }
-  konzol.hossz = 0;
+  // The report: the echo, the steps, the final block and the closing line.
+  const std::string farok = m.lepesek + "-----------------JOIN EREDMENYTABLA------------------\n" +
+                            m.vegso_tabla + "\nProgram vege, az eredmeny a(z) ki.txt fajlban " +
+                            "keletkezett.\n\n";
+  const std::string_view jelentes = tartalom(konzol);
+  kell(jelentes.substr(0, 11) == "J O I N : \n");
+  kell(jelentes.size() >= farok.size() && jelentes.substr(jelentes.size() - farok.size()) == farok);
+  // The output file: the input's copy, one more line end, the result block.
+  const std::string_view kimenet_szoveg = tartalom(kimeneti);
+  kell(kimenet_szoveg.substr(0, meret) == bajtok);
+  kell(kimenet_szoveg.substr(meret, 1) == "\n");
+  kell(kimenet_szoveg.substr(meret + 1) == m.vegso_blokk);
   return 0;
 }

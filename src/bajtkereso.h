@@ -1,9 +1,9 @@
-// The reader's byte finders, private to the relations unit: the ends of a
-// word, and one byte (a data row's commas, the line feeds). They look at 16
-// bytes at a time and report what they find there as a bit mask (bit i for
-// byte i), with SSE2 on x86-64, whose every processor has it, and with a plain
-// loop elsewhere. Finding a row's commas in one pass of masks took the chain9
-// benchmark's reader from 27 to 20 million instructions (callgrind).
+// The byte finders of the reader and of the line count: the ends of a word,
+// and one byte (a data row's commas, the line feeds). They look at 16 bytes
+// at a time and report what they find there as a bit mask (bit i for byte
+// i), with SSE2 on x86-64, whose every processor has it, and with a plain
+// loop elsewhere: the reader looks at every byte of the input, and a mask
+// finds a row's commas in one pass.
 // Precondition: 16 bytes readable from the block's start, even past the
 // text's end (the input text is followed by `kSzovegUtan` bytes).
 #pragma once

@@ -2,28 +2,28 @@
 
 #include <cstdio>
 
+#include "olvaso.h"
 #include "platform.h"
 
 namespace {
 
-void hibakimenetre(int, const std::string& sor) {
-  const std::string kiirt = megjelenitett(sor, true);
+void hibakimenetre(int, const std::string& szovegsor) {
+  const std::string kiirt = megjelenitett(szovegsor, true);
   std::fwrite(kiirt.data(), 1, kiirt.size(), stderr);
 }
 
 }  // namespace
 
-void (*figyelmeztetes_kiiro)(int sorszam, const std::string& sor) = hibakimenetre;
-bool tobbi_elhallgatva = false;
+void (*figyelmeztetes_kiiro)(int sorszam, const std::string& szovegsor) = hibakimenetre;
 
-void figyelmeztet(const std::string& fajl, int sor, std::string_view szoveg) {
-  if (tobbi_elhallgatva) return;
-  figyelmeztetes_kiiro(sor, "natjoin: " + fajl + ":" + std::to_string(sor) +
-                                ": figyelmeztetes: " + std::string(szoveg) + "\n");
+void figyelmeztet(int sorszam, std::string_view szoveg) {
+  if (figyelmeztetesek_lezarva()) return;
+  figyelmeztetes_kiiro(sorszam, "natjoin: " + bemenet_neve() + ":" + std::to_string(sorszam) +
+                                    ": figyelmeztetes: " + std::string(szoveg) + "\n");
 }
 
-void osszegez(const std::string& fajl, const szamlalo& sz, std::string_view mi) {
-  if (sz.db <= 3 || tobbi_elhallgatva) return;
-  figyelmeztetes_kiiro(0, "natjoin: " + fajl + ": figyelmeztetes: " + std::string(mi) + " es meg " +
-                              std::to_string(sz.db - 3) + " hasonlo sor\n");
+void osszegez(const szamlalo& sz, std::string_view mi) {
+  if (sz.db <= 3 || figyelmeztetesek_lezarva()) return;
+  figyelmeztetes_kiiro(0, "natjoin: " + bemenet_neve() + ": figyelmeztetes: " + std::string(mi) +
+                              " es meg " + std::to_string(sz.db - 3) + " hasonlo sor\n");
 }

@@ -10,17 +10,12 @@
 #include <string>
 #include <string_view>
 
-// Where the lines go: standard error, unless a caller sets another. It gets
-// each line with the input line it names (0 for a line that counts).
-extern void (*figyelmeztetes_kiiro)(int sorszam, const std::string& sor);
+// Where the lines go: standard error, unless a front end sets another. It
+// gets each line with the input line it names (0 for a line that counts).
+extern void (*figyelmeztetes_kiiro)(int sorszam, const std::string& szovegsor);
 
-// Set when a warning explains all that would follow (a file that is not
-// single-byte text makes every row and header look wrong): no further
-// warning is shown until it is cleared.
-extern bool tobbi_elhallgatva;
-
-// Shows a warning about line `sor` of the input file `fajl`.
-void figyelmeztet(const std::string& fajl, int sor, std::string_view szoveg);
+// Shows a warning about line `sorszam` of the input file.
+void figyelmeztet(int sorszam, std::string_view szoveg);
 
 // Counts the warnings of one kind for one relation.
 struct szamlalo {
@@ -31,4 +26,4 @@ struct szamlalo {
 
 // After the last one of a kind: the line that counts those not shown, if any,
 // "natjoin: FILE: figyelmeztetes: MI es meg N hasonlo sor".
-void osszegez(const std::string& fajl, const szamlalo& sz, std::string_view mi);
+void osszegez(const szamlalo& sz, std::string_view mi);

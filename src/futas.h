@@ -1,20 +1,19 @@
-// The run, from the input that `inp` holds to the console report and the
-// output file, shared by the console program and the web page: it loads the
-// relations that the join line counts and prints each, joins them from left
-// to right with two result tables taking turns, prints every intermediate
-// result and the final one, and writes the input's copy and the `result`
-// block.
-//
-// The console report may be printed on a second thread while the run goes
-// on: the printer takes the tables in order, and a result table is emptied
-// for its next join only once it has been printed.
+// The run, from an input text to the console report and the output file,
+// shared by the console program and the web page: it loads the relations that
+// the join line counts and prints each, joins them from left to right with two
+// result tables taking turns, prints every intermediate result and the final
+// one, and writes the input's copy and the `result` block. It is the only code
+// that sets the order of loading and joining.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "konzol.h"
-#include "relations.h"
+#include "kimenet.h"
+#include "tabla.h"
 
 // A table the console report shows, as a front end may show it too: a loaded
 // relation, or the join of `bal` and `jobb`.
@@ -41,6 +40,16 @@ struct futas_beallitas {
 // report that is not flushed line by line to a terminal.
 bool szal_erdemes();
 
-// Runs the join over `inp`, opened already. A refusal is thrown as a `hiba`
-// once the console report up to it has been printed.
-void futtat(const futas_beallitas& b);
+// Runs the join over `szoveg`, the input text (bemenet.h) of the file
+// `b.be_nev`. A refusal is thrown as a `hiba` once the console report up to
+// it has been printed.
+void futtat(const futas_beallitas& b, std::string_view szoveg);
+
+// The loading half of the run: reads `szoveg` as the input file `nev`, the
+// join line's names into slots 1 to n of `nevek`, and makes `tablak` the
+// run's pool: relations 1 to n, loaded in file order, then the two result
+// tables. Calls `betoltve(0)` once the names are read, then `betoltve(j)`
+// after relation j. Returns n.
+int relaciokat_betolt(const std::string& nev, std::string_view szoveg,
+                      std::array<std::string, kMaxNev + 1>& nevek, std::vector<tabla>& tablak,
+                      const std::function<void(int)>& betoltve);

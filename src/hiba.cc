@@ -10,8 +10,8 @@ void elutasit(int kod, std::string fajl, int sorszam, std::string uzenet) {
 
 std::string hibasor(hiba h, const std::string& be_nev) {
   if (h.fajl.empty() && h.kod == kHibasInput) h.fajl = be_nev;
-  std::string sor = "natjoin: ";
+  std::string szovegsor = "natjoin: ";
   if (!h.fajl.empty())
-    sor += h.fajl + (h.sorszam > 0 ? ":" + std::to_string(h.sorszam) : "") + ": ";
-  return megjelenitett(sor + h.uzenet, true) + "\n";
+    szovegsor += h.fajl + (h.sorszam > 0 ? ":" + std::to_string(h.sorszam) : "") + ": ";
+  return megjelenitett(szovegsor + h.uzenet, true) + "\n";
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "figyelmeztetes.h"
-#include "relations.h"
+#include "hiba.h"
+#include "olvaso.h"
+#include "tabla.h"
 
 std::array<int, kMaxKozos> kozos1;
 std::array<int, kMaxKozos> kozos2;
@@ -43,8 +45,8 @@ std::uint64_t nyolc_bajt(const char* p, std::size_t n) {
 }
 
 // Hash of the key, the columns 0 to n-1 of the key reader `o`, eight bytes at
-// a time: the byte-at-a-time hash took 5 of chain9's 150 million
-// instructions.
+// a time: every row of both sides is hashed, so a byte at a time was a
+// noticeable part of a large join.
 std::uint64_t kulcs_hash(const sorolvaso& o, int n) {
   constexpr std::uint64_t kSzorzo = 0x9e3779b97f4a7c15ull;
   if (n == 1) {
@@ -86,7 +88,8 @@ bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
 
 // Refuses a join that would pass a capacity, at the right table's header.
 [[noreturn]] void join_hibas(const tabla& jobb, const std::string& uzenet) {
-  elutasit(kHibasInput, inp.nev, fejlec_sora(jobb), "a join nem vegezheto el: " + uzenet);
+  elutasit(kHibasInput, bemenet_neve(), fejlec_sorszama(jobb),
+           "a join nem vegezheto el: " + uzenet);
 }
 
 // Merges the left and the right column lists by name; where equal names meet,
@@ -114,11 +117,10 @@ std::vector<oszlopforras> oszlopfesules(const tabla& bal, const tabla& jobb) {
 std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n) {
   std::size_t meret = 1;
   while (meret < 2 * static_cast<std::size_t>(jobb.sor)) meret <<= 1;
-  // Row numbers fit 16 bits: clearing the chain heads cost as much as a
-  // million of chain9's instructions at 32.
+  // Row numbers fit 16 bits, which halves the chain heads to clear.
   std::vector<std::uint16_t> lanc_eleje(meret, 0);
   std::vector<std::uint16_t> lanc_kovetkezo(static_cast<std::size_t>(jobb.sor), 0);
-  sorolvaso jobb_sor = olvaso(jobb, kozos2.data(), n);
+  sorolvaso jobb_sor = sorolvaso_kezd(jobb, kozos2.data(), n);
   for (int b = jobb.sor - 1; b >= 1; --b) {
     sorra_all(jobb_sor, jobb, b);
     std::uint16_t& eleje = lanc_eleje[kulcs_hash(jobb_sor, n) & (meret - 1)];
@@ -127,7 +129,7 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
   }
 
   std::vector<std::pair<int, int>> parok;
-  sorolvaso bal_sor = olvaso(bal, kozos1.data(), n);
+  sorolvaso bal_sor = sorolvaso_kezd(bal, kozos1.data(), n);
   for (int a = 1; a < bal.sor; ++a) {
     sorra_all(bal_sor, bal, a);
     const std::uint64_t h = kulcs_hash(bal_sor, n);
@@ -153,11 +155,11 @@ std::string irva(const tabla& t, int k) {
 void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tabla& cel) {
   // The line is counted only for a warning that is shown: counting it costs a
   // walk over the text before it.
-  int sor_ = 0;
-  auto sor = [&] { return sor_ != 0 ? sor_ : (sor_ = fejlec_sora(jobb)); };
+  int sorszam_ = 0;
+  auto sorszam = [&] { return sorszam_ != 0 ? sorszam_ : (sorszam_ = fejlec_sorszama(jobb)); };
   if (n == 0)
     figyelmeztet(
-        inp.nev, sor(),
+        sorszam(),
         megnevezes(bal) + " es " + megnevezes(jobb) +
             " kozott nincs kozos attributum: az eredmeny a ket oldal Descartes-szorzata, " +
             std::to_string(cel.sor - 1) + " sor");
@@ -173,14 +175,14 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
       if (std::find(latott.begin(), latott.end(), par) != latott.end()) continue;
       latott.push_back(par);
       if (tipusok.mutat())
-        figyelmeztet(inp.nev, sor(),
-                     "a(z) " + std::string(bnev) + " attributum tipusa a ket oldalon mas (" +
-                         irva(bal, j) + ", illetve " + irva(jobb, k) +
-                         "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
-                         "eredmenyben");
+        figyelmeztet(sorszam(), "a(z) " + std::string(bnev) +
+                                    " attributum tipusa a ket oldalon mas (" + irva(bal, j) +
+                                    ", illetve " + irva(jobb, k) +
+                                    "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
+                                    "eredmenyben");
     }
   }
-  osszegez(inp.nev, tipusok, megnevezes(jobb) + " tipusban eltero attributumai kozul a fentiek,");
+  osszegez(tipusok, megnevezes(jobb) + " tipusban eltero attributumai kozul a fentiek,");
 
   szamlalo ketszer;
   auto hanyszor = [](const tabla& t, std::string_view nev) {
@@ -194,13 +196,13 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
     for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == nev;
     if (volt || hanyszor(cel, nev) <= std::max(hanyszor(bal, nev), hanyszor(jobb, nev))) continue;
     if (ketszer.mutat())
-      figyelmeztet(inp.nev, sor(),
+      figyelmeztet(sorszam(),
                    "a(z) " + irva(bal, kozos1[p]) +
                        " attributum ketszer szerepel az eredmenyben, mert a fejlecek attributumai "
                        "nem nev szerint novekvo sorrendben allnak; ha nev szerint rendezi oket, "
                        "egyszer szerepel");
   }
-  osszegez(inp.nev, ketszer, megnevezes(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
+  osszegez(ketszer, megnevezes(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
 }
 
 }  // namespace

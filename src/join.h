@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "relations.h"
+#include "tabla.h"
 
 constexpr int kMaxKozos = 50;  // common attribute pairs of one join
 

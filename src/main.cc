@@ -1,18 +1,18 @@
 // natjoin: the natural join of the relations in one text file, step by step.
 //
-// The console program: take the two file names, open the input, run the join
-// (futas.h), report a refusal, and wait for a key press.
+// The console program: takes the two file names, loads the input file, runs
+// the join (futas.h), reports a refusal, and waits for a key press.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bemenet.h"
 #include "futas.h"
 #include "hiba.h"
 #include "konzol.h"
 #include "platform.h"
-#include "relations.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ constexpr std::string_view kSugo =
 // Writes the refusal as one line on standard error.
 int elutasitas(const hiba& h, const std::string& be_nev) {
   kiurit(konzol);
-  const std::string sor = hibasor(h, be_nev);
-  std::fwrite(sor.data(), 1, sor.size(), stderr);
+  const std::string szovegsor = hibasor(h, be_nev);
+  std::fwrite(szovegsor.data(), 1, szovegsor.size(), stderr);
   return h.kod;
 }
 
@@ -52,13 +52,12 @@ int main(int argc, char** argv) {
 
   std::string be_nev;
   try {
-    if (arg.empty()) sorir(konzol, "Adja meg az inputfajl nevet!");
+    if (arg.empty()) szovegsort_ir(konzol, "Adja meg az inputfajl nevet!");
     be_nev = !arg.empty() ? arg[0] : szot_olvas();
-    if (arg.size() < 2) sorir(konzol, "Adja meg az outputfajl nevet!");
+    if (arg.size() < 2) szovegsort_ir(konzol, "Adja meg az outputfajl nevet!");
     const std::string ki_nev = arg.size() >= 2 ? arg[1] : szot_olvas();
 
-    inp_megnyit(be_nev);
-    futtat({be_nev, ki_nev, nullptr, szal_erdemes()});
+    futtat({be_nev, ki_nev, nullptr, szal_erdemes()}, fajlt_betolt(be_nev));
   } catch (const hiba& h) {
     return elutasitas(h, be_nev);
   }
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
   if (!kiurit(konzol))
     return elutasitas(
         {kHibasOutput, "", 0,
-         std::string("a konzolra iras nem sikerult: ") + std::strerror(konzol.hibakod)},
+         std::string("a konzolra iras nem sikerult: ") + std::strerror(hibakod(konzol))},
         be_nev);
   return 0;
 }

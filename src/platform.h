@@ -8,7 +8,9 @@
 // One of platform_posix.cc and platform_windows.cc is built.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,41 +43,39 @@ std::string begepelt_nev(std::string nev);
 // the console's code page, elsewhere as it is kept.
 std::string megjelenitett(const std::string& nev, bool hibakimenet);
 
-// How reading a file went: `hiba` says what went wrong, empty when nothing
-// did; `megnyilt` whether the file could be opened; `tul_nagy` whether it
-// held more than the bytes allowed, which were then not all read.
-struct olvasas {
-  std::string hiba;
-  bool megnyilt = false;
-  bool tul_nagy = false;
+// A file open for reading, by the system's own handle.
+struct fajlkezelo {
+  std::intptr_t h = -1;
 };
 
-// Reads the whole file `nev`, at most `max` bytes, as text into `szoveg`, in
-// memory from `terulet_foglal` that has `utana` more readable bytes after the
-// text, all zero.
-olvasas beolvas(const std::string& nev, std::size_t max, std::size_t utana,
-                std::string_view& szoveg);
+// Opens the file `nev` for reading; on failure `hiba` says what the system
+// reported.
+bool olvasasra_nyit(const std::string& nev, fajlkezelo& f, std::string& hiba);
 
-// Memory for the run's large arrays: the input text and the offsets of its
-// values. On Linux it comes from one region that the kernel may back with
-// 2 MiB pages, so a run takes a handful of page faults where it took one per
-// 4 KiB, each of which costs 5 to 11 microseconds on these virtual machines
-// (535 to 1529 of them a run on the benchmark). 64-byte aligned; the bytes
-// are not cleared. Never fails: it throws std::bad_alloc instead.
+// The size of an open regular file, or 0 when it is not known (a pipe, a
+// device, a file in /proc) or the file is empty.
+std::uint64_t ismert_meret(const fajlkezelo& f);
+
+// Reads at most `n` bytes to `ide`: their number, 0 at the file's end, or -1
+// with `hiba` set when the read fails.
+long long fajlbol_olvas(fajlkezelo& f, char* ide, std::size_t n, std::string& hiba);
+
+void fajlt_bezar(fajlkezelo& f);
+
+// The `n` bytes at `s` read as text, in place; returns their new number. On
+// Windows every CR LF pair is one LF (a lone CR stays, and a Ctrl-Z byte is
+// data); elsewhere the bytes stay as they are.
+std::size_t szovegkent(char* s, std::size_t n);
+
+// Memory for the run's large arrays, the arena: the input text and the
+// offsets of its values. On Linux it comes from one region that the kernel
+// may back with 2 MiB pages, so that a run takes a handful of page faults
+// where it would take one per 4 KiB. 64-byte aligned; the bytes are not
+// cleared. Never fails: it throws std::bad_alloc instead.
 void* terulet_foglal(std::size_t n);
 
 // Gives back everything `terulet_foglal` handed out, for a new input.
 void terulet_ujrakezd();
-
-// A read buffer of `hely` bytes (and `utana` more) that `hossz` bytes have
-// filled, moved to one twice as large: returns it and doubles `hely`.
-inline char* puffert_novel(char* puffer, std::size_t hossz, std::size_t& hely,
-                           std::size_t utana) {
-  char* nagyobb = static_cast<char*>(terulet_foglal(2 * hely + utana));
-  std::memcpy(nagyobb, puffer, hossz);
-  hely *= 2;
-  return nagyobb;
-}
 
 // Whether the names `a` and `b` lead to one and the same existing file
 // (links, other spellings and hard links included).
@@ -95,6 +95,12 @@ struct csere {
   int mod = 0;             // the permission bits to give it (POSIX)
 };
 
+// The stream to write the new file to, as text.
+inline std::FILE* csere_folyama(const csere& c) { return c.f; }
+
+// Whether the file is written directly, with no new file beside it.
+inline bool kozvetlenul_irt(const csere& c) { return c.kozvetlen; }
+
 // Why an output file cannot be replaced.
 enum class csere_hiba {
   nincs,
@@ -103,6 +109,17 @@ enum class csere_hiba {
   foglalt,           // an existing file that another program holds open
   nem_hozhato_letre  // the new file cannot be made beside it
 };
+
+// Makes `c` an output written directly through `f`, a device or a pipe that
+// the caller opened: `nem_nyithato`, with what the system reported in `ok`,
+// when it could not be opened.
+inline csere_hiba kozvetlenul_ir(csere& c, std::FILE* f, std::string& ok) {
+  c.kozvetlen = true;
+  c.f = f;
+  if (f != nullptr) return csere_hiba::nincs;
+  ok = std::strerror(errno);
+  return csere_hiba::nem_nyithato;
+}
 
 // Opens `nev` for writing as `c`; on failure `ok` says what the system
 // reported.
@@ -117,6 +134,17 @@ std::string csere_befejez(csere& c, bool& foglalt);
 // Closes and removes an unfinished new file; does nothing after
 // `csere_befejez`.
 void csere_elvet(csere& c);
+
+// Closes the new file's stream, if it is open, and hands over the name the
+// new file has beside the old one, for the caller to remove (empty when it
+// has none).
+inline std::string csere_bezar(csere& c) {
+  if (c.f != nullptr) std::fclose(c.f);
+  c.f = nullptr;
+  std::string nev;
+  nev.swap(c.ideiglenes);
+  return nev;
+}
 
 // Waits for a key press before the run ends, only when both standard input
 // and standard output are a terminal or a console: on Windows the command

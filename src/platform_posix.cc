@@ -23,7 +23,7 @@ std::vector<std::string> platform_indit(int argc, char** argv) {
 #ifdef __GLIBC__
   // Freed memory stays with the program for the next join to reuse: glibc
   // would give large blocks back at once, and each join would fault its
-  // tables in anew (chain9: 533 page faults a run, 190 with this).
+  // tables in anew.
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
@@ -100,46 +100,35 @@ void terulet_ujrakezd() {
   kulon_foglalt.clear();
 }
 
-olvasas beolvas(const std::string& nev, std::size_t max, std::size_t utana,
-                std::string_view& szoveg) {
-  olvasas ki;
-  const int fd = open(nev.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {std::strerror(errno), false, false};
-  ki.megnyilt = true;
-  // Read in one piece when the size is known, in growing pieces when not (a
-  // pipe, a file in /proc).
-  struct stat st;
-  const bool meret_ismert = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-  if (meret_ismert && static_cast<std::uintmax_t>(st.st_size) > max) {
-    close(fd);
-    ki.tul_nagy = true;
-    return ki;
-  }
-  std::size_t hely = meret_ismert ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16;
-  char* puffer = static_cast<char*>(terulet_foglal(hely + utana));
-  std::size_t hossz = 0;
-  for (;;) {
-    const ssize_t n = read(fd, puffer + hossz, hely - hossz);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ki.hiba = std::strerror(errno);
-      close(fd);
-      return ki;
-    }
-    if (n == 0) break;
-    hossz += static_cast<std::size_t>(n);
-    if (hossz > max) {
-      close(fd);
-      ki.tul_nagy = true;
-      return ki;
-    }
-    if (hossz == hely) puffer = puffert_novel(puffer, hossz, hely, utana);
-  }
-  close(fd);
-  std::memset(puffer + hossz, 0, utana);
-  szoveg = std::string_view(puffer, hossz);
-  return ki;
+bool olvasasra_nyit(const std::string& nev, fajlkezelo& f, std::string& hiba) {
+  f.h = open(nev.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f.h < 0) hiba = std::strerror(errno);
+  return f.h >= 0;
 }
+
+std::uint64_t ismert_meret(const fajlkezelo& f) {
+  struct stat st;
+  const bool ismert = fstat(static_cast<int>(f.h), &st) == 0 && S_ISREG(st.st_mode);
+  return ismert && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+long long fajlbol_olvas(fajlkezelo& f, char* ide, std::size_t n, std::string& hiba) {
+  for (;;) {
+    const ssize_t db = read(static_cast<int>(f.h), ide, n);
+    if (db >= 0) return db;
+    if (errno != EINTR) {
+      hiba = std::strerror(errno);
+      return -1;
+    }
+  }
+}
+
+void fajlt_bezar(fajlkezelo& f) {
+  if (f.h >= 0) close(static_cast<int>(f.h));
+  f.h = -1;
+}
+
+std::size_t szovegkent(char*, std::size_t n) { return n; }
 
 bool azonos_fajl(const std::string& a, const std::string& b) {
   struct stat sa, sb;
@@ -226,13 +215,7 @@ csere_hiba csere_nyit(csere& c, const std::string& nev, std::string& ok) {
   const bool letezik = stat(c.hova.c_str(), &st) == 0;
   if (letezik && !S_ISREG(st.st_mode)) {
     // A device, a pipe or a folder: written directly, if at all.
-    c.kozvetlen = true;
-    c.f = std::fopen(nev.c_str(), "wb");
-    if (c.f == nullptr) {
-      ok = std::strerror(errno);
-      return csere_hiba::nem_nyithato;
-    }
-    return csere_hiba::nincs;
+    return kozvetlenul_ir(c, std::fopen(nev.c_str(), "wb"), ok);
   }
   c.mod = letezik ? static_cast<int>(st.st_mode & 07777) : -1;
   if (letezik) {
@@ -297,10 +280,8 @@ std::string csere_befejez(csere& c, bool& foglalt) {
 }
 
 void csere_elvet(csere& c) {
-  if (c.f != nullptr) std::fclose(c.f);
-  c.f = nullptr;
-  if (!c.ideiglenes.empty()) unlink(c.ideiglenes.c_str());
-  c.ideiglenes.clear();
+  const std::string uj = csere_bezar(c);
+  if (!uj.empty()) unlink(uj.c_str());
   if (!c.kozvetlen) vedelem_ki();
 }
 
@@ -315,7 +296,7 @@ extern "C" void varakozas_megszakitas(int jel) {
   raise(jel);
 }
 
-void kiir(const char* s) {
+void terminalra(const char* s) {
   std::fputs(s, stdout);
   std::fflush(stdout);
 }
@@ -326,7 +307,7 @@ void billentyure_var() {
   if (!bemenet_terminal() || !kimenet_terminal() ||
       tcgetattr(STDIN_FILENO, &eredeti_beallitas) != 0)
     return;
-  kiir("Nyomjon le egy billentyut a folytatashoz . . . ");
+  terminalra("Nyomjon le egy billentyut a folytatashoz . . . ");
 
   const int jelek[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   for (int jel : jelek) signal(jel, varakozas_megszakitas);
@@ -352,5 +333,5 @@ void billentyure_var() {
   // byte of a UTF-8 letter), so nothing reaches the shell's command line.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &eredeti_beallitas);
   for (int jel : jelek) signal(jel, SIG_DFL);
-  kiir("\n");
+  terminalra("\n");
 }

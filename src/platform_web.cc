@@ -1,6 +1,6 @@
 // The platform in a web page (emscripten): no files, no terminal, no signals.
 //
-// The page hands the input over as bytes (inp_szovegbol) and takes the
+// The page hands the input over as bytes (szoveget_betolt) and takes the
 // console report and the output file from memory, so nothing here opens a
 // file: reading one fails, and the output file's replacement is never used.
 // Names and bytes pass unchanged, and a line ends with "\n", as on Linux.
@@ -30,38 +30,50 @@ namespace {
 // handed out from front to back. A page runs many inputs one after the
 // other, so a new input gives them all back to malloc, which keeps them for
 // the next run.
-struct darab {
+struct blokk {
   char* eleje;
   std::size_t meret;
   std::size_t foglalt;
 };
-constexpr std::size_t kDarab = std::size_t{4} << 20;
-std::vector<darab> darabok;
+constexpr std::size_t kBlokk = std::size_t{4} << 20;
+std::vector<blokk> blokkok;
 
 }  // namespace
 
 void* terulet_foglal(std::size_t n) {
   n = (n + 63) & ~std::size_t{63};
-  if (darabok.empty() || darabok.back().meret - darabok.back().foglalt < n) {
-    const std::size_t meret = n > kDarab ? n : kDarab;
+  if (blokkok.empty() || blokkok.back().meret - blokkok.back().foglalt < n) {
+    const std::size_t meret = n > kBlokk ? n : kBlokk;
     void* p = std::aligned_alloc(64, meret);
     if (p == nullptr) throw std::bad_alloc();
-    darabok.push_back({static_cast<char*>(p), meret, 0});
+    blokkok.push_back({static_cast<char*>(p), meret, 0});
   }
-  darab& d = darabok.back();
+  blokk& d = blokkok.back();
   void* p = d.eleje + d.foglalt;
   d.foglalt += n;
   return p;
 }
 
 void terulet_ujrakezd() {
-  for (const darab& d : darabok) std::free(d.eleje);
-  darabok.clear();
+  for (const blokk& d : blokkok) std::free(d.eleje);
+  blokkok.clear();
 }
 
-olvasas beolvas(const std::string&, std::size_t, std::size_t, std::string_view&) {
-  return {"a weboldal nem olvas fajlt", false, false};
+bool olvasasra_nyit(const std::string&, fajlkezelo&, std::string& hiba) {
+  hiba = "a weboldal nem olvas fajlt";
+  return false;
 }
+
+std::uint64_t ismert_meret(const fajlkezelo&) { return 0; }
+
+long long fajlbol_olvas(fajlkezelo&, char*, std::size_t, std::string& hiba) {
+  hiba = "a weboldal nem olvas fajlt";
+  return -1;
+}
+
+void fajlt_bezar(fajlkezelo& f) { f.h = -1; }
+
+std::size_t szovegkent(char*, std::size_t n) { return n; }
 
 bool azonos_fajl(const std::string&, const std::string&) { return false; }
 

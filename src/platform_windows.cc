@@ -43,7 +43,7 @@ std::string kodolt(const std::wstring& w, UINT kodlap) {
 
 std::string utf8(const std::wstring& w) { return kodolt(w, CP_UTF8); }
 
-bool konzol(DWORD melyik) {
+bool konzol_e(DWORD melyik) {
   DWORD mod;
   return GetConsoleMode(GetStdHandle(melyik), &mod) != 0;
 }
@@ -65,17 +65,6 @@ std::string hibaszoveg(DWORD kod) {
 
 std::string utolso_hiba() { return hibaszoveg(GetLastError()); }
 
-// Reads every CR LF pair of s[0, n) as LF, in place, and returns the new
-// length; a lone CR stays.
-std::size_t sorvegek_lf(char* s, std::size_t n) {
-  std::size_t ide = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') continue;
-    s[ide++] = s[i];
-  }
-  return ide;
-}
-
 }  // namespace
 
 std::vector<std::string> platform_indit(int, char**) {
@@ -90,17 +79,17 @@ std::vector<std::string> platform_indit(int, char**) {
   return ki;
 }
 
-bool bemenet_terminal() { return konzol(STD_INPUT_HANDLE); }
-bool kimenet_terminal() { return konzol(STD_OUTPUT_HANDLE); }
+bool bemenet_terminal() { return konzol_e(STD_INPUT_HANDLE); }
+bool kimenet_terminal() { return konzol_e(STD_OUTPUT_HANDLE); }
 
 int begepelt_bajt() {
   if (!bemenet_terminal()) return std::getchar();
   // The console gives whole lines of wide characters; they are handed out as
   // UTF-8 bytes. A line that starts with Ctrl-Z ends the input.
-  static std::string sor;
+  static std::string szovegsor;
   static std::size_t poz = 0;
   static bool vege = false;
-  while (poz == sor.size()) {
+  while (poz == szovegsor.size()) {
     if (vege) return EOF;
     wchar_t puffer[4096];
     DWORD n = 0;
@@ -109,10 +98,10 @@ int begepelt_bajt() {
       vege = true;
       return EOF;
     }
-    sor = utf8(std::wstring(puffer, n));
+    szovegsor = utf8(std::wstring(puffer, n));
     poz = 0;
   }
-  return static_cast<unsigned char>(sor[poz++]);
+  return static_cast<unsigned char>(szovegsor[poz++]);
 }
 
 std::string begepelt_nev(std::string nev) {
@@ -130,7 +119,7 @@ std::string begepelt_nev(std::string nev) {
 }
 
 std::string megjelenitett(const std::string& nev, bool hibakimenet) {
-  if (!konzol(hibakimenet ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return nev;
+  if (!konzol_e(hibakimenet ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return nev;
   const UINT kodlap = GetConsoleOutputCP();
   return kodlap == CP_UTF8 || kodlap == 0 ? nev : kodolt(szeles(nev), kodlap);
 }
@@ -144,51 +133,49 @@ void* terulet_foglal(std::size_t n) {
 
 void terulet_ujrakezd() {}
 
-olvasas beolvas(const std::string& nev, std::size_t max, std::size_t utana,
-                std::string_view& szoveg) {
-  olvasas ki;
+bool olvasasra_nyit(const std::string& nev, fajlkezelo& f, std::string& hiba) {
   HANDLE h = CreateFileW(szeles(nev).c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {utolso_hiba(), false, false};
-  ki.megnyilt = true;
+  if (h == INVALID_HANDLE_VALUE) {
+    hiba = utolso_hiba();
+    return false;
+  }
+  f.h = reinterpret_cast<std::intptr_t>(h);
+  return true;
+}
+
+std::uint64_t ismert_meret(const fajlkezelo& f) {
+  HANDLE h = reinterpret_cast<HANDLE>(f.h);
   LARGE_INTEGER meret;
-  const bool meret_ismert =
-      GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &meret) && meret.QuadPart > 0;
-  if (meret_ismert && static_cast<unsigned long long>(meret.QuadPart) > max) {
-    CloseHandle(h);
-    ki.tul_nagy = true;
-    return ki;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &meret) || meret.QuadPart <= 0)
+    return 0;
+  return static_cast<std::uint64_t>(meret.QuadPart);
+}
+
+long long fajlbol_olvas(fajlkezelo& f, char* ide, std::size_t n, std::string& hiba) {
+  DWORD db = 0;
+  const DWORD kell = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+  if (ReadFile(reinterpret_cast<HANDLE>(f.h), ide, kell, &db, nullptr)) return db;
+  const DWORD kod = GetLastError();
+  // The writer of a pipe has closed it: the end of the input.
+  if (kod == ERROR_BROKEN_PIPE || kod == ERROR_HANDLE_EOF) return 0;
+  hiba = hibaszoveg(kod);
+  return -1;
+}
+
+void fajlt_bezar(fajlkezelo& f) {
+  if (f.h != -1) CloseHandle(reinterpret_cast<HANDLE>(f.h));
+  f.h = -1;
+}
+
+std::size_t szovegkent(char* s, std::size_t n) {
+  std::size_t ide = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') continue;
+    s[ide++] = s[i];
   }
-  std::size_t hely =
-      meret_ismert ? static_cast<std::size_t>(meret.QuadPart) + 1 : std::size_t{1} << 16;
-  char* puffer = static_cast<char*>(terulet_foglal(hely + utana));
-  std::size_t hossz = 0;
-  for (;;) {
-    const DWORD kell = static_cast<DWORD>(std::min<std::size_t>(hely - hossz, 1u << 30));
-    DWORD n = 0;
-    if (!ReadFile(h, puffer + hossz, kell, &n, nullptr)) {
-      const DWORD kod = GetLastError();
-      if (kod == ERROR_BROKEN_PIPE || kod == ERROR_HANDLE_EOF) break;
-      CloseHandle(h);
-      ki.hiba = hibaszoveg(kod);
-      return ki;
-    }
-    if (n == 0) break;
-    hossz += n;
-    if (hossz > max) {
-      CloseHandle(h);
-      ki.tul_nagy = true;
-      return ki;
-    }
-    if (hossz == hely) puffer = puffert_novel(puffer, hossz, hely, utana);
-  }
-  CloseHandle(h);
-  // Read as text: a CR LF pair is one line end. A Ctrl-Z byte is data.
-  hossz = sorvegek_lf(puffer, hossz);
-  std::memset(puffer + hossz, 0, utana);
-  szoveg = std::string_view(puffer, hossz);
-  return ki;
+  return ide;
 }
 
 bool azonos_fajl(const std::string& a, const std::string& b) {
@@ -257,13 +244,7 @@ csere_hiba csere_nyit(csere& c, const std::string& nev, std::string& ok) {
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
     // A device or a pipe: written directly.
-    c.kozvetlen = true;
-    c.f = szovegfolyam(h);
-    if (c.f == nullptr) {
-      ok = std::strerror(errno);
-      return csere_hiba::nem_nyithato;
-    }
-    return csere_hiba::nincs;
+    return kozvetlenul_ir(c, szovegfolyam(h), ok);
   }
   if (h != INVALID_HANDLE_VALUE) {
     CloseHandle(h);
@@ -332,10 +313,8 @@ std::string csere_befejez(csere& c, bool& foglalt) {
 }
 
 void csere_elvet(csere& c) {
-  if (c.f != nullptr) std::fclose(c.f);
-  c.f = nullptr;
-  if (!c.ideiglenes.empty()) DeleteFileW(szeles(c.ideiglenes).c_str());
-  c.ideiglenes.clear();
+  const std::string uj = csere_bezar(c);
+  if (!uj.empty()) DeleteFileW(szeles(uj).c_str());
   torlendo[0] = L'\0';
   SetConsoleCtrlHandler(csere_megszakitas, FALSE);
 }

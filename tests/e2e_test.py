@@ -14,19 +14,15 @@ line end a CR LF pair and every CR LF pair of the input read as one line end.
 Cases that need POSIX features are skipped there.
 """
 import os
-import pathlib
 import re
 import subprocess
-import tempfile
 import unittest
 
 import natjoin_futas
-from natjoin_futas import (BANNER, EMULATOR, HERE, NATJOIN, PROMPT_IN, PROMPT_OUT, WINDOWS,
-                           before_banner, console, read_as_text, result_file,
-                           written_as_text)
+from natjoin_futas import (BANNER, EMULATOR, NATJOIN, PROMPT_IN, PROMPT_OUT, WINDOWS,
+                           NatjoinCase, before_banner, console, read_as_text, result_file)
 from natjoin_futas import b as enc
 
-DATA = HERE / "data" / "e2e"
 B5 = " " * 5
 
 
@@ -38,82 +34,7 @@ def lines(*text):
 
 
 def fixture(name):
-    return (DATA / name).read_bytes()
-
-
-class NatjoinCase(unittest.TestCase):
-    """Every test runs in a fresh folder of its own, which is the program's
-    working folder, so file names in messages and closing lines are short."""
-
-    def setUp(self):
-        self._tmp = tempfile.TemporaryDirectory(prefix="natjoin-e2e-")
-        self.dir = pathlib.Path(self._tmp.name)
-
-    def tearDown(self):
-        self._tmp.cleanup()
-
-    def put(self, name, data):
-        path = self.dir / name
-        path.write_bytes(data)
-        return path
-
-    def run_nj(self, *args, stdin=None, stdout=subprocess.PIPE):
-        """Runs the program; stdin None means /dev/null, bytes a pipe.
-        Standard output and error come back with LF line ends."""
-        proc = natjoin_futas.run(
-            args, cwd=self.dir,
-            input=stdin, stdin=subprocess.DEVNULL if stdin is None else None, stdout=stdout)
-        if proc.stdout is not None:
-            proc.stdout = written_as_text(self, proc.stdout)
-        proc.stderr = written_as_text(self, proc.stderr)
-        return proc
-
-    def output(self, name="out.txt"):
-        """The output file, its line ends turned back into LF."""
-        return written_as_text(self, (self.dir / name).read_bytes())
-
-    def posix_only(self, what):
-        if WINDOWS:
-            self.skipTest(what + " are a POSIX feature")
-
-    def full_run(self, data, names, relations, joins, header_line, result_rows):
-        """Runs INPUT OUTPUT and checks everything of a successful run."""
-        self.put("in.txt", data)
-        proc = self.run_nj("in.txt", "out.txt")
-        self.assert_only_warnings(proc)
-        self.assertEqual(proc.stdout, enc(console(names, relations, joins)))
-        self.assertEqual(self.output(),
-                         result_file(data, header_line, result_rows))
-        self.assertEqual((self.dir / "in.txt").read_bytes(), data)
-        return proc
-
-    def assert_only_warnings(self, proc):
-        """A successful run: status 0, and on stderr nothing but warnings."""
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-        for line in proc.stderr.splitlines():
-            self.assertRegex(line, rb"^natjoin: [^\n]*: figyelmeztetes: ")
-
-    def assert_refused(self, proc, status, name, line=None, stdout=None):
-        """A refusal: the status, the last stderr line "natjoin: NAME..."
-        (with ":LINE:" right after the name when a line is given), only
-        warnings before it, and what stdout had shown; stdout may be one text
-        or a tuple of acceptable texts."""
-        self.assertEqual(proc.returncode, status, proc.stderr)
-        err = proc.stderr.decode("latin-1")
-        self.assertTrue(err.endswith("\n"), repr(err))
-        *warnings, err = err.splitlines(keepends=True)
-        for w in warnings:
-            self.assertIn(": figyelmeztetes: ", w)
-        self.assertNotIn(": figyelmeztetes: ", err)
-        self.assertTrue(err.startswith("natjoin: "), repr(err))
-        if name:
-            self.assertIn(name, err)
-        if line is not None:
-            self.assertTrue(err.startswith(f"natjoin: {name}:{line}: "), repr(err))
-        if stdout is not None:
-            options = stdout if isinstance(stdout, tuple) else (stdout,)
-            self.assertIn(proc.stdout, [enc(s) for s in options])
-        self.assertNotIn(b"Program vege", proc.stdout)
+    return natjoin_futas.fixture("e2e", name)
 
 
 # --- the worked examples -----------------------------------------------------
@@ -228,7 +149,7 @@ class WorkedExamples(NatjoinCase):
             "|")
         self.assertEqual(enc(expected), console(["emp", "dep"], [EMP, DEP], [EMP_DEP]))
         self.put("in.txt", fixture("emp_dep.txt"))
-        proc = self.run_nj("in.txt", "out.txt")
+        proc = self.run_natjoin("in.txt", "out.txt")
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
         self.assertEqual(proc.stdout, enc(expected))
 
@@ -251,7 +172,7 @@ class WorkedExamples(NatjoinCase):
         for name, data, expected in cases:
             with self.subTest(name):
                 self.put("in.txt", data)
-                proc = self.run_nj("in.txt", "out.txt")
+                proc = self.run_natjoin("in.txt", "out.txt")
                 self.assertEqual((proc.returncode, proc.stderr), (0, b""))
                 self.assertEqual(proc.stdout, enc(console(["emp", "dep"], [EMP, DEP], [EMP_DEP])))
                 self.assertEqual(self.output(), expected)
@@ -328,10 +249,10 @@ class ConsoleAndOutputFile(NatjoinCase):
         expected = enc(console(["emp", "dep"], [EMP, DEP], [EMP_DEP]))
         self.put("in.txt", fixture("emp_dep.txt"))
         with open(self.dir / "stdout.txt", "wb") as sink:
-            proc = self.run_nj("in.txt", "out.txt", stdout=sink)
+            proc = self.run_natjoin("in.txt", "out.txt", stdout=sink)
         self.assertEqual(proc.returncode, 0)
         self.assertEqual(self.output("stdout.txt"), expected)
-        proc = self.run_nj("in.txt", "out.txt", stdin=b"x\n\n")
+        proc = self.run_natjoin("in.txt", "out.txt", stdin=b"x\n\n")
         self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (0, expected, b""))
 
 
@@ -355,7 +276,7 @@ class JoinLine(NatjoinCase):
             with self.subTest(name):
                 data = join_line + b"\n" + block * len(names)
                 self.put("in.txt", data)
-                proc = self.run_nj("in.txt", "out.txt")
+                proc = self.run_natjoin("in.txt", "out.txt")
                 self.assert_only_warnings(proc)
                 rels = [[["aint"], ["1"]]] * len(names)
                 joins = [[["aint"], ["1"]]] * (len(names) - 1)
@@ -494,17 +415,13 @@ class Joins(NatjoinCase):
                 names = data[5:data.index(b")")].decode().split(",")  # "JOIN(l,r)"
                 self.full_run(data, names, [rel1, rel2], [res], header, res[1:])
 
-    def test_chain_of_three(self):
+    def test_chains(self):
         a = [["idint", "xchar(3)"], ["1", "p"], ["2", "q"], ["3", "r"]]
         b = [["idint", "yint"], ["1", "10"], ["2", "20"], ["3", "10"]]
         c = [["yint", "zchar(5)"], ["20", "twenty"], ["30", "thirty"]]
-        j1 = [["idint", "xchar(3)", "yint"], ["1", "p", "10"], ["2", "q", "20"], ["3", "r", "10"]]
-        j2 = [["idint", "xchar(3)", "yint", "zchar(5)"], ["2", "q", "20", "twenty"]]
-        self.full_run(fixture("chain3.txt"), ["a", "b", "c"], [a, b, c], [j1, j2],
-                      "result(id int, x char(3), y int, z char(5))", j2[1:])
-
-    def test_chain_of_four(self):
-        # The third join writes where the first join's (larger) result was.
+        a_b = [["idint", "xchar(3)", "yint"], ["1", "p", "10"], ["2", "q", "20"],
+               ["3", "r", "10"]]
+        a_b_c = [["idint", "xchar(3)", "yint", "zchar(5)"], ["2", "q", "20", "twenty"]]
         r1 = [["aint", "bint"], ["1", "1"], ["1", "2"], ["2", "1"]]
         r2 = [["bint", "cchar(2)"], ["1", "x"], ["2", "y"], ["1", "z"]]
         r3 = [["aint", "dint"], ["1", "7"], ["2", "8"]]
@@ -515,8 +432,17 @@ class Joins(NatjoinCase):
               ["1", "2", "y", "7"], ["2", "1", "x", "8"], ["2", "1", "z", "8"]]
         j3 = [["aint", "bint", "cchar(2)", "dint", "eint"], ["1", "1", "x", "7", "5"],
               ["1", "1", "z", "7", "6"], ["2", "1", "x", "8", "5"], ["2", "1", "z", "8", "6"]]
-        self.full_run(fixture("chain4.txt"), ["r1", "r2", "r3", "r4"], [r1, r2, r3, r4],
-                      [j1, j2, j3], "result(a int, b int, c char(2), d int, e int)", j3[1:])
+        cases = [
+            # fixture, names, relations, joins, result header
+            ("chain3.txt", ["a", "b", "c"], [a, b, c], [a_b, a_b_c],
+             "result(id int, x char(3), y int, z char(5))"),
+            # The third join writes where the first join's (larger) result was.
+            ("chain4.txt", ["r1", "r2", "r3", "r4"], [r1, r2, r3, r4], [j1, j2, j3],
+             "result(a int, b int, c char(2), d int, e int)"),
+        ]
+        for name, names, relations, joins, header in cases:
+            with self.subTest(name):
+                self.full_run(fixture(name), names, relations, joins, header, joins[-1][1:])
 
     def test_extra_blocks_copied_not_loaded(self):
         # The join line's names are only echoed; the first two blocks load.
@@ -563,7 +489,7 @@ class FileNames(NatjoinCase):
         ]
         for name, args, stdin, prompts, out_name in cases:
             with self.subTest(name):
-                proc = self.run_nj(*args, stdin=stdin)
+                proc = self.run_natjoin(*args, stdin=stdin)
                 if not out_name:
                     self.assert_refused(proc, 3, "")
                     continue
@@ -577,27 +503,27 @@ class FileNames(NatjoinCase):
     def test_names_as_arguments_with_blanks_and_hungarian_letters(self):
         in_name, out_name = "bemenet ű.txt", "eredmény_ő Á.txt"
         self.put(in_name, fixture("emp_dep.txt"))
-        proc = self.run_nj(in_name, out_name)
+        proc = self.run_natjoin(in_name, out_name)
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
         self.assertEqual(proc.stdout, self.expected(out_name.encode().decode("latin-1")))
         self.assertEqual(self.output(out_name),
                          result_file(fixture("emp_dep.txt"), EMP_DEP_HEADER, EMP_DEP[1:]))
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(["in.txt", in_name, out_name]))
         # A refusal names the file the same way.
-        proc = self.run_nj("nincs_ő.txt", out_name)
+        proc = self.run_natjoin("nincs_ő.txt", out_name)
         self.assert_refused(proc, 1, "nincs_ő.txt".encode().decode("latin-1"), stdout="")
 
     def test_third_argument_ignored(self):
-        proc = self.run_nj("in.txt", "out.txt", "third.txt")
+        proc = self.run_natjoin("in.txt", "out.txt", "third.txt")
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
         self.assertEqual(proc.stdout, self.expected())
         self.assertTrue((self.dir / "out.txt").exists())
         self.assertFalse((self.dir / "third.txt").exists())
 
     def test_help_and_version(self):
-        proc = self.run_nj("--version")
+        proc = self.run_natjoin("--version")
         self.assertEqual((proc.returncode, proc.stderr, proc.stdout), (0, b"", b"natjoin 1.0.0\n"))
-        proc = self.run_nj("--help")
+        proc = self.run_natjoin("--help")
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
         self.assertTrue(proc.stdout.startswith(b"Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"))
         for status in (b"0 siker", b"1 az inputfajl", b"2 az input", b"3 az outputfajl",
@@ -615,7 +541,7 @@ class FileNames(NatjoinCase):
         ]
         for name, args, stdin, stdout, in_name in cases:
             with self.subTest(name):
-                proc = self.run_nj(*args, stdin=stdin)
+                proc = self.run_natjoin(*args, stdin=stdin)
                 self.assert_refused(proc, 1, in_name, stdout=stdout)
                 self.assertFalse((self.dir / "out.txt").exists())
 
@@ -631,7 +557,7 @@ class FileNames(NatjoinCase):
         ]
         for name, args, stdin, stdout, out_name in cases:
             with self.subTest(name):
-                proc = self.run_nj(*args, stdin=stdin)
+                proc = self.run_natjoin(*args, stdin=stdin)
                 self.assert_refused(proc, 3, out_name, stdout=stdout)
                 self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt"])
 
@@ -694,7 +620,7 @@ class WindowsFiles(NatjoinCase):
             hold.stdout.close()
         try:
             self.assertEqual(said, b"ready")
-            proc = self.run_nj("in.txt", "out.txt")
+            proc = self.run_natjoin("in.txt", "out.txt")
         finally:
             hold.stdin.close()
             hold.wait(natjoin_futas.HANG_SECONDS)
@@ -704,12 +630,12 @@ class WindowsFiles(NatjoinCase):
         self.assertEqual((self.dir / "out.txt").read_bytes(), old)
         self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])
         # Let go of, the file is replaced.
-        proc = self.run_nj("in.txt", "out.txt")
+        proc = self.run_natjoin("in.txt", "out.txt")
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
         self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])
 
 
 if __name__ == "__main__":
-    if not NATJOIN:
-        raise SystemExit("NATJOIN must name the built natjoin program")
+    if not os.access(NATJOIN, os.X_OK):
+        raise SystemExit("e2e_test.py: set NATJOIN to the built program (%s)" % NATJOIN)
     unittest.main()

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "hiba.h"
 #include "konzol.h"
+#include "tablairo.h"
 #include "tablak.h"
 
 namespace {

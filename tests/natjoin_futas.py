@@ -1,7 +1,9 @@
-"""What the end-to-end suites share: where the program is, how it runs, and
-the console report and output file that its rules give, byte for byte.
+"""The harness of the end-to-end suites: where the program is, how a test runs
+it in a folder of its own and waits for what it does, and the console report
+and output file that its rules give, byte for byte.
 
-The program's path comes from the environment variable NATJOIN. A Windows
+The program's path comes from the environment variable NATJOIN (by default
+build/natjoin). A Windows
 program (NATJOIN ending in .exe) runs under the emulator named by
 NATJOIN_EMULATOR (wine): it reads its input as text and writes its console
 report and output file as text, so a CR LF pair of the input is one line end
@@ -14,18 +16,21 @@ A test waits for the event it needs (the program asleep on a full pipe,
 blocked reading the terminal), never for a length of time; a time limit here
 only ends a run that hangs.
 """
+import contextlib
 import os
 import pathlib
 import platform
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
+import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
-NATJOIN = os.environ.get("NATJOIN", "")
-if NATJOIN:
-    NATJOIN = str(pathlib.Path(NATJOIN).resolve())
+DATA = HERE / "data"
+NATJOIN = str(pathlib.Path(os.environ.get("NATJOIN", HERE.parent / "build" / "natjoin")).resolve())
 EMULATOR = [e for e in [os.environ.get("NATJOIN_EMULATOR", "")] if e]
 WINDOWS = NATJOIN.endswith(".exe")
 
@@ -155,6 +160,21 @@ def b(text):
     return text if isinstance(text, bytes) else text.encode("latin-1")
 
 
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def fixture(suite, name):
+    """A fixture file of tests/data/SUITE."""
+    return read(DATA / suite / name)
+
+
 def read_as_text(data):
     """The bytes that the program loads from an input file."""
     return data.replace(b"\r\n", b"\n") if WINDOWS else data
@@ -208,15 +228,18 @@ def closing(out_name="out.txt"):
     return b"Program vege, az eredmeny a(z) " + b(out_name) + b" fajlban keletkezett.\n\n"
 
 
-def console(names, relations, joins, out_name="out.txt", prefix=b""):
-    """The whole console report of a full run: the echo, each relation, each
-    join, the final block (the last join's table, or the only relation's) and
-    the closing line."""
+def console(names, relations, joins, out_name="out.txt", prefix=b"", refused=False):
+    """The console report: the echo, each relation, each join, and then, for
+    a full run, the final block (the last join's table, or the only
+    relation's) and the closing line. A run `refused` after them shows only
+    what came before."""
     text = b(prefix) + echo(names)
     for j, rel in enumerate(relations, 1):
         text += matrix(j, rel)
     for res in joins:
         text += join_block(res)
+    if refused:
+        return text
     return text + final_block(joins[-1] if joins else relations[0]) + closing(out_name)
 
 
@@ -239,6 +262,122 @@ def result_file(input_bytes, header_line, rows):
     block under `header_line` ("result(...)")."""
     return (read_as_text(input_bytes) + b"\n\n" + b(header_line) + b"\n"
             + b"".join(b",".join(b(v) for v in row) + b"\n" for row in rows))
+
+
+# --- a test case ----------------------------------------------------------------
+
+def remove_tree(path):
+    """Removes a temporary folder, write bits given back first."""
+    for root, dirs, _ in os.walk(path):
+        for d in dirs:
+            p = os.path.join(root, d)
+            if not os.path.islink(p):
+                os.chmod(p, 0o755)
+    os.chmod(path, 0o755)
+    shutil.rmtree(path, ignore_errors=True)
+
+
+class NatjoinCase(unittest.TestCase):
+    """Every test runs the program in a fresh folder of its own, `self.dir`,
+    so file names in messages and closing lines are short."""
+
+    def setUp(self):
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="natjoin-"))
+        self.addCleanup(remove_tree, self.dir)
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def put(self, name, data):
+        path = self.dir / name
+        path.write_bytes(b(data))
+        return path
+
+    def run_natjoin(self, *args, stdin=None, **kw):
+        """Runs the program with `args`; `stdin` None reads /dev/null, bytes
+        a pipe. Standard output and error come back with LF line ends."""
+        kw["input"] = stdin
+        kw.setdefault("stdin", subprocess.DEVNULL if stdin is None else None)
+        proc = run(args, cwd=self.dir, **kw)
+        if proc.stdout is not None:
+            proc.stdout = written_as_text(self, proc.stdout)
+        proc.stderr = written_as_text(self, proc.stderr)
+        return proc
+
+    def run_on(self, text, out="out.txt", name="in.txt", **kw):
+        """Writes `text` as the input file `name` and runs natjoin on it."""
+        self.put(name, text)
+        return self.run_natjoin(name, out, **kw)
+
+    def output(self, name="out.txt"):
+        """The output file, its line ends turned back into LF."""
+        return written_as_text(self, read(self.path(name)))
+
+    @contextlib.contextmanager
+    def case(self, *args, **kw):
+        """A subtest after which no output file is left for the next one."""
+        with self.subTest(*args, **kw):
+            try:
+                yield
+            finally:
+                if os.path.lexists(self.path("out.txt")):
+                    os.remove(self.path("out.txt"))
+
+    def full_run(self, data, names, relations, joins, header_line, result_rows):
+        """Runs INPUT OUTPUT on `data` and checks everything of a successful
+        run: the console report, the output file, the input left as it was."""
+        proc = self.run_on(data)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assert_only_warnings(proc)
+        self.assertEqual(proc.stdout, b(console(names, relations, joins)))
+        self.assertEqual(self.output(), result_file(data, header_line, result_rows))
+        self.assertEqual(read(self.path("in.txt")), b(data))
+        return proc
+
+    def posix_only(self, what):
+        if WINDOWS:
+            self.skipTest(what + " are a POSIX feature")
+
+    def assert_only_warnings(self, proc):
+        """Nothing but warnings on standard error."""
+        for line in proc.stderr.splitlines():
+            self.assertRegex(line, rb"^natjoin: [^\n]*: figyelmeztetes: ")
+
+    def assert_succeeded(self, proc, out="out.txt"):
+        """Exit status 0, nothing but warnings on standard error, and the
+        closing line."""
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assert_only_warnings(proc)
+        self.assertTrue(proc.stdout.endswith(closing(out)), proc.stdout[-200:])
+
+    def assert_refused(self, proc, status, names=(), line=None, stdout=None):
+        """A refusal: the status, a last line on standard error that starts
+        with "natjoin: " and names each of `names` (the first of them, or
+        in.txt, followed by ":LINE: " when `line` is given), only warnings
+        before it, no closing line, and what standard output had shown
+        (`stdout`: one text, or a tuple of acceptable texts)."""
+        self.assertEqual(proc.returncode, status, proc.stderr)
+        self.assertTrue(proc.stderr.endswith(b"\n"), proc.stderr)
+        *warnings, last = proc.stderr.splitlines(keepends=True)
+        for w in warnings:
+            self.assertIn(b": figyelmeztetes: ", w)
+        self.assertTrue(last.startswith(b"natjoin: "), proc.stderr)
+        self.assertNotIn(b": figyelmeztetes: ", last)
+        names = [names] if isinstance(names, (str, bytes)) else list(names)
+        for n in names:
+            self.assertIn(b(n), last)
+        if line is not None:
+            named = b(names[0]) if names else b"in.txt"
+            self.assertTrue(last.startswith(b"natjoin: %s:%d: " % (named, line)), last)
+        if stdout is not None:
+            options = stdout if isinstance(stdout, tuple) else (stdout,)
+            self.assertIn(proc.stdout, [b(s) for s in options])
+        self.assertNotIn(b"Program vege", proc.stdout)
+
+    def assert_folder_holds(self, names, folder=None):
+        """The folder holds exactly these entries: no output file, no
+        temporary file left behind."""
+        self.assertEqual(sorted(os.listdir(folder or self.dir)), sorted(names))
 
 
 if __name__ == "__main__":

@@ -12,41 +12,33 @@ return and a line feed.
 import fcntl
 import os
 import select
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import termios
 import unittest
 
-from natjoin_futas import HANG_SECONDS, wait_until, wait_until_reading
+import natjoin_futas
+from natjoin_futas import (HANG_SECONDS, NATJOIN, PROMPT_IN, PROMPT_OUT, read, wait_until,
+                           wait_until_reading)
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.path.join(HERE, "data", "reliability")
-NATJOIN = os.path.abspath(
-    os.environ.get("NATJOIN", os.path.join(HERE, os.pardir, "build", "natjoin")))
-
-PROMPT_IN = b"Adja meg az inputfajl nevet!\r\n"
-PROMPT_OUT = b"Adja meg az outputfajl nevet!\r\n"
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-BASE_INPUT = read(os.path.join(DATA, "base_input.txt"))
-BASE_OUTPUT = read(os.path.join(DATA, "base_output.txt"))
-BASE_STDOUT = read(os.path.join(DATA, "base_stdout.txt"))
+DATA = natjoin_futas.DATA / "reliability"
+BASE_INPUT = read(DATA / "base_input.txt")
+BASE_OUTPUT = read(DATA / "base_output.txt")
+BASE_STDOUT = read(DATA / "base_stdout.txt")
 
 
 def on_terminal(text):
+    """What the terminal shows of `text`: every line end as CR LF."""
     return text.replace(b"\n", b"\r\n")
 
 
 def closing(out_name):
-    return on_terminal(b"Program vege, az eredmeny a(z) " + out_name + b" fajlban keletkezett.\n\n")
+    return on_terminal(natjoin_futas.closing(out_name))
+
+
+SHOWN_IN = on_terminal(PROMPT_IN)
+SHOWN_OUT = on_terminal(PROMPT_OUT)
 
 
 def pty_available():
@@ -60,13 +52,11 @@ def pty_available():
 
 
 @unittest.skipUnless(pty_available(), "no pseudo-terminal can be opened here")
-class Terminal(unittest.TestCase):
+class Terminal(natjoin_futas.NatjoinCase):
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="natjoin-pty-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        with open(os.path.join(self.dir, "in.txt"), "wb") as f:
-            f.write(BASE_INPUT)
+        super().setUp()
+        self.put("in.txt", BASE_INPUT)
         self.master, self.slave = os.openpty()
         self.addCleanup(os.close, self.master)
         self.addCleanup(os.close, self.slave)
@@ -136,7 +126,7 @@ class Terminal(unittest.TestCase):
         shown = self.read_until(closing(b"out.txt"))
         self.assertEqual(shown, on_terminal(BASE_STDOUT) + closing(b"out.txt"))
         # The output file is complete before the wait.
-        self.assertEqual(read(os.path.join(self.dir, "out.txt")), BASE_OUTPUT)
+        self.assertEqual(read(self.path("out.txt")), BASE_OUTPUT)
         # The wait: the terminal reads single keys, the program reads one,
         # and its prompt for the key press is text on one line, with no line
         # end after it.
@@ -157,13 +147,11 @@ class Terminal(unittest.TestCase):
 
     def test_prompts_wait_and_one_key(self):
         cases = [
-            ("no argument: both prompts", [], [(PROMPT_IN, b"in.txt"), (PROMPT_OUT, b"out.txt")]),
-            ("input named: the second prompt only", ["in.txt"], [(PROMPT_OUT, b"out.txt")]),
+            ("no argument: both prompts", [], [(SHOWN_IN, b"in.txt"), (SHOWN_OUT, b"out.txt")]),
+            ("input named: the second prompt only", ["in.txt"], [(SHOWN_OUT, b"out.txt")]),
         ]
         for label, args, answers in cases:
-            with self.subTest(label):
-                if os.path.exists(os.path.join(self.dir, "out.txt")):
-                    os.remove(os.path.join(self.dir, "out.txt"))
+            with self.case(label):
                 self.seen = b""
                 self.run_to_the_wait(args, answers)
                 self.type(b"x")  # one key, no line end
@@ -176,9 +164,7 @@ class Terminal(unittest.TestCase):
         # An arrow key sends three bytes, a UTF-8 letter two: none of them is
         # left for the shell's command line.
         for key in (b"\x1b[A", b"\x1bOP", "\u0151".encode()):
-            with self.subTest(key=key):
-                if os.path.exists(os.path.join(self.dir, "out.txt")):
-                    os.remove(os.path.join(self.dir, "out.txt"))
+            with self.case(key=key):
                 self.seen = b""
                 self.run_to_the_wait(["in.txt", "out.txt"], [])
                 self.type(key)
@@ -202,24 +188,24 @@ class Terminal(unittest.TestCase):
                 termios.tcsetattr(self.slave, termios.TCSANOW, self.before)
 
     def test_no_wait_when_the_report_is_redirected(self):
-        with open(os.path.join(self.dir, "report.txt"), "wb") as report:
+        with open(self.path("report.txt"), "wb") as report:
             proc = subprocess.Popen([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
                                     stdin=self.slave, stdout=report, stderr=subprocess.PIPE)
             self.assertEqual(proc.wait(HANG_SECONDS), 0)
             proc.stderr.close()
-        self.assertEqual(read(os.path.join(self.dir, "report.txt")),
+        self.assertEqual(read(self.path("report.txt")),
                          BASE_STDOUT + b"Program vege, az eredmeny a(z) out.txt fajlban "
                          b"keletkezett.\n\n")
         self.assertEqual(termios.tcgetattr(self.slave), self.before)
 
     def test_ctrl_c_during_the_wait_restores_the_terminal(self):
-        self.run_to_the_wait([], [(PROMPT_IN, b"in.txt"), (PROMPT_OUT, b"out.txt")])
+        self.run_to_the_wait([], [(SHOWN_IN, b"in.txt"), (SHOWN_OUT, b"out.txt")])
         during = termios.tcgetattr(self.slave)
         self.assertFalse(during[3] & termios.ICANON, "the wait does not read single keys")
         self.type(b"\x03")
         self.assertEqual(self.proc.wait(HANG_SECONDS), -signal.SIGINT)
         self.assertTerminalRestored()
-        self.assertEqual(read(os.path.join(self.dir, "out.txt")), BASE_OUTPUT)
+        self.assertEqual(read(self.path("out.txt")), BASE_OUTPUT)
 
 
 if __name__ == "__main__":

@@ -9,59 +9,21 @@ error starting with "natjoin: ", standard output holding only what was printed
 before the problem was found, and no output file created or changed.
 """
 
-import contextlib
 import os
 import resource
-import shutil
 import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import threading
 import unittest
 
-from natjoin_futas import (BANNER, HANG_SECONDS, closing, echo, final_block, join_block,
-                           matrix, result_block, wait_until_stalled)
+import natjoin_futas
+from natjoin_futas import (BANNER, HANG_SECONDS, NATJOIN, closing, console, echo, final_block,
+                           join_block, read, result_block, wait_until_stalled, write)
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.path.join(HERE, "data", "reliability")
-NATJOIN = os.path.abspath(
-    os.environ.get("NATJOIN", os.path.join(HERE, os.pardir, "build", "natjoin")))
-
-JOIN_TITLE = b"PILLANATNYI RESULT-TABLA :\n"
+DATA = natjoin_futas.DATA / "reliability"
 NOBODY = 65534
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-BASE_INPUT = read(os.path.join(DATA, "base_input.txt"))
-BASE_OUTPUT = read(os.path.join(DATA, "base_output.txt"))
-# The console of the base run up to and including the final block.
-BASE_STDOUT = read(os.path.join(DATA, "base_stdout.txt"))
-
-
-def nums(a, b):
-    return [str(i).encode() for i in range(a, b)]
-
-
-def remove_tree(path):
-    """Removes a temporary folder, write bits given back first."""
-    for root, dirs, _ in os.walk(path):
-        for d in dirs:
-            p = os.path.join(root, d)
-            if not os.path.islink(p):
-                os.chmod(p, 0o755)
-    os.chmod(path, 0o755)
-    shutil.rmtree(path, ignore_errors=True)
 
 
 def as_nobody():
@@ -70,61 +32,18 @@ def as_nobody():
     os.setuid(NOBODY)
 
 
-class NatjoinCase(unittest.TestCase):
-    """A temporary folder `self.dir` per test, the program run inside it."""
+BASE_INPUT = read(DATA / "base_input.txt")
+BASE_OUTPUT = read(DATA / "base_output.txt")
+# The console of the base run up to and including the final block.
+BASE_STDOUT = read(DATA / "base_stdout.txt")
 
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="natjoin-rel-")
-        self.addCleanup(remove_tree, self.dir)
 
-    def path(self, *parts):
-        return os.path.join(self.dir, *parts)
+def nums(a, b):
+    return [str(i).encode() for i in range(a, b)]
 
-    def run_natjoin(self, args, stdin=subprocess.DEVNULL, **kw):
-        return subprocess.run([NATJOIN] + list(args), cwd=self.dir, stdin=stdin,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=HANG_SECONDS, **kw)
 
-    def run_on(self, text, out="out.txt", name="in.txt", **kw):
-        """Writes `text` as the input file `name` and runs natjoin on it."""
-        write(self.path(name), text)
-        return self.run_natjoin([name, out], **kw)
-
-    @contextlib.contextmanager
-    def case(self, *args, **kw):
-        """A subtest after which no output file is left for the next one."""
-        with self.subTest(*args, **kw):
-            try:
-                yield
-            finally:
-                if os.path.lexists(self.path("out.txt")):
-                    os.remove(self.path("out.txt"))
-
-    def assertRefused(self, p, code, names=(), line=None):
-        """Exit status `code`, a last line on standard error that starts with
-        "natjoin: " and names every one of `names` (and the input line
-        `line`), only warnings before it, and no closing line on standard
-        output."""
-        self.assertEqual(p.returncode, code, p.stderr)
-        self.assertTrue(p.stderr.endswith(b"\n"), p.stderr)
-        *warnings, last = p.stderr.splitlines(keepends=True)
-        for w in warnings:
-            self.assertIn(b": figyelmeztetes: ", w)
-        self.assertTrue(last.startswith(b"natjoin: "), p.stderr)
-        self.assertNotIn(b": figyelmeztetes: ", last)
-        for n in names:
-            self.assertIn(n.encode(), last)
-        if line is not None:
-            self.assertIn(b"in.txt:%d:" % line, last)
-        self.assertNotIn(b"Program vege", p.stdout)
-
-    def assertSucceeded(self, p, out="out.txt"):
-        """Exit status 0, nothing but warnings on standard error, and the
-        closing line."""
-        self.assertEqual(p.returncode, 0, p.stderr)
-        for w in p.stderr.splitlines():
-            self.assertRegex(w, rb"^natjoin: [^\n]*: figyelmeztetes: ")
-        self.assertTrue(p.stdout.endswith(closing(out)), p.stdout[-200:])
+class NatjoinCase(natjoin_futas.NatjoinCase):
+    """The harness's case, and runs as another user."""
 
     def nobody_can_run(self):
         """Running as root, permissions bind only another user: opens the
@@ -145,19 +64,14 @@ class NatjoinCase(unittest.TestCase):
             self.skipTest("the program cannot be run as another user here")
         return {"preexec_fn": as_nobody} if os.geteuid() == 0 else {}
 
-    def assertFolderHolds(self, names, folder=None):
-        """The folder holds exactly these entries: no output file, no
-        temporary file left behind."""
-        self.assertEqual(sorted(os.listdir(folder or self.dir)), sorted(names))
-
 
 class Capacities(NatjoinCase):
     """Each capacity exactly at its limit succeeds; one step past it the run is
     refused with exit status 2 and no output file."""
 
     def assertRefusedInput(self, p, line=None):
-        self.assertRefused(p, 2, names=["in.txt"], line=line)
-        self.assertFolderHolds(["in.txt"])
+        self.assert_refused(p, 2, names=["in.txt"], line=line)
+        self.assert_folder_holds(["in.txt"])
 
     def test_names_on_the_join_line(self):
         def text(count, trailing_comma=False):
@@ -169,18 +83,15 @@ class Capacities(NatjoinCase):
             with self.case(names=9, trailing_comma=trailing):
                 inp = text(9, trailing)
                 p = self.run_on(inp)
-                self.assertSucceeded(p)
+                self.assert_succeeded(p)
                 # No common attribute anywhere: every join is a cross product of
                 # one row, the columns a1int to a9int in ascending order.
-                stdout = echo([b"r%d" % i for i in range(1, 10)])
-                for j in range(1, 10):
-                    stdout += matrix(j, [[b"a%dint" % j], [b"%d" % j]])
-                for j in range(2, 10):
-                    stdout += join_block([[b"a%dint" % i for i in range(1, j + 1)],
-                                          nums(1, j + 1)])
                 final = [[b"a%dint" % i for i in range(1, 10)], nums(1, 10)]
-                stdout += final_block(final) + closing("out.txt")
-                self.assertEqual(p.stdout, stdout)
+                self.assertEqual(p.stdout, console(
+                    [b"r%d" % i for i in range(1, 10)],
+                    [[[b"a%dint" % j], [b"%d" % j]] for j in range(1, 10)],
+                    [[[b"a%dint" % i for i in range(1, j + 1)], nums(1, j + 1)]
+                     for j in range(2, 10)]))
                 self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
                     [b"a%d int" % i for i in range(1, 10)], [nums(1, 10)]))
         with self.case(names=9, common_key=True):
@@ -190,19 +101,17 @@ class Capacities(NatjoinCase):
                    + b"".join(b"r%d(k int, v%d int)\n1,a%d\n2,b%d\n" % (j, j, j, j)
                               for j in range(1, 10)))
             p = self.run_on(inp)
-            self.assertSucceeded(p)
-            stdout = echo([b"r%d" % j for j in range(1, 10)])
-            for j in range(1, 10):
-                stdout += matrix(j, [[b"kint", b"v%dint" % j], [b"1", b"a%d" % j],
-                                     [b"2", b"b%d" % j]])
-            for j in range(2, 10):
-                stdout += join_block([[b"kint"] + [b"v%dint" % i for i in range(1, j + 1)],
-                                      [b"1"] + [b"a%d" % i for i in range(1, j + 1)],
-                                      [b"2"] + [b"b%d" % i for i in range(1, j + 1)]])
-            final = [[b"kint"] + [b"v%dint" % i for i in range(1, 10)],
-                     [b"1"] + [b"a%d" % i for i in range(1, 10)],
-                     [b"2"] + [b"b%d" % i for i in range(1, 10)]]
-            self.assertEqual(p.stdout, stdout + final_block(final) + closing("out.txt"))
+            self.assert_succeeded(p)
+            def joined(j):
+                return [[b"kint"] + [b"v%dint" % i for i in range(1, j + 1)],
+                        [b"1"] + [b"a%d" % i for i in range(1, j + 1)],
+                        [b"2"] + [b"b%d" % i for i in range(1, j + 1)]]
+            final = joined(9)
+            self.assertEqual(p.stdout, console(
+                [b"r%d" % j for j in range(1, 10)],
+                [[[b"kint", b"v%dint" % j], [b"1", b"a%d" % j], [b"2", b"b%d" % j]]
+                 for j in range(1, 10)],
+                [joined(j) for j in range(2, 10)]))
             self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
                 [b"k int"] + [b"v%d int" % i for i in range(1, 10)], final[1:]))
         with self.subTest(names=10):
@@ -227,10 +136,9 @@ class Capacities(NatjoinCase):
             with self.case(attributes=50, header=attrs[-1]):
                 inp = header(attrs) + b",".join(row) + b"\n"
                 p = self.run_on(inp)
-                self.assertSucceeded(p)
+                self.assert_succeeded(p)
                 table = [names, row]
-                self.assertEqual(p.stdout, echo([b"r"]) + matrix(1, table) + final_block(table)
-                                 + closing("out.txt"))
+                self.assertEqual(p.stdout, console([b"r"], [table], []))
                 self.assertEqual(read(self.path("out.txt")),
                                  inp + b"\n" + result_block(written, [row]))
         for attrs in (plain + [b"c51 int"], plain[:49] + [b"d decimal(10,2)"],
@@ -260,10 +168,9 @@ class Capacities(NatjoinCase):
             with self.case(label):
                 inp = head + row + b"\n"
                 p = self.run_on(inp)
-                self.assertSucceeded(p)
+                self.assert_succeeded(p)
                 table = [names, cells]
-                self.assertEqual(p.stdout, echo([b"r"]) + matrix(1, table) + final_block(table)
-                                 + closing("out.txt"))
+                self.assertEqual(p.stdout, console([b"r"], [table], []))
                 # Joined again by commas, the values give back the row itself.
                 self.assertEqual(b",".join(cells), row)
                 self.assertEqual(read(self.path("out.txt")),
@@ -287,10 +194,9 @@ class Capacities(NatjoinCase):
         inp = head + b"\n".join(rows) + b"\n"
         with self.case(rows=9999):
             p = self.run_on(inp)
-            self.assertSucceeded(p)
+            self.assert_succeeded(p)
             table = [[b"xint"]] + [[v] for v in rows]
-            self.assertEqual(p.stdout, echo([b"r"]) + matrix(1, table) + final_block(table)
-                             + closing("out.txt"))
+            self.assertEqual(p.stdout, console([b"r"], [table], []))
             self.assertEqual(read(self.path("out.txt")),
                              inp + b"\n" + result_block([b"x int"], [[v] for v in rows]))
         with self.subTest(rows=10000):
@@ -301,7 +207,7 @@ class Capacities(NatjoinCase):
         with self.subTest(rows=10000, in_a_later_relation=True):
             p = self.run_on(b"JOIN(s,r)\ns(y int)\n7\nr(x int)\n" + b"\n".join(nums(1, 10001)))
             self.assertRefusedInput(p, line=10004)
-            self.assertEqual(p.stdout, echo([b"s", b"r"]) + matrix(1, [[b"yint"], [b"7"]]))
+            self.assertEqual(p.stdout, console([b"s", b"r"], [[[b"yint"], [b"7"]]], [], refused=True))
 
     def two_relations(self, left_attrs, left_rows, right_attrs, right_rows):
         return (b"JOIN(l,r)\nl(" + b", ".join(left_attrs) + b")\n"
@@ -312,7 +218,7 @@ class Capacities(NatjoinCase):
     def assertJoinRefused(self, p, left, right):
         """Refused in the join: both relations were printed, no join block."""
         self.assertRefusedInput(p)
-        self.assertEqual(p.stdout, echo([b"l", b"r"]) + matrix(1, left) + matrix(2, right))
+        self.assertEqual(p.stdout, console([b"l", b"r"], [left, right], [], refused=True))
 
     def test_common_attribute_pairs(self):
         # A name a times in the left header and b times in the right one makes
@@ -323,15 +229,14 @@ class Capacities(NatjoinCase):
                 right_rows = [[b"1"] * b, [b"1"] * (b - 1) + [b"2"], [b"2"] * b]
                 inp = self.two_relations([b"x int"] * a, left_rows, [b"x int"] * b, right_rows)
                 p = self.run_on(inp)
-                self.assertSucceeded(p)
+                self.assert_succeeded(p)
                 # Equal names meet a times; the right table's columns stand
                 # for them, then the rest of the longer list follows.
                 columns = max(a, b)
                 final = [[b"xint"] * columns, [b"1"] * columns]
-                self.assertEqual(p.stdout, echo([b"l", b"r"])
-                                 + matrix(1, [[b"xint"] * a] + left_rows)
-                                 + matrix(2, [[b"xint"] * b] + right_rows)
-                                 + join_block(final) + final_block(final) + closing("out.txt"))
+                self.assertEqual(p.stdout, console(
+                    [b"l", b"r"], [[[b"xint"] * a] + left_rows, [[b"xint"] * b] + right_rows],
+                    [final]))
                 self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
                     [b"x int"] * columns, [[b"1"] * columns]))
         for a, b in ((3, 17), (17, 3)):
@@ -373,12 +278,10 @@ class Capacities(NatjoinCase):
                 if merged is None:
                     self.assertJoinRefused(p, left, right)
                     continue
-                self.assertSucceeded(p)
+                self.assert_succeeded(p)
                 row = [b"v" + m[:-3] for m in merged]
                 final = [merged, row]
-                self.assertEqual(p.stdout, echo([b"l", b"r"]) + matrix(1, left)
-                                 + matrix(2, right) + join_block(final) + final_block(final)
-                                 + closing("out.txt"))
+                self.assertEqual(p.stdout, console([b"l", b"r"], [left, right], [final]))
                 self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
                     [m[:-3] + b" int" for m in merged], [row]))
 
@@ -389,7 +292,7 @@ class Capacities(NatjoinCase):
             inp = self.two_relations([b"a int"], [[v] for v in nums(1, 100)],
                                      [b"b int"], [[v] for v in nums(1, 102)])
             p = self.run_on(inp)
-            self.assertSucceeded(p)
+            self.assert_succeeded(p)
             rows = [[x, y] for x in nums(1, 100) for y in nums(1, 102)]
             final = [[b"aint", b"bint"]] + rows
             self.assertTrue(p.stdout.endswith(join_block(final) + final_block(final)
@@ -401,7 +304,7 @@ class Capacities(NatjoinCase):
             right = [[y, b"1"] for y in nums(1, 102)] + [[y, b"3"] for y in nums(102, 400)]
             inp = self.two_relations([b"a int", b"k int"], left, [b"b int", b"k int"], right)
             p = self.run_on(inp)
-            self.assertSucceeded(p)
+            self.assert_succeeded(p)
             # Merge: aint, then bint (before kint), then the common kint.
             rows = [[x, y, b"1"] for x in nums(1, 100) for y in nums(1, 102)]
             final = [[b"aint", b"bint", b"kint"]] + rows
@@ -427,8 +330,12 @@ class CutOffInput(NatjoinCase):
     status 2; standard output keeps what was printed before."""
 
     def test_input_that_ends_too_early(self):
-        r1 = matrix(1, [[b"xint"], [b"1"]])
-        r2 = matrix(2, [[b"yint"], [b"2"]])
+        r1 = [[b"xint"], [b"1"]]
+        r2 = [[b"yint"], [b"2"]]
+
+        def shown(names, relations):
+            return console(names, relations, [], refused=True)
+
         cases = [
             # what, the input, the line named, what stdout shows
             ("empty file", b"", 1, b""),
@@ -437,28 +344,29 @@ class CutOffInput(NatjoinCase):
             ("inside the first name", b"JOIN(ab", 1, b""),
             ("after a comma", b"JOIN(a,", 1, b""),
             ("inside a later name", b"JOIN(a,b\n", 1, b""),
-            ("right after the join line", b"JOIN(a)\n", 1, echo([b"a"])),
-            ("before the first header's parenthesis", b"JOIN(a)\nr\n", 2, echo([b"a"])),
-            ("inside the first header", b"JOIN(a)\nr(x int, y char(5)", 2, echo([b"a"])),
-            ("inside a type of the first header", b"JOIN(a)\nr(y char(5\n", 2, echo([b"a"])),
+            ("right after the join line", b"JOIN(a)\n", 1, shown([b"a"], [])),
+            ("before the first header's parenthesis", b"JOIN(a)\nr\n", 2, shown([b"a"], [])),
+            ("inside the first header", b"JOIN(a)\nr(x int, y char(5)", 2, shown([b"a"], [])),
+            ("inside a type of the first header", b"JOIN(a)\nr(y char(5\n", 2,
+             shown([b"a"], [])),
             ("inside the second header", b"JOIN(a,b)\nr(x int)\n1\ns(y int\n", 4,
-             echo([b"a", b"b"]) + r1),
+             shown([b"a", b"b"], [r1])),
             ("inside a type of the second header", b"JOIN(a,b)\nr(x int)\n1\ns(y char(5)", 4,
-             echo([b"a", b"b"]) + r1),
-            ("second block missing", b"JOIN(a,b)\nr(x int)\n1\n", 3, echo([b"a", b"b"]) + r1),
+             shown([b"a", b"b"], [r1])),
+            ("second block missing", b"JOIN(a,b)\nr(x int)\n1\n", 3, shown([b"a", b"b"], [r1])),
             ("third block missing", b"JOIN(a,b,c)\nr(x int)\n1\ns(y int)\n2\n\n", 5,
-             echo([b"a", b"b", b"c"]) + r1 + r2),
+             shown([b"a", b"b", b"c"], [r1, r2])),
             ("inside the third header", b"JOIN(a,b,c)\nr(x int)\n1\ns(y int)\n2\nt(", 6,
-             echo([b"a", b"b", b"c"]) + r1 + r2),
+             shown([b"a", b"b", b"c"], [r1, r2])),
         ]
         for label, text, line, stdout in cases:
             with self.subTest(label):
                 write(self.path("out.txt"), b"old output\n")
                 p = self.run_on(text)
-                self.assertRefused(p, 2, names=["in.txt"], line=line)
+                self.assert_refused(p, 2, names=["in.txt"], line=line)
                 self.assertEqual(p.stdout, stdout)
                 self.assertEqual(read(self.path("out.txt")), b"old output\n")
-                self.assertFolderHolds(["in.txt", "out.txt"])
+                self.assert_folder_holds(["in.txt", "out.txt"])
 
     def test_cut_off_header_after_the_last_block_is_not_used(self):
         cases = [
@@ -471,7 +379,7 @@ class CutOffInput(NatjoinCase):
         for text, final, written in cases:
             with self.case(text=text):
                 p = self.run_on(text)
-                self.assertSucceeded(p)
+                self.assert_succeeded(p)
                 self.assertTrue(p.stdout.endswith(final_block(final) + closing("out.txt")))
                 self.assertEqual(read(self.path("out.txt")),
                                  text + b"\n" + result_block(written, final[1:]))
@@ -492,19 +400,19 @@ class InputFaults(NatjoinCase):
         ]
         for label, name in cases:
             with self.subTest(label):
-                p = self.run_natjoin([name, "out.txt"])
-                self.assertRefused(p, 1, names=[name])
+                p = self.run_natjoin(name, "out.txt")
+                self.assert_refused(p, 1, names=[name])
                 self.assertEqual(p.stdout, b"")
-                self.assertFolderHolds(["folder"])
+                self.assert_folder_holds(["folder"])
 
     def test_file_without_read_permission(self):
         kw = self.unprivileged()
         write(self.path("in.txt"), BASE_INPUT)
         os.chmod(self.path("in.txt"), 0)
-        p = self.run_natjoin(["in.txt", "out.txt"], **kw)
-        self.assertRefused(p, 1, names=["in.txt"])
+        p = self.run_natjoin("in.txt", "out.txt", **kw)
+        self.assert_refused(p, 1, names=["in.txt"])
         self.assertEqual(p.stdout, b"")
-        self.assertFolderHolds(["in.txt"])
+        self.assert_folder_holds(["in.txt"])
 
 
 class OutputFaults(NatjoinCase):
@@ -513,10 +421,10 @@ class OutputFaults(NatjoinCase):
     and the input file is never the output."""
 
     def assertOutputRefused(self, p, out):
-        self.assertRefused(p, 3, names=[out])
+        self.assert_refused(p, 3, names=[out])
         # What was printed before the problem is kept: at least the join block.
         self.assertTrue(BASE_STDOUT.startswith(p.stdout), p.stdout)
-        self.assertIn(JOIN_TITLE, p.stdout)
+        self.assertIn(natjoin_futas.JOIN_TITLE + b"\n", p.stdout)
 
     def test_output_that_cannot_be_created(self):
         write(self.path("in.txt"), BASE_INPUT)
@@ -531,9 +439,9 @@ class OutputFaults(NatjoinCase):
         ]
         for label, out in cases:
             with self.subTest(label):
-                p = self.run_natjoin(["in.txt", out])
+                p = self.run_natjoin("in.txt", out)
                 self.assertOutputRefused(p, out)
-                self.assertFolderHolds(["in.txt", "folder"])
+                self.assert_folder_holds(["in.txt", "folder"])
                 self.assertEqual(os.listdir(self.path("folder")), [])
                 self.assertEqual(read(self.path("in.txt")), BASE_INPUT)
 
@@ -541,9 +449,9 @@ class OutputFaults(NatjoinCase):
         if not os.path.exists("/dev/full"):
             self.skipTest("no /dev/full")
         write(self.path("in.txt"), BASE_INPUT)
-        p = self.run_natjoin(["in.txt", "/dev/full"])
+        p = self.run_natjoin("in.txt", "/dev/full")
         self.assertOutputRefused(p, "/dev/full")
-        self.assertFolderHolds(["in.txt"])
+        self.assert_folder_holds(["in.txt"])
 
     def test_console_that_cannot_be_written(self):
         """The report going to a full disk is refused too, after the output
@@ -580,14 +488,14 @@ class OutputFaults(NatjoinCase):
         ]
         for label, out, old in cases:
             with self.subTest(label):
-                p = self.run_natjoin(["in.txt", out], **kw)
+                p = self.run_natjoin("in.txt", out, **kw)
                 self.assertOutputRefused(p, out)
                 if old is None:
                     self.assertFalse(os.path.lexists(self.path(out)))
                 else:
                     self.assertEqual(read(self.path(out)), old)
-                self.assertFolderHolds(["kept.txt"], self.path("ro"))
-                self.assertFolderHolds(["in.txt", "ro", "readonly.txt"])
+                self.assert_folder_holds(["kept.txt"], self.path("ro"))
+                self.assert_folder_holds(["in.txt", "ro", "readonly.txt"])
 
     def test_interrupt_while_the_output_is_written(self):
         """A run ended by a signal while its new output file is being written
@@ -622,7 +530,7 @@ class OutputFaults(NatjoinCase):
                     proc.stdout.close()
                     proc.stderr.close()
                 self.assertEqual(read(self.path("out.txt")), old)
-                self.assertFolderHolds(["in.txt", "out.txt"])
+                self.assert_folder_holds(["in.txt", "out.txt"])
 
     def test_existing_output_survives_a_failed_run(self):
         old = b"the old output\x00\xff\r\nkeeps every byte\n" * 100
@@ -637,15 +545,15 @@ class OutputFaults(NatjoinCase):
                 write(self.path("out.txt"), old)
                 os.chmod(self.path("out.txt"), 0o640)
                 p = self.run_on(text)
-                self.assertRefused(p, code)
+                self.assert_refused(p, code)
                 self.assertEqual(read(self.path("out.txt")), old)
                 self.assertEqual(stat.S_IMODE(os.stat(self.path("out.txt")).st_mode), 0o640)
-                self.assertFolderHolds(["in.txt", "out.txt"])
+                self.assert_folder_holds(["in.txt", "out.txt"])
         with self.subTest("input missing"):
             write(self.path("out.txt"), old)
             os.remove(self.path("in.txt"))
-            p = self.run_natjoin(["in.txt", "out.txt"])
-            self.assertRefused(p, 1)
+            p = self.run_natjoin("in.txt", "out.txt")
+            self.assert_refused(p, 1)
             self.assertEqual(read(self.path("out.txt")), old)
         with self.subTest("a temporary file beside it cannot be created"):
             # A name of 250 bytes still fits a folder entry, a longer one
@@ -659,7 +567,7 @@ class OutputFaults(NatjoinCase):
             else:
                 self.assertOutputRefused(p, name)
                 self.assertEqual(read(self.path(name)), old)
-            self.assertFolderHolds(["in.txt", "out.txt", name])
+            self.assert_folder_holds(["in.txt", "out.txt", name])
 
     def test_write_that_fails_part_way(self):
         """A file size limit makes every write past 4 KiB fail, as a full disk
@@ -678,9 +586,9 @@ class OutputFaults(NatjoinCase):
                 p = self.run_on(inp, preexec_fn=small_files)
                 self.assertOutputRefused(p, "out.txt")
                 if old is None:
-                    self.assertFolderHolds(["in.txt"])
+                    self.assert_folder_holds(["in.txt"])
                 else:
-                    self.assertFolderHolds(["in.txt", "out.txt"])
+                    self.assert_folder_holds(["in.txt", "out.txt"])
                     self.assertEqual(read(self.path("out.txt")), old)
 
     def test_existing_file_replaced_whole(self):
@@ -697,15 +605,15 @@ class OutputFaults(NatjoinCase):
                 write(self.path("out.txt"), old)
                 os.chmod(self.path("out.txt"), mode)
                 p = self.run_on(BASE_INPUT)
-                self.assertSucceeded(p)
+                self.assert_succeeded(p)
                 self.assertEqual(p.stdout, BASE_STDOUT + closing("out.txt"))
                 self.assertEqual(read(self.path("out.txt")), BASE_OUTPUT)
                 self.assertEqual(stat.S_IMODE(os.stat(self.path("out.txt")).st_mode), mode)
-                self.assertFolderHolds(["in.txt", "out.txt"])
+                self.assert_folder_holds(["in.txt", "out.txt"])
         with self.subTest("new file gets the default permission bits"):
             os.remove(self.path("out.txt"))
             p = self.run_on(BASE_INPUT, preexec_fn=lambda: os.umask(0o027))
-            self.assertSucceeded(p)
+            self.assert_succeeded(p)
             self.assertEqual(stat.S_IMODE(os.stat(self.path("out.txt")).st_mode), 0o640)
 
     def test_symbolic_link_output_replaces_its_target(self):
@@ -719,7 +627,7 @@ class OutputFaults(NatjoinCase):
         for links, out, target in cases:
             for existing in (True, False):
                 with self.subTest(output=out, target=target, existing=existing):
-                    remove_tree(self.dir)
+                    natjoin_futas.remove_tree(self.dir)
                     os.makedirs(self.path("sub"))
                     write(self.path("in.txt"), BASE_INPUT)
                     for name, to in links:
@@ -727,8 +635,8 @@ class OutputFaults(NatjoinCase):
                     if existing:
                         write(self.path(target), b"old target content, longer than new\n" * 50)
                         os.chmod(self.path(target), 0o600)
-                    p = self.run_natjoin(["in.txt", out])
-                    self.assertSucceeded(p, out)
+                    p = self.run_natjoin("in.txt", out)
+                    self.assert_succeeded(p, out)
                     self.assertEqual(p.stdout, BASE_STDOUT + closing(out))
                     for name, to in links:
                         self.assertTrue(os.path.islink(self.path(name)))
@@ -738,8 +646,8 @@ class OutputFaults(NatjoinCase):
                     if existing:
                         self.assertEqual(stat.S_IMODE(os.stat(self.path(target)).st_mode), 0o600)
                     entries = {"in.txt", "sub", target} | {n for n, _ in links}
-                    self.assertFolderHolds([e for e in entries if "/" not in e])
-                    self.assertFolderHolds([e[4:] for e in entries if e.startswith("sub/")],
+                    self.assert_folder_holds([e for e in entries if "/" not in e])
+                    self.assert_folder_holds([e[4:] for e in entries if e.startswith("sub/")],
                                            self.path("sub"))
 
     def test_output_that_is_the_input(self):
@@ -752,14 +660,14 @@ class OutputFaults(NatjoinCase):
         for out in ["in.txt", "./in.txt", "sub/../in.txt", "../%s/in.txt" % base,
                     self.path("in.txt"), "link.txt", "hard.txt", "sub/link2.txt"]:
             with self.subTest(output=out):
-                p = self.run_natjoin(["in.txt", out])
+                p = self.run_natjoin("in.txt", out)
                 self.assertOutputRefused(p, out)
                 self.assertEqual(read(self.path("in.txt")), BASE_INPUT)
                 self.assertTrue(os.path.islink(self.path("link.txt")))
                 self.assertEqual(os.stat(self.path("in.txt")).st_nlink, 2)
-                self.assertFolderHolds(["in.txt", "link.txt", "hard.txt", "sub"])
+                self.assert_folder_holds(["in.txt", "link.txt", "hard.txt", "sub"])
         with self.subTest("input named through a link, output the file itself"):
-            p = self.run_natjoin(["link.txt", "hard.txt"])
+            p = self.run_natjoin("link.txt", "hard.txt")
             self.assertOutputRefused(p, "hard.txt")
             self.assertEqual(read(self.path("in.txt")), BASE_INPUT)
 
@@ -775,15 +683,15 @@ class OutputFaults(NatjoinCase):
 
         t = threading.Thread(target=reader, daemon=True)
         t.start()
-        p = self.run_natjoin(["in.txt", "pipe"])
+        p = self.run_natjoin("in.txt", "pipe")
         t.join(10)
         if t.is_alive():  # the program never opened the pipe: let the reader go
             os.close(os.open(fifo, os.O_WRONLY | os.O_NONBLOCK))
             t.join(10)
-        self.assertSucceeded(p, "pipe")
+        self.assert_succeeded(p, "pipe")
         self.assertEqual(got, [BASE_OUTPUT])
         self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
-        self.assertFolderHolds(["in.txt", "pipe"])
+        self.assert_folder_holds(["in.txt", "pipe"])
 
 
 class SlowConsole(NatjoinCase):
@@ -835,10 +743,7 @@ class SlowConsole(NatjoinCase):
         text, relations, joins = self.chain([1000] * 6)
         code, report, err = self.run_slowly(text)
         self.assertEqual((code, err), (0, b""))
-        expected = echo(["r%d" % j for j in range(1, 7)])
-        expected += b"".join(matrix(j, rel) for j, rel in enumerate(relations, 1))
-        expected += b"".join(join_block(rows) for rows in joins)
-        self.assertEqual(report, expected + final_block(joins[-1]) + closing())
+        self.assertEqual(report, console(["r%d" % j for j in range(1, 7)], relations, joins))
         self.assertTrue(read(self.path("out.txt")).endswith(
             b"".join(b",".join(c.encode() for c in r) + b"\n" for r in joins[-1][1:])))
 
@@ -850,11 +755,9 @@ class SlowConsole(NatjoinCase):
         self.assertEqual(code, 2, err)
         self.assertEqual(err.count(b"\n"), 1, err)
         self.assertIn(b"tul sok egyezo sorpar", err)
-        expected = echo(["r%d" % j for j in range(1, 6)])
-        expected += b"".join(matrix(j, rel) for j, rel in enumerate(relations, 1))
-        expected += b"".join(join_block(rows) for rows in joins)
+        expected = console(["r%d" % j for j in range(1, 6)], relations, joins, refused=True)
         self.assertEqual(report, expected)
-        self.assertFolderHolds(["in.txt"])
+        self.assert_folder_holds(["in.txt"])
 
 
 class Bytes(NatjoinCase):
@@ -862,34 +765,47 @@ class Bytes(NatjoinCase):
     any other; large values are joined and written back exactly; a row beyond
     the value limit is refused without using memory out of proportion."""
 
-    def test_nul_bytes(self):
-        inp = (b"JOIN(r\x00,s)\nr(k int, v char(3))\n\x00,a\x00b\n1,c\n"
-               b"s(k int, w int)\n\x00,5\n2,6\n")
-        p = self.run_on(inp)
-        self.assertSucceeded(p)
-        final = [[b"kint", b"vchar(3)", b"wint"], [b"\x00", b"a\x00b", b"5"]]
-        self.assertEqual(p.stdout, echo([b"r\x00", b"s"])
-                         + matrix(1, [[b"kint", b"vchar(3)"], [b"\x00", b"a\x00b"], [b"1", b"c"]])
-                         + matrix(2, [[b"kint", b"wint"], [b"\x00", b"5"], [b"2", b"6"]])
-                         + join_block(final) + final_block(final) + closing("out.txt"))
-        self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
-            [b"k int", b"v char(3)", b"w int"], final[1:]))
-
-    def test_bytes_128_to_255(self):
+    def test_values_joined_and_written_back_as_bytes(self):
         high = bytes(range(128, 256))  # 0x85 and 0xa0 are not white space here
-        inp = (b"JOIN(\xe1r,s\xff)\nr(k int, z int)\n1," + high + b"\n2,\xa0\n"
-               b"s(k int, \xe9 int)\n1,\xff\xfe\n" + high + b",3\n")
-        p = self.run_on(inp)
-        self.assertSucceeded(p)
-        # kint is common; zint orders before \xe9int, which orders after every
-        # plain letter.
-        final = [[b"kint", b"zint", b"\xe9int"], [b"1", high, b"\xff\xfe"]]
-        self.assertEqual(p.stdout, echo([b"\xe1r", b"s\xff"])
-                         + matrix(1, [[b"kint", b"zint"], [b"1", high], [b"2", b"\xa0"]])
-                         + matrix(2, [[b"kint", b"\xe9int"], [b"1", b"\xff\xfe"], [high, b"3"]])
-                         + join_block(final) + final_block(final) + closing("out.txt"))
-        self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
-            [b"k int", b"z int", b"\xe9 int"], final[1:]))
+        big = b"0123456789abcdefghijklmnopqrstuvwxyz" * 150000  # 5.4 MB
+        near = big[:-1] + b"Z"
+        cases = [
+            # what, input, names, relations, the join, the result's names as written
+            ("NUL bytes",
+             b"JOIN(r\x00,s)\nr(k int, v char(3))\n\x00,a\x00b\n1,c\n"
+             b"s(k int, w int)\n\x00,5\n2,6\n",
+             [b"r\x00", b"s"],
+             [[[b"kint", b"vchar(3)"], [b"\x00", b"a\x00b"], [b"1", b"c"]],
+              [[b"kint", b"wint"], [b"\x00", b"5"], [b"2", b"6"]]],
+             [[b"kint", b"vchar(3)", b"wint"], [b"\x00", b"a\x00b", b"5"]],
+             [b"k int", b"v char(3)", b"w int"]),
+            # kint is common; zint orders before \xe9int, which orders after
+            # every plain letter.
+            ("bytes 128 to 255",
+             b"JOIN(\xe1r,s\xff)\nr(k int, z int)\n1," + high + b"\n2,\xa0\n"
+             b"s(k int, \xe9 int)\n1,\xff\xfe\n" + high + b",3\n",
+             [b"\xe1r", b"s\xff"],
+             [[[b"kint", b"zint"], [b"1", high], [b"2", b"\xa0"]],
+              [[b"kint", b"\xe9int"], [b"1", b"\xff\xfe"], [high, b"3"]]],
+             [[b"kint", b"zint", b"\xe9int"], [b"1", high, b"\xff\xfe"]],
+             [b"k int", b"z int", b"\xe9 int"]),
+            # Joined on vchar(9); kint orders first, the common vchar(9), then wint.
+            ("a value of several megabytes",
+             b"JOIN(r,s)\nr(k int, v char(9))\n1," + big + b"\n2,small\n"
+             b"s(v char(9), w int)\n" + near + b",8\n" + big + b",7\n",
+             [b"r", b"s"],
+             [[[b"kint", b"vchar(9)"], [b"1", big], [b"2", b"small"]],
+              [[b"vchar(9)", b"wint"], [near, b"8"], [big, b"7"]]],
+             [[b"kint", b"vchar(9)", b"wint"], [b"1", big, b"7"]],
+             [b"k int", b"v char(9)", b"w int"]),
+        ]
+        for label, inp, names, relations, final, written in cases:
+            with self.case(label):
+                p = self.run_on(inp)
+                self.assert_succeeded(p)
+                self.assertEqual(p.stdout, console(names, relations, [final]))
+                self.assertEqual(read(self.path("out.txt")),
+                                 inp + b"\n" + result_block(written, final[1:]))
 
     def test_carriage_returns(self):
         # A carriage return is white space: the same tables as the base input,
@@ -902,32 +818,16 @@ class Bytes(NatjoinCase):
         for inp in cases:
             with self.case(text=inp):
                 p = self.run_on(inp)
-                self.assertSucceeded(p)
+                self.assert_succeeded(p)
                 self.assertEqual(p.stdout, BASE_STDOUT + closing("out.txt"))
                 self.assertEqual(read(self.path("out.txt")),
                                  inp + BASE_OUTPUT[len(BASE_INPUT):])
 
-    def test_value_of_several_megabytes(self):
-        big = b"0123456789abcdefghijklmnopqrstuvwxyz" * 150000  # 5.4 MB
-        near = big[:-1] + b"Z"
-        inp = (b"JOIN(r,s)\nr(k int, v char(9))\n1," + big + b"\n2,small\n"
-               b"s(v char(9), w int)\n" + near + b",8\n" + big + b",7\n")
-        p = self.run_on(inp)
-        self.assertSucceeded(p)
-        # Joined on vchar(9); kint orders first, the common vchar(9), then wint.
-        final = [[b"kint", b"vchar(9)", b"wint"], [b"1", big, b"7"]]
-        self.assertEqual(p.stdout, echo([b"r", b"s"])
-                         + matrix(1, [[b"kint", b"vchar(9)"], [b"1", big], [b"2", b"small"]])
-                         + matrix(2, [[b"vchar(9)", b"wint"], [near, b"8"], [big, b"7"]])
-                         + join_block(final) + final_block(final) + closing("out.txt"))
-        self.assertEqual(read(self.path("out.txt")), inp + b"\n" + result_block(
-            [b"k int", b"v char(9)", b"w int"], final[1:]))
-
     def test_a_million_commas(self):
         p = self.run_on(b"JOIN(r)\nr(x int)\n" + b"," * 1000000 + b"\n")
-        self.assertRefused(p, 2, names=["in.txt"], line=3)
+        self.assert_refused(p, 2, names=["in.txt"], line=3)
         self.assertEqual(p.stdout, echo([b"r"]))
-        self.assertFolderHolds(["in.txt"])
+        self.assert_folder_holds(["in.txt"])
 
     def peak_kib(self, args):
         """Peak resident memory of one run, in KiB: through /usr/bin/time when

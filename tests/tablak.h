@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "relations.h"
+#include "bemenet.h"
+#include "futas.h"
+#include "tabla.h"
 
 using Racs = std::vector<std::vector<std::string>>;
 
-// Reads `szoveg` as the input file be.txt and loads as many relation blocks
-// as its join line names.
+// Reads `szoveg` as the input file be.txt and loads, as a run does, as many
+// relation blocks as its join line names.
 inline std::vector<tabla> betolt(const std::string& szoveg) {
-  inp_szovegbol("be.txt", szoveg);
   std::array<std::string, kMaxNev + 1> nevek;
-  const int n = nevbeolvas(nevek);
-  elofeltolt();
-  std::vector<tabla> t(n);
-  for (tabla& egy : t) feltolt(egy);
+  std::vector<tabla> t;
+  const int n = relaciokat_betolt("be.txt", szoveget_betolt(szoveg), nevek, t, [](int) {});
+  t.resize(static_cast<std::size_t>(n));
   return t;
 }
 

@@ -12,15 +12,14 @@ the line that counts the warnings not shown) and a piece of its text.
 Run: NATJOIN=build/natjoin python3 tests/warnings_test.py
 (a Windows program, NATJOIN ending in .exe, runs under NATJOIN_EMULATOR).
 """
-import pathlib
+import os
 import re
 import subprocess
-import tempfile
 import unittest
 
-from natjoin_futas import HERE, NATJOIN, as_written, run
+from natjoin_futas import DATA, NATJOIN, NatjoinCase, as_written, read, run
 
-DATA = HERE / "data" / "warnings"
+DATA = DATA / "warnings"
 
 ROWS = "ertek van, de a(z)"
 CASES = [
@@ -75,18 +74,19 @@ CASES = [
 WARNING = re.compile(rb"^natjoin: in\.txt(?::(\d+))?: figyelmeztetes: (.*)$")
 
 
-class Warnings(unittest.TestCase):
+class Warnings(NatjoinCase):
 
     def run_case(self, name):
-        with tempfile.TemporaryDirectory(prefix="natjoin-warn-") as d:
-            (pathlib.Path(d) / "in.txt").write_bytes((DATA / (name + ".txt")).read_bytes())
-            proc = run(["in.txt", "out.txt"], cwd=d, stdin=subprocess.DEVNULL)
-            out = pathlib.Path(d) / "out.txt"
-            return proc, out.read_bytes() if out.exists() else None
+        """The run on fixture `name`: its console report and standard error as
+        written, and the output file's bytes (None when there is none)."""
+        self.put("in.txt", read(DATA / (name + ".txt")))
+        proc = run(["in.txt", "out.txt"], cwd=self.dir, stdin=subprocess.DEVNULL)
+        out = self.path("out.txt")
+        return proc, read(out) if os.path.exists(out) else None
 
     def test_each_trap_is_named_at_its_line(self):
         for name, status, expected in CASES:
-            with self.subTest(name):
+            with self.case(name):
                 proc, out = self.run_case(name)
                 self.assertEqual(proc.returncode, status, proc.stderr)
                 lines = proc.stderr.replace(b"\r\n", b"\n").splitlines()
@@ -105,12 +105,12 @@ class Warnings(unittest.TestCase):
                     self.assertIn(piece, text)
                 # Nothing else changes: the console report and the output file
                 # are what they were before there were warnings.
-                self.assertEqual(proc.stdout, as_written((DATA / (name + ".stdout")).read_bytes()))
+                self.assertEqual(proc.stdout, as_written(read(DATA / (name + ".stdout"))))
                 before = DATA / (name + ".result")
-                self.assertEqual(out, as_written(before.read_bytes()) if before.exists() else None)
+                self.assertEqual(out, as_written(read(before)) if before.exists() else None)
 
 
 if __name__ == "__main__":
-    if not NATJOIN:
-        raise SystemExit("NATJOIN must name the built natjoin program")
+    if not os.access(NATJOIN, os.X_OK):
+        raise SystemExit("warnings_test.py: set NATJOIN to the built program (%s)" % NATJOIN)
     unittest.main()

@@ -18,11 +18,12 @@
 #include <string>
 #include <string_view>
 
+#include "bemenet.h"
 #include "figyelmeztetes.h"
 #include "futas.h"
 #include "hiba.h"
 #include "konzol.h"
-#include "relations.h"
+#include "tabla.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr int kMutatottSor = 1000;
 // What a run leaves for the page.
 struct eredmeny {
   std::string be_nev;
-  kimenet kimenet_fajl;  // the output file's text
+  kimenet outputfajl;  // the output file's text
   // The warnings and the refusal, in order: per line its kind (0 a warning,
   // 1 the refusal), its line in the input (0 when it names none) and its text
   // without the line end.
@@ -60,16 +61,16 @@ void szoveg(std::string& ide, std::string_view s) {
   ide += s;
 }
 
-void uzenet(int fajta, int sor, std::string_view s) {
+void uzenet(int fajta, int sorszam, std::string_view s) {
   if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
   szam(e.uzenetek, static_cast<std::uint32_t>(fajta));
-  szam(e.uzenetek, static_cast<std::uint32_t>(sor));
+  szam(e.uzenetek, static_cast<std::uint32_t>(sorszam));
   szoveg(e.uzenetek, s);
   ++e.uzenetszam;
 }
 
 // A warning line, kept with the line of the input that it names.
-void figyelmeztetest_gyujt(int sor, const std::string& s) { uzenet(0, sor, s); }
+void figyelmeztetest_gyujt(int sorszam, const std::string& s) { uzenet(0, sorszam, s); }
 
 bool fejlecben(const tabla& t, std::string_view nev) {
   for (int k = 0; k < t.oszlop; ++k)
@@ -83,7 +84,7 @@ void lepest_rogzit(void*, const lepes& l) {
   const int sorok = std::min(t.sor, kMutatottSor + 1);
   std::string& ide = e.lepesek;
   szoveg(ide, l.cim);
-  szoveg(ide, t.nev);
+  szoveg(ide, tabla_neve(t));
   szam(ide, l.bal != nullptr ? 1 : 0);
   szam(ide, static_cast<std::uint32_t>(t.sor));
   szam(ide, static_cast<std::uint32_t>(t.oszlop));
@@ -109,7 +110,7 @@ std::string_view resz(int melyik) {
     case 0:
       return tartalom(konzol);
     case 1:
-      return tartalom(e.kimenet_fajl);
+      return tartalom(e.outputfajl);
     case 2:
       return e.uzenetek;
     default:
@@ -131,15 +132,15 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
   konzol = kimenet{};
   figyelmeztetes_kiiro = figyelmeztetest_gyujt;
   try {
-    inp_szovegbol(e.be_nev, std::string_view(bajtok, n));
-    futtat({e.be_nev, ki_nev, &e.kimenet_fajl, false, lepest_rogzit, nullptr});
+    futtat({e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr},
+           szoveget_betolt(std::string_view(bajtok, n)));
   } catch (const hiba& h) {
     // The console program leaves no output file.
-    e.kimenet_fajl = kimenet{};
+    e.outputfajl = kimenet{};
     uzenet(1, h.fajl.empty() || h.fajl == e.be_nev ? h.sorszam : 0, hibasor(h, e.be_nev));
     return h.kod;
   } catch (const std::bad_alloc&) {
-    e.kimenet_fajl = kimenet{};
+    e.outputfajl = kimenet{};
     return -1;
   }
   return 0;

@@ -1,11 +1,12 @@
-#include "relations.h"
+#include "olvaso.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "konzol.h"
+#include "bemenet.h"
+#include "hiba.h"
 #include "tablak.h"
 
 namespace {
@@ -20,49 +21,6 @@ hiba elutasitas(F f) {
   }
   ADD_FAILURE() << "no refusal";
   return {};
-}
-
-std::string kiirva(const tabla& t) {
-  konzol = kimenet{};
-  kiir(t);
-  return std::string(tartalom(konzol));
-}
-
-TEST(Tabla, CellsOutsideWhatIsHeldReadEmpty) {
-  std::vector<tabla> t = betolt("JOIN(a)\na(x int, y int)\n1,2\n");
-  EXPECT_EQ(ertek(t[0], 0, 1), "yint");
-  EXPECT_EQ(ertek(t[0], 1, 1), "2");
-  EXPECT_EQ(ertek(t[0], 0, 2), "");
-  EXPECT_EQ(ertek(t[0], 1, 49), "");
-  EXPECT_EQ(ertek(t[0], 9999, 0), "");
-  urit(t[0]);
-  EXPECT_EQ(ertek(t[0], 0, 0), "");
-  EXPECT_EQ(ertek(t[0], 1, 1), "");
-}
-
-TEST(Kiir, Layout) {
-  struct eset {
-    const char* nev;
-    std::string bemenet;
-    std::string vart;
-  } esetek[] = {
-      {"three columns", "JOIN(a)\na(x int,y int,z int)\n1,2,3\n",
-       "xint yint     zint     \n1 2     3     \n"},
-      {"one column", "JOIN(a)\na(x int)\n7\n8\n", "xint \n7 \n8 \n"},
-      {"header only", "JOIN(a)\na(x int,y int)\n", "xint yint     \n"},
-      {"empty cells keep their separators", "JOIN(a)\na(x int,y int,z int)\n,\n",
-       "xint yint     zint     \n           \n"},
-  };
-  for (const eset& e : esetek) {
-    std::vector<tabla> t = betolt(e.bemenet);
-    EXPECT_EQ(kiirva(t[0]), e.vart) << e.nev;
-    EXPECT_EQ(kiirva(t[0]), e.vart) << e.nev << ", printed again";
-  }
-}
-
-TEST(Kiir, NoRowsPrintNothing) {
-  tabla t;
-  EXPECT_EQ(kiirva(t), "");
 }
 
 TEST(Nevbeolvas, JoinLines) {
@@ -81,7 +39,7 @@ TEST(Nevbeolvas, JoinLines) {
       {"JOIN(1,2,3,4,5,6,7,8,9)", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
   };
   for (const eset& e : esetek) {
-    inp_szovegbol("be.txt", e.sor + "\nr(x int)\n");
+    olvasast_kezd("be.txt", szoveget_betolt(e.sor + "\nr(x int)\n"));
     std::array<std::string, kMaxNev + 1> nevek;
     const int n = nevbeolvas(nevek);
     EXPECT_EQ(std::vector<std::string>(nevek.begin() + 1, nevek.begin() + 1 + n), e.nevek) << e.sor;
@@ -102,7 +60,7 @@ TEST(Nevbeolvas, Refusals) {
       {"JOIN(a,\n", 1},
   };
   for (const eset& e : esetek) {
-    inp_szovegbol("be.txt", e.szoveg);
+    olvasast_kezd("be.txt", szoveget_betolt(e.szoveg));
     std::array<std::string, kMaxNev + 1> nevek;
     hiba h = elutasitas([&] { nevbeolvas(nevek); });
     EXPECT_EQ(h.kod, kHibasInput) << e.szoveg;
@@ -113,14 +71,13 @@ TEST(Nevbeolvas, Refusals) {
 
 // The reader's example: two of three blocks loaded, the third header pending.
 TEST(Feltolt, LoadsBlocksInFileOrder) {
-  inp_szovegbol("be.txt",
-                "JOIN(item,store)\n"
-                "item(id int, label char(20), storeno int)\n"
-                "1,apple,10\n2,pear,20\n3,plum,10\n"
-                "store(storeno int, area char(10))\n"
-                "10,north\n20,south\n"
-                "extra(code int, storeno int)\n"
-                "100,10\n");
+  olvasast_kezd("be.txt", szoveget_betolt("JOIN(item,store)\n"
+                                          "item(id int, label char(20), storeno int)\n"
+                                          "1,apple,10\n2,pear,20\n3,plum,10\n"
+                                          "store(storeno int, area char(10))\n"
+                                          "10,north\n20,south\n"
+                                          "extra(code int, storeno int)\n"
+                                          "100,10\n"));
   std::array<std::string, kMaxNev + 1> nevek;
   ASSERT_EQ(nevbeolvas(nevek), 2);
   EXPECT_EQ(nevek[1], "item");
@@ -133,11 +90,11 @@ TEST(Feltolt, LoadsBlocksInFileOrder) {
                               {"1", "apple", "10"},
                               {"2", "pear", "20"},
                               {"3", "plum", "10"}}));
-  EXPECT_EQ(fejlec_sora(t1), 2);
+  EXPECT_EQ(fejlec_sorszama(t1), 2);
   EXPECT_EQ(str, "store(storenoint,areachar(10))");
   feltolt(t2);
   EXPECT_EQ(cellak(t2), (Racs{{"storenoint", "areachar(10)"}, {"10", "north"}, {"20", "south"}}));
-  EXPECT_EQ(fejlec_sora(t2), 6);
+  EXPECT_EQ(fejlec_sorszama(t2), 6);
   EXPECT_EQ(str, "extra(codeint,storenoint)");
 }
 

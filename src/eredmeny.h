@@ -1,17 +1,21 @@
-// Result output: the output file holds the input file's text, one more line
-// end, and the final table as one more relation block named result.
+// The output file: the input file's text, one more line end, and the final
+// table as one more relation block named result, its attribute names spaced
+// out again.
 //
-// `masol` writes the copy and `ment` the result block. The old output file is
-// never lost to a failed run: the new one replaces it only once it is
-// complete (see `csere`). The output file may not be the input file.
+// `masol` writes the copy; `eredmenyt_ir` the result block and `lezar`
+// completes the file, which the run calls apart so that the new file
+// replaces the old one only after the report has shown the final table
+// (`ment` is the two in a row). The old output file is never lost to a failed
+// run: the new one replaces it only once it is complete (`csere` in
+// platform.h). The output file may not be the input file.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "konzol.h"
+#include "kimenet.h"
 #include "platform.h"
-#include "relations.h"
+#include "tabla.h"
 
 // The output file between `masol` and `ment`.
 struct eredmenyfajl {
@@ -35,8 +39,7 @@ void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev
 // `kHibasOutput`; the old output file then stays as it was.
 void ment(eredmenyfajl& f, const tabla& t);
 
-// The two halves of `ment`, for a caller that has more to do before the new
-// file replaces the old one: writing the result block, and completing.
+// The two halves of `ment`: writing the result block, and completing.
 void eredmenyt_ir(eredmenyfajl& f, const tabla& t);
 void lezar(eredmenyfajl& f);
 

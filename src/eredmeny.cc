@@ -1,7 +1,10 @@
-#include "result.h"
+#include "eredmeny.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "hiba.h"
+#include "tablairo.h"
 
 namespace {
 
@@ -13,7 +16,7 @@ namespace {
 
 // Refuses after a failed write or close, removing the new file.
 [[noreturn]] void irasi_hiba(eredmenyfajl& f, const std::string& ok) {
-  const bool kozvetlen = f.fajl.kozvetlen;
+  const bool kozvetlen = kozvetlenul_irt(f.fajl);
   csere_elvet(f.fajl);
   kimenet_hibas(f,
                 kozvetlen ? "az outputfajl irasa nem sikerult, a fajl hianyos maradhatott"
@@ -32,23 +35,21 @@ void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev
   if (azonos_fajl(be_nev, ki_nev))
     kimenet_hibas(f, "az outputfajl azonos az inputfajllal, nem irom felul", "");
 
+  // What each `csere_hiba` says, in the order of its values.
+  constexpr const char* kOkok[] = {
+      "",
+      "az outputfajl nem nyithato meg irasra",
+      "az outputfajl nem irhato",
+      "az outputfajlt egy masik program hasznalja, zarja be, es inditsa ujra",
+      "az outputfajl nem hozhato letre",
+  };
   std::string ok;
-  switch (csere_nyit(f.fajl, ki_nev, ok)) {
-    case csere_hiba::nincs:
-      break;
-    case csere_hiba::nem_nyithato:
-      kimenet_hibas(f, "az outputfajl nem nyithato meg irasra", ok);
-    case csere_hiba::nem_irhato:
-      kimenet_hibas(f, "az outputfajl nem irhato", ok);
-    case csere_hiba::foglalt:
-      kimenet_hibas(f, "az outputfajlt egy masik program hasznalja, zarja be, es inditsa ujra", ok);
-    case csere_hiba::nem_hozhato_letre:
-      kimenet_hibas(f, "az outputfajl nem hozhato letre", ok);
-  }
-  f.ki.cel = f.fajl.f;
+  const csere_hiba h = csere_nyit(f.fajl, ki_nev, ok);
+  if (h != csere_hiba::nincs) kimenet_hibas(f, kOkok[static_cast<int>(h)], ok);
+  kimenet_cel(f.ki, csere_folyama(f.fajl), false);
   ir(f.ki, szoveg);
   sorvege(f.ki);
-  if (f.ki.hibas) irasi_hiba(f, std::strerror(f.ki.hibakod));
+  if (hibakod(f.ki) != 0) irasi_hiba(f, std::strerror(hibakod(f.ki)));
 }
 
 void eredmenyblokk(kimenet& ki, const tabla& t) {
@@ -71,11 +72,11 @@ void ment(eredmenyfajl& f, const tabla& t) {
 void eredmenyt_ir(eredmenyfajl& f, const tabla& t) {
   kimenet& ki = f.ki;
   eredmenyblokk(ki, t);
-  if (!kiurit(ki)) irasi_hiba(f, std::strerror(ki.hibakod));
+  if (!kiurit(ki)) irasi_hiba(f, std::strerror(hibakod(ki)));
 }
 
 void lezar(eredmenyfajl& f) {
-  f.ki.cel = nullptr;
+  kimenet_cel(f.ki, nullptr, false);
   bool foglalt = false;
   const std::string ok = csere_befejez(f.fajl, foglalt);
   if (foglalt)

@@ -1,4 +1,4 @@
-#include "konzol.h"
+#include "kimenet.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@ TEST(Kimenet, KeepsBytesUntilFlushedUnlessLineByLine) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   kimenet k;
-  k.cel = f;
-  sorir(k, "ab");
+  kimenet_cel(k, f, false);
+  szovegsort_ir(k, "ab");
   EXPECT_EQ(tartalom(f), "");
-  k.soronkent = true;
-  sorir(k, "cd");
+  kimenet_cel(k, f, true);
+  szovegsort_ir(k, "cd");
   EXPECT_EQ(tartalom(f), "ab\ncd\n");
   std::fclose(f);
 }
@@ -33,7 +33,7 @@ TEST(Kimenet, LargeTextsGoStraightThroughInOrder) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   kimenet k;
-  k.cel = f;
+  kimenet_cel(k, f, false);
   const std::string nagy(kPuffer + 7, 'x');
   ir(k, "<");
   ir(k, nagy);
@@ -47,11 +47,10 @@ TEST(Kimenet, AFailedWriteIsRemembered) {
   std::FILE* f = std::fopen("/dev/full", "wb");
   if (f == nullptr) GTEST_SKIP() << "no /dev/full";
   kimenet k;
-  k.cel = f;
-  sorir(k, "x");
+  kimenet_cel(k, f, false);
+  szovegsort_ir(k, "x");
   EXPECT_FALSE(kiurit(k));
-  EXPECT_TRUE(k.hibas);
-  EXPECT_NE(k.hibakod, 0);
+  EXPECT_NE(hibakod(k), 0);
   std::fclose(f);
 }
 

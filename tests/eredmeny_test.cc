@@ -1,4 +1,4 @@
-#include "result.h"
+#include "eredmeny.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hiba.h"
 #include "platform.h"
 #include "tablak.h"
 
@@ -111,7 +112,7 @@ class Fajlok : public ::testing::Test {
   // Writes the output file `ki` as a run does.
   void ir_ki(const fs::path& ki) {
     eredmenyfajl f;
-    masol(f, be.string(), ki.string(), inp.szoveg);
+    masol(f, be.string(), ki.string(), kBemenet);
     ment(f, t[0]);
   }
 
@@ -167,7 +168,7 @@ TEST_F(Fajlok, RefusesTheInputFileUnderAnyName) {
   for (const fs::path& ki : nevek) {
     eredmenyfajl f;
     try {
-      masol(f, be.string(), ki.string(), inp.szoveg);
+      masol(f, be.string(), ki.string(), kBemenet);
       ADD_FAILURE() << ki;
     } catch (const hiba& h) {
       EXPECT_EQ(h.kod, kHibasOutput) << ki;
@@ -181,7 +182,7 @@ TEST_F(Fajlok, AFailedRunLeavesTheOldFileAndNoTemporaryFile) {
   kiir_fajlba(mappa / "ki.txt", "old");
   {
     eredmenyfajl f;
-    masol(f, be.string(), (mappa / "ki.txt").string(), inp.szoveg);
+    masol(f, be.string(), (mappa / "ki.txt").string(), kBemenet);
     // The run stops here, as a refusal between the copy and the result would.
   }
   EXPECT_EQ(beolvas(mappa / "ki.txt"), "old");
@@ -192,7 +193,7 @@ TEST_F(Fajlok, MissingFolderOrNameIsRefused) {
   for (const std::string& ki : {(mappa / "nincs" / "ki.txt").string(), std::string()}) {
     eredmenyfajl f;
     try {
-      masol(f, be.string(), ki, inp.szoveg);
+      masol(f, be.string(), ki, kBemenet);
       ADD_FAILURE() << ki;
     } catch (const hiba& h) {
       EXPECT_EQ(h.kod, kHibasOutput) << ki;
@@ -204,7 +205,7 @@ TEST_F(Fajlok, AWriteThatFailsIsRefused) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   eredmenyfajl f;
   try {
-    masol(f, be.string(), "/dev/full", inp.szoveg);
+    masol(f, be.string(), "/dev/full", kBemenet);
     ment(f, t[0]);
     ADD_FAILURE();
   } catch (const hiba& h) {

@@ -1,0 +1,84 @@
+#include "bemenet.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "bajtkereso.h"
+#include "hiba.h"
+#include "platform.h"
+
+namespace {
+
+// Room for `hely` bytes of text and the zero bytes after them.
+char* szovegnek(std::size_t hely) { return static_cast<char*>(terulet_foglal(hely + kSzovegUtan)); }
+
+std::string_view lezart(char* szoveg, std::size_t hossz) {
+  std::memset(szoveg + hossz, 0, kSzovegUtan);
+  return {szoveg, hossz};
+}
+
+}  // namespace
+
+std::string_view fajlt_betolt(const std::string& nev) {
+  if (nev.empty()) elutasit(kNincsInput, "", 0, "nincs megadva inputfajl");
+  // Offsets into the text are 32 bits.
+  constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - kSzovegUtan;
+  terulet_ujrakezd();
+  fajlkezelo f;
+  std::string hiba;
+  if (!olvasasra_nyit(nev, f, hiba))
+    elutasit(kNincsInput, nev, 0, "az inputfajl nem nyithato meg: " + hiba);
+  // In one piece when the size is known; in growing pieces when not (a pipe,
+  // a file in /proc).
+  const std::uint64_t meret = ismert_meret(f);
+  bool tul_nagy = meret > kMax;
+  std::size_t hely = meret > 0 ? static_cast<std::size_t>(meret) + 1 : std::size_t{1} << 16;
+  char* szoveg = tul_nagy ? nullptr : szovegnek(hely);
+  std::size_t hossz = 0;
+  while (!tul_nagy) {
+    const long long n = fajlbol_olvas(f, szoveg + hossz, hely - hossz, hiba);
+    if (n < 0) {
+      fajlt_bezar(f);
+      elutasit(kNincsInput, nev, 0, "az inputfajl nem olvashato: " + hiba);
+    }
+    if (n == 0) break;
+    hossz += static_cast<std::size_t>(n);
+    tul_nagy = hossz > kMax;
+    if (hossz == hely) {
+      char* nagyobb = szovegnek(2 * hely);
+      std::memcpy(nagyobb, szoveg, hossz);
+      szoveg = nagyobb;
+      hely *= 2;
+    }
+  }
+  fajlt_bezar(f);
+  if (tul_nagy) elutasit(kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)");
+  return lezart(szoveg, szovegkent(szoveg, hossz));
+}
+
+std::string_view szoveget_betolt(std::string_view bajtok) {
+  terulet_ujrakezd();
+  char* szoveg = szovegnek(bajtok.size());
+  std::memcpy(szoveg, bajtok.data(), bajtok.size());
+  return lezart(szoveg, bajtok.size());
+}
+
+bool utana_nullak(std::string_view szoveg) {
+  const char* const p = szoveg.data() + szoveg.size();
+  return std::all_of(p, p + kSzovegUtan, [](char c) { return c == '\0'; });
+}
+
+int sorszama(std::string_view szoveg, std::size_t poz) {
+  // Line feeds counted 16 bytes at a time: a warning near the end of a large
+  // input would cost millions of instructions byte by byte.
+  poz = std::min(poz, szoveg.size());
+  const char* const s = szoveg.data();
+  int sorszam = 1;
+  std::size_t p = 0;
+  for (; p + 16 <= poz; p += 16) sorszam += std::popcount(bajtkereso::bajtok(s + p, '\n'));
+  for (; p < poz; ++p) sorszam += s[p] == '\n';
+  return sorszam;
+}

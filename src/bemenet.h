@@ -1,0 +1,40 @@
+// The input text: a whole input file, or bytes that a front end hands over,
+// in memory for the run, in the arena that a new input gives back.
+//
+// The text is followed by `kSzovegUtan` readable zero bytes, so that a fast
+// path may read a 16-byte piece from any value's start, and a missing value
+// of the last data row may start past the end.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "tabla.h"
+
+// The readable zero bytes after the text: a missing value of a row at the
+// very end starts up to 50 bytes past it, and a short value moves in one
+// 16-byte piece.
+constexpr std::size_t kSzovegUtan = static_cast<std::size_t>(kMaxOszlop) + 16;
+
+// White space, in the input file and in the names typed at the prompts:
+// blank, tab, line feed, carriage return, vertical tab and form feed.
+inline bool terkoz(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Loads the file `nev` as text (on Windows a CR LF pair is one line end).
+// Refuses with `kNincsInput` when it cannot be opened or read, and with
+// `kHibasInput` when it is too large for 32-bit offsets. The text of an
+// earlier input, and every table loaded from it, is then gone.
+std::string_view fajlt_betolt(const std::string& nev);
+
+// A copy of `bajtok` as the input text, as `fajlt_betolt` would load them.
+std::string_view szoveget_betolt(std::string_view bajtok);
+
+// Whether `szoveg` is followed by `kSzovegUtan` zero bytes, as a loaded
+// input text is.
+bool utana_nullak(std::string_view szoveg);
+
+// The line of `szoveg` that holds byte `poz`, counted from 1.
+int sorszama(std::string_view szoveg, std::size_t poz);

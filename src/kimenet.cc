@@ -1,0 +1,42 @@
+#include "kimenet.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+void irast_jegyez(kimenet& k, bool sikerult) {
+  if (sikerult || k.hibas) return;
+  k.hibas = true;
+  k.hibakod = errno;
+}
+
+}  // namespace
+
+bool kiurit(kimenet& k) {
+  if (k.cel == nullptr) return !k.hibas;
+  if (k.hossz > 0 && !k.hibas)
+    irast_jegyez(k, std::fwrite(k.puffer.data(), 1, k.hossz, k.cel) == k.hossz);
+  if (!k.hibas) irast_jegyez(k, std::fflush(k.cel) == 0);
+  k.hossz = 0;
+  return !k.hibas;
+}
+
+irohely helyet_lassan(kimenet& k, std::size_t n) {
+  if (k.cel != nullptr) kiurit(k);
+  const std::size_t kell = k.hossz + n + kRahagyas;
+  if (k.puffer.size() < kell)
+    k.puffer.resize(std::max({kell, 2 * k.puffer.size(), k.cel != nullptr ? kPuffer : 0}));
+  return {k.puffer.data() + k.hossz, k.puffer.data() + k.puffer.size()};
+}
+
+void ir_lassan(kimenet& k, std::string_view s) {
+  if (k.cel != nullptr && s.size() >= kPuffer) {
+    kiurit(k);
+    if (!k.hibas) irast_jegyez(k, std::fwrite(s.data(), 1, s.size(), k.cel) == s.size());
+    return;
+  }
+  irohely h = helyet_lassan(k, s.size());
+  std::memcpy(h.p, s.data(), s.size());
+  k.hossz += s.size();
+}

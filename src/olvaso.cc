@@ -1,0 +1,341 @@
+#include "olvaso.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "bajtkereso.h"
+#include "bemenet.h"
+#include "figyelmeztetes.h"
+#include "hiba.h"
+
+folyam inp;
+char ch = '\0';
+std::string str;
+
+namespace {
+
+// The first byte at or after `p` that is not white space.
+std::size_t terkozok_utan(std::size_t p) {
+  const std::string_view s = inp.szoveg;
+  while (p < s.size() && terkoz(static_cast<unsigned char>(s[p]))) ++p;
+  return p;
+}
+
+// Tracks the depth of parentheses while `c` is read.
+void melyseg_kovet(int& melyseg, char c) {
+  if (c == '(') ++melyseg;
+  if (c == ')') --melyseg;
+}
+
+// Refuses the input at byte `poz`.
+[[noreturn]] void bemenet_hibas(std::size_t poz, std::string uzenet) {
+  elutasit(kHibasInput, inp.nev, sorszama(inp.szoveg, poz), std::move(uzenet));
+}
+
+// Skips white space and takes the next byte into `ch`; false at the end.
+bool karakter_olvas() {
+  const std::size_t p = inp.poz = terkozok_utan(inp.poz);
+  if (p == inp.szoveg.size()) return false;
+  inp.utolso = p;
+  ch = inp.szoveg[p];
+  ++inp.poz;
+  return true;
+}
+
+// A byte read that the input must still have.
+void karakter_kell(const char* hol) {
+  if (!karakter_olvas()) bemenet_hibas(inp.utolso, std::string("varatlan fajlvege ") + hol);
+}
+
+// Warns, once, of a file that does not look like single-byte or UTF-8 text: a
+// UTF-8 byte-order mark at its start, or NUL bytes (a file saved as UTF-16).
+void kodolas_ellenoriz() {
+  const std::string_view s = inp.szoveg;
+  if (s.substr(0, 3) == "\xef\xbb\xbf") {
+    figyelmeztet(1,
+                 "a fajl UTF-8 bajtsorrend-jellel (BOM) kezdodik: a join sor elso ot karaktere "
+                 "ezt is tartalmazza, ezert a nevekbol betuk maradnak le; mentse a fajlt BOM "
+                 "nelkul");
+  } else if (s.find('\0') != std::string_view::npos) {
+    figyelmeztet(1,
+                 "a fajlban NUL bajtok vannak: UTF-16 (Unicode) kodolasu? a program bajtonkent "
+                 "olvas; mentse a fajlt UTF-8 vagy ANSI kodolassal");
+    inp.csak_elso_figyelmeztetes = true;
+  }
+}
+
+// "a(z) J. relacio": the relation block number `j` of the file.
+std::string hanyadik(int j) { return "a(z) " + std::to_string(j) + ". relacio"; }
+
+// Reads bytes into `str` until the parentheses open at depth `melyseg` are
+// closed; false when the input ends first.
+bool zarojelig_olvas(int melyseg) {
+  while (melyseg != 0) {
+    if (!karakter_olvas()) return false;
+    str.push_back(ch);
+    melyseg_kovet(melyseg, ch);
+  }
+  return true;
+}
+
+// Reads on until the header in `str` has closed the parenthesis that its name
+// opened. The depth is taken from `str` itself, so a header whose first word
+// already closes it, such as s(b), is complete as it stands.
+void fejlec_kiegeszit() {
+  int melyseg = 0;
+  for (std::size_t i = str.find('('); i < str.size(); ++i) {
+    melyseg_kovet(melyseg, str[i]);
+    if (melyseg == 0) break;
+  }
+  inp.fejlec = zarojelig_olvas(melyseg) ? fuggo::kesz : fuggo::hianyos;
+}
+
+// The pending header, read as it stands in the input from `inp.fej_kezd`: the
+// relation's name is the word before the opening parenthesis; each attribute
+// is stored with its white space removed, and the length of its name as
+// written (up to the first white space inside it) is kept for the messages.
+fejlec fejlec_olvas() {
+  const std::string_view s = inp.szoveg;
+  const std::size_t kezd = inp.fej_kezd;
+  std::size_t p = s.find('(', kezd);
+  std::size_t eleje = p;
+  while (eleje > kezd && !terkoz(static_cast<unsigned char>(s[eleje - 1]))) --eleje;
+  fejlec f;
+  f.nev.assign(s.substr(eleje, p - eleje));
+  f.poz = eleje;
+  f.nevek.assign(1, std::string());
+  f.nevhossz.assign(1, 0);
+  bool elkezdodott = false;  // the attribute's first byte has come
+  bool nevben = true;        // no white space after it yet
+  int melyseg = 1;
+  for (++p; p < s.size(); ++p) {
+    const char c = s[p];
+    if (c == ',') {
+      if (f.nevek.size() == kMaxOszlop)
+        bemenet_hibas(kezd, "tul sok attributum a fejlecben (legfeljebb 50)");
+      f.nevek.emplace_back();
+      f.nevhossz.push_back(0);
+      elkezdodott = false;
+      nevben = true;
+      continue;
+    }
+    if (terkoz(static_cast<unsigned char>(c))) {
+      nevben = !elkezdodott;
+      continue;
+    }
+    melyseg_kovet(melyseg, c);
+    if (melyseg == 0) break;
+    elkezdodott = true;
+    f.nevek.back().push_back(c);
+    if (nevben) ++f.nevhossz.back();
+  }
+  return f;
+}
+
+// The warnings of a header: its name against the join line's name in its
+// place, and empty attribute names.
+void fejlec_figyelmeztetesei(const fejlec& f) {
+  const std::string& joinban = inp.join_nevek[inp.blokkszam - 1];
+  // The line is counted only for a warning that is shown: counting it costs
+  // a walk over the text before it.
+  auto sorszam = [&] { return sorszama(inp.szoveg, f.poz); };
+  if (f.nev.empty()) {
+    figyelmeztet(sorszam(),
+                 "a relacioblokknak nincs neve (szokoz all a neve es a nyito zarojel kozott? a "
+                 "nev akkor az elozo blokk adatsora lett), a join sorban ezen a helyen " +
+                     joinban + " all");
+  } else if (f.nev != joinban) {
+    figyelmeztet(sorszam(), "a relacioblokk neve " + f.nev + ", de a join sorban ezen a helyen " +
+                                joinban +
+                                " all: a blokkok a fajlbeli sorrendjukben toltodnek be, a nevuktol "
+                                "fuggetlenul");
+  }
+  std::string uresek;
+  for (std::size_t k = 0; k < f.nevek.size(); ++k) {
+    if (!f.nevek[k].empty()) continue;
+    if (!uresek.empty()) uresek += ", ";
+    uresek += std::to_string(k + 1) + ".";
+  }
+  if (!uresek.empty())
+    figyelmeztet(sorszam(), "ures attributumnev a fejlecben (" + uresek +
+                                " oszlop): dupla vesszo, vagy vesszo a zaro zarojel elott?");
+}
+
+// The warning of a data row whose number of values is not the number of the
+// relation's attributes.
+std::string ertekszam_szoveg(const tabla& t, std::size_t ertekszam) {
+  const std::string alap = "az adatsorban " + std::to_string(ertekszam) + " ertek van, de a(z) " +
+                           tabla_neve(t) + " relacionak " + std::to_string(t.oszlop) +
+                           " attributuma van: ";
+  if (ertekszam < static_cast<std::size_t>(t.oszlop))
+    return alap +
+           "a hianyzo ertekek uresek (szokoz van egy ertekben, es a sor ketteszakadt? hianyzik "
+           "egy ertek vagy vesszo?)";
+  return alap +
+         "a tobbi ertek elveszik (pontosvesszo helyett vesszo, vesszo egy idezett ertekben, "
+         "vagy vesszo a sor vegen?)";
+}
+
+// What the next word of the input turned out to be.
+enum class szo { nincs, fejlec_kezdete, adatsor };
+
+// The end of the word that starts at `p`: the next white space, or the
+// text's end. `zarojel` tells whether the word holds an opening parenthesis.
+std::size_t szo_vege(std::size_t p, bool& zarojel) {
+  const char* const s = inp.szoveg.data();
+  const std::size_t n = inp.szoveg.size();
+  zarojel = false;
+  // The text's end is followed by zero bytes, which end the last block.
+  for (std::size_t blokk = p;; blokk += 16) {
+    for (std::uint32_t m = bajtkereso::szohatarok(s + blokk); m != 0; m &= m - 1) {
+      const std::size_t i = blokk + bajtkereso::elso(m);
+      if (i >= n) return n;
+      if (s[i] == '(')
+        zarojel = true;
+      else if (terkoz(static_cast<unsigned char>(s[i])))
+        return i;
+    }
+  }
+}
+
+// Finds the next word, [kezd, veg) of the text: a word that holds an opening
+// parenthesis begins the next header, any other is a data row.
+szo kovetkezo_szo(std::size_t& kezd, std::size_t& veg) {
+  const std::size_t p = terkozok_utan(inp.poz);
+  if (p == inp.szoveg.size()) {
+    inp.poz = p;
+    return szo::nincs;
+  }
+  kezd = p;
+  bool zarojel = false;
+  veg = inp.poz = szo_vege(p, zarojel);
+  inp.utolso = veg - 1;
+  return zarojel ? szo::fejlec_kezdete : szo::adatsor;
+}
+
+// Stores the offsets of the data row [kezd, veg) of the text at `h`, room for
+// `oszlop` + 1, and returns the number of its values. A comma ends a value,
+// and the byte right after a comma always belongs to the next value; values
+// past the last column are counted but not kept. The length of every value
+// is ORed into `hosszak`, so that the writers know whether all are short.
+std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kezd, std::size_t veg,
+                           std::size_t& hosszak) {
+  const char* const s = inp.szoveg.data();
+  // h[k] is where value k starts: right after the comma that ends value k-1.
+  h[0] = static_cast<std::uint32_t>(kezd);
+  std::size_t k = 0;
+  std::size_t ertekben = veg;  // the byte after the latest comma: never a comma that ends
+  std::size_t eleje = kezd;    // where the latest value starts
+  std::size_t hossz = 0;       // the lengths ORed, in a register
+  for (std::size_t blokk = kezd; blokk < veg; blokk += 16) {
+    std::uint32_t m = bajtkereso::bajtok(s + blokk, ',');
+    if (veg - blokk < 16) m &= (1u << (veg - blokk)) - 1;
+    for (; m != 0; m &= m - 1) {
+      const std::size_t i = blokk + bajtkereso::elso(m);
+      if (i == ertekben) continue;
+      hossz |= i - eleje;
+      eleje = ertekben = i + 1;
+      if (++k == kMaxOszlop) bemenet_hibas(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
+      if (k <= oszlop) h[k] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+  hosszak |= hossz | (veg - eleje);
+  // The last value ends with the row, as though a comma followed it, and
+  // every missing value is an empty one a byte further: each value ends one
+  // byte before the next one starts.
+  for (std::size_t j = k + 1; j <= oszlop; ++j)
+    h[j] = static_cast<std::uint32_t>(veg + 1 + (j - k - 1));
+  return k + 1;
+}
+
+}  // namespace
+
+void olvasast_kezd(std::string nev, std::string_view szoveg) {
+  inp = folyam{};
+  inp.nev = std::move(nev);
+  inp.szoveg = szoveg;
+  ch = '\0';
+  str.clear();
+}
+
+const std::string& bemenet_neve() { return inp.nev; }
+
+bool figyelmeztetesek_lezarva() { return inp.csak_elso_figyelmeztetes; }
+
+int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
+  kodolas_ellenoriz();
+  for (int i = 0; i < 6; ++i) karakter_kell("a join sorban");
+  int n = 0;
+  std::string nev;
+  for (;;) {
+    nev.push_back(ch);
+    karakter_kell("a join sorban");
+    if (ch == ',' || ch == ')') {
+      if (n == kMaxNev) bemenet_hibas(inp.utolso, "tul sok nev a join sorban (legfeljebb 9)");
+      inp.join_nevek.push_back(nev);
+      nevek[++n] = std::move(nev);
+      nev.clear();
+      if (ch == ',') karakter_kell("a join sorban");
+    }
+    if (ch == ')') return n;
+  }
+}
+
+void elofeltolt() {
+  while (ch != '(') {
+    karakter_kell("az elso relacio fejlece elott");
+    if (str.empty()) inp.fej_kezd = inp.utolso;
+    str.push_back(ch);
+  }
+  if (!zarojelig_olvas(1))
+    bemenet_hibas(inp.utolso, "varatlan fajlvege az elso relacio fejleceben");
+  inp.fejlec = fuggo::kesz;
+}
+
+void feltolt(tabla& t) {
+  ++inp.blokkszam;
+  if (inp.fejlec == fuggo::nincs)
+    bemenet_hibas(inp.utolso, "varatlan fajlvege: hianyzik " + hanyadik(inp.blokkszam));
+  if (inp.fejlec == fuggo::hianyos)
+    bemenet_hibas(inp.fej_kezd, "varatlan fajlvege " + hanyadik(inp.blokkszam) + " fejleceben");
+
+  fejlec f = fejlec_olvas();
+  fejlec_figyelmeztetesei(f);
+  // Room for as many rows as the rest of the text could hold, each a byte and
+  // a line end; each row's offsets are stored in place.
+  const std::size_t max_sor =
+      std::min<std::size_t>(kMaxSor - 1, (inp.szoveg.size() - inp.poz) / 2 + 1);
+  relaciot_kezd(t, inp.szoveg, std::move(f), max_sor);
+
+  const std::size_t oszlop = static_cast<std::size_t>(t.oszlop);
+  int r = 1;
+  std::size_t kezd = 0;
+  std::size_t veg = 0;
+  szamlalo elterok;
+  szo mi;
+  std::size_t hosszak = 0;
+  bool rovid_sora = false;
+  while ((mi = kovetkezo_szo(kezd, veg)) == szo::adatsor) {
+    if (r == kMaxSor) {
+      // The row beyond the last one that fits: its values are still counted.
+      std::array<std::uint32_t, kMaxOszlop + 1> eldobott;
+      std::size_t eldobott_hosszak = 0;
+      adatsort_tarol(eldobott.data(), 0, kezd, veg, eldobott_hosszak);
+      bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
+    }
+    const std::size_t ertekszam = adatsort_tarol(sor_hatarai(t, r), oszlop, kezd, veg, hosszak);
+    rovid_sora |= ertekszam < oszlop;
+    if (ertekszam != oszlop && elterok.mutat())
+      figyelmeztet(sorszama(inp.szoveg, kezd), ertekszam_szoveg(t, ertekszam));
+    ++r;
+  }
+  relaciot_lezar(t, r, rovid_sora, hosszak < kRovidErtek);
+  osszegez(elterok, "a(z) " + tabla_neve(t) + " relacio eltero ertekszamu sorai kozul a fentiek,");
+
+  inp.fejlec = fuggo::nincs;
+  if (mi == szo::fejlec_kezdete) {
+    str.assign(inp.szoveg.substr(kezd, veg - kezd));
+    inp.fej_kezd = kezd;
+    fejlec_kiegeszit();
+  }
+}

@@ -1,0 +1,66 @@
+// The reader of the input text, which it walks once from front to back:
+// `nevbeolvas` reads the join line, `elofeltolt` the first relation header
+// and `feltolt` one relation block at a time. It warns of what seldom means
+// what its writer wanted, and refuses input that breaks a capacity or ends
+// where the run still needs data, naming the line.
+//
+// Its whole state is in the program-wide `inp`, `ch` and `str`, which
+// `olvasast_kezd` sets up for a new input.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tabla.h"
+
+// Where the header of the next relation block stands.
+enum class fuggo {
+  nincs,    // there is none: the input ended
+  hianyos,  // the input ended inside it
+  kesz      // it is in `str`
+};
+
+// The input being read, and where the reader stands in it.
+struct folyam {
+  std::string nev;                        // the input file, as messages name it
+  std::string_view szoveg;                // the input text (bemenet.h)
+  std::size_t poz = 0;                    // the next byte to read
+  std::size_t utolso = 0;                 // the last byte read, for line numbers
+  std::size_t fej_kezd = 0;               // where the pending header begins
+  fuggo fejlec = fuggo::nincs;            // the pending header
+  int blokkszam = 0;                      // relation blocks loaded so far
+  std::vector<std::string> join_nevek;    // the names on the join line
+  bool csak_elso_figyelmeztetes = false;  // one warning has explained all the others
+};
+
+extern folyam inp;       // the input being read
+extern char ch;          // the latest byte read
+extern std::string str;  // the pending relation header, white space removed
+
+// Starts reading `szoveg`, an input text (bemenet.h), as the input file
+// `nev`, from its first byte.
+void olvasast_kezd(std::string nev, std::string_view szoveg);
+
+// The input file's name, as messages name it.
+const std::string& bemenet_neve();
+
+// Whether a warning has explained all that would follow (a file that is not
+// single-byte text makes every row and header look wrong), so that no
+// further one is shown.
+bool figyelmeztetesek_lezarva();
+
+// Reads the join line into slots 1 to n of `nevek` and returns n (1 to 9).
+// Warns first of a file that does not look like single-byte or UTF-8 text.
+int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek);
+
+// Reads the first relation header into `str`.
+void elofeltolt();
+
+// Loads the next relation block into `t` and leaves the header after it
+// pending in `str`. Warns of a block whose name is not the join line's name in
+// its place, of empty attribute names, and of data rows whose number of values
+// is not the number of attributes.
+void feltolt(tabla& t);
