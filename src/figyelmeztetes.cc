@@ -8,8 +8,7 @@
 namespace {
 
 void hibakimenetre(int, const std::string& szovegsor) {
-  const std::string kiirt = megjelenitett(szovegsor, true);
-  std::fwrite(kiirt.data(), 1, kiirt.size(), stderr);
+  folyamba_ir(stderr, szovegsor.data(), szovegsor.size());
 }
 
 }  // namespace
@@ -18,12 +17,14 @@ void (*figyelmeztetes_kiiro)(int sorszam, const std::string& szovegsor) = hibaki
 
 void figyelmeztet(int sorszam, std::string_view szoveg) {
   if (figyelmeztetesek_lezarva()) return;
-  figyelmeztetes_kiiro(sorszam, "natjoin: " + bemenet_neve() + ":" + std::to_string(sorszam) +
+  figyelmeztetes_kiiro(sorszam, "natjoin: " + megjelenitett(bemenet_neve(), true) + ":" +
+                                    std::to_string(sorszam) +
                                     ": figyelmeztetes: " + std::string(szoveg) + "\n");
 }
 
 void osszegez(const szamlalo& sz, std::string_view mi) {
   if (sz.db <= 3 || figyelmeztetesek_lezarva()) return;
-  figyelmeztetes_kiiro(0, "natjoin: " + bemenet_neve() + ": figyelmeztetes: " + std::string(mi) +
-                              " es meg " + std::to_string(sz.db - 3) + " hasonlo sor\n");
+  figyelmeztetes_kiiro(0, "natjoin: " + megjelenitett(bemenet_neve(), true) +
+                              ": figyelmeztetes: " + std::string(mi) + " es meg " +
+                              std::to_string(sz.db - 3) + " hasonlo sor\n");
 }

@@ -38,6 +38,7 @@ int relaciokat_betolt(const std::string& nev, std::string_view szoveg,
 }
 
 void futtat(const futas_beallitas& b, std::string_view szoveg) {
+  konzol_kodolasa(szoveg);
   std::array<std::string, kMaxNev + 1> nevek;
   std::vector<tabla> tablak;  // relations 1 to n, then the two result tables
   nyomtato ny(b.szalon);      // prints them, and is done before they go

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform.h"
+
 namespace {
 
 void irast_jegyez(kimenet& k, bool sikerult) {
@@ -16,7 +18,7 @@ void irast_jegyez(kimenet& k, bool sikerult) {
 bool kiurit(kimenet& k) {
   if (k.cel == nullptr) return !k.hibas;
   if (k.hossz > 0 && !k.hibas)
-    irast_jegyez(k, std::fwrite(k.puffer.data(), 1, k.hossz, k.cel) == k.hossz);
+    irast_jegyez(k, folyamba_ir(k.cel, k.puffer.data(), k.hossz) == k.hossz);
   if (!k.hibas) irast_jegyez(k, std::fflush(k.cel) == 0);
   k.hossz = 0;
   return !k.hibas;
@@ -33,7 +35,7 @@ irohely helyet_lassan(kimenet& k, std::size_t n) {
 void ir_lassan(kimenet& k, std::string_view s) {
   if (k.cel != nullptr && s.size() >= kPuffer) {
     kiurit(k);
-    if (!k.hibas) irast_jegyez(k, std::fwrite(s.data(), 1, s.size(), k.cel) == s.size());
+    if (!k.hibas) irast_jegyez(k, folyamba_ir(k.cel, s.data(), s.size()) == s.size());
     return;
   }
   irohely h = helyet_lassan(k, s.size());

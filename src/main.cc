@@ -1,7 +1,8 @@
 // natjoin: the natural join of the relations in one text file, step by step.
 //
 // The console program: takes the two file names, loads the input file, runs
-// the join (futas.h), reports a refusal, and waits for a key press.
+// the join (futas.h), reports a refusal, and waits for a key press, after a
+// refusal too.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,13 +30,13 @@ constexpr std::string_view kSugo =
     "Kilepesi kod: 0 siker, 1 az inputfajl nem nyithato meg,\n"
     "2 az input hibas vagy tullepi a korlatokat, 3 az outputfajl nem irhato.\n"
     "A gyanus bemenetre figyelmeztet (standard hibakimenet).\n"
-    "Reszletek: man natjoin\n";
+    "Reszletek: ";
 
 // Writes the refusal as one line on standard error.
 int elutasitas(const hiba& h, const std::string& be_nev) {
   kiurit(konzol);
   const std::string szovegsor = hibasor(h, be_nev);
-  std::fwrite(szovegsor.data(), 1, szovegsor.size(), stderr);
+  folyamba_ir(stderr, szovegsor.data(), szovegsor.size());
   return h.kod;
 }
 
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
   konzol_indit();
   const std::string_view elso = arg.size() == 1 ? std::string_view(arg[0]) : std::string_view();
   if (elso == "--help" || elso == "--version") {
-    ir(konzol, elso == "--help" ? kSugo : kVerzio);
+    if (elso == "--help")
+      szovegsort_ir(konzol, std::string(kSugo) + std::string(kKezikonyv));
+    else
+      ir(konzol, kVerzio);
     return kiurit(konzol) ? 0 : kHibasOutput;
   }
 
@@ -59,7 +63,10 @@ int main(int argc, char** argv) {
 
     futtat({be_nev, ki_nev, nullptr, szal_erdemes()}, fajlt_betolt(be_nev));
   } catch (const hiba& h) {
-    return elutasitas(h, be_nev);
+    // A window opened for the run stays until its user has read why.
+    const int kod = elutasitas(h, be_nev);
+    varakozas();
+    return kod;
   }
   varakozas();
   if (!kiurit(konzol))

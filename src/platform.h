@@ -38,10 +38,26 @@ int begepelt_bajt();
 // Windows, bytes that are not UTF-8 are taken in the console's code page.
 std::string begepelt_nev(std::string nev);
 
-// A file name as it is written to standard output, or with `hibakimenet` to
-// standard error, so that the user can read it there: on a Windows console in
-// the console's code page, elsewhere as it is kept.
+// Where the program's manual is, as `--help` names it.
+extern const std::string_view kKezikonyv;
+
+// A file name, or a system's message, as it is written to standard output,
+// or with `hibakimenet` to standard error, among bytes of the input: on a
+// Windows console in the input's code page (`konzol_kodolasa`), elsewhere as
+// it is kept.
 std::string megjelenitett(const std::string& nev, bool hibakimenet);
+
+// Writes `n` bytes to `f` (standard output, standard error or a file) and
+// returns how many were written. On a Windows console the bytes are the
+// input's text, in the input's code page, and are shown as its letters
+// (WriteConsoleW); everywhere else they are written as they are.
+std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n);
+
+// Takes the code page of what a console shows from the input text: UTF-8
+// when the whole input is valid UTF-8, else the system's ANSI code page
+// (Windows; elsewhere bytes are shown as they are). Until an input is read,
+// UTF-8.
+void konzol_kodolasa(std::string_view szoveg);
 
 // A file open for reading, by the system's own handle.
 struct fajlkezelo {

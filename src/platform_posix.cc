@@ -37,7 +37,15 @@ int begepelt_bajt() { return std::getchar(); }
 
 std::string begepelt_nev(std::string nev) { return nev; }
 
+const std::string_view kKezikonyv = "man natjoin";
+
 std::string megjelenitett(const std::string& nev, bool) { return nev; }
+
+std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
+  return std::fwrite(p, 1, n, f);
+}
+
+void konzol_kodolasa(std::string_view) {}
 
 namespace {
 

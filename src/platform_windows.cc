@@ -23,11 +23,12 @@ const std::string_view kSorvege = "\r\n";
 
 namespace {
 
-std::wstring szeles(const std::string& s) {
+// The text `s` of the code page `kodlap` (at most 2 GiB) as wide characters.
+std::wstring szeles(std::string_view s, UINT kodlap = CP_UTF8) {
   if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  const int n = MultiByteToWideChar(kodlap, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
   std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  MultiByteToWideChar(kodlap, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
   return w;
 }
 
@@ -118,10 +119,127 @@ std::string begepelt_nev(std::string nev) {
   return utf8(w);
 }
 
+const std::string_view kKezikonyv = "natjoin.txt";
+
+namespace {
+
+// The code page of the bytes that the program writes to a console: the
+// input's, taken once for the whole input; UTF-8 until an input is read.
+UINT konzol_kodlapja = CP_UTF8;
+
+// Whether `s` is UTF-8: the bytes of whole characters, none of them
+// overlong, a surrogate or past U+10FFFF.
+bool utf8_e(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const vege = p + s.size();
+  while (p < vege) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    int tobb;
+    unsigned also = 0x80;
+    unsigned felso = 0xbf;
+    if (*p >= 0xc2 && *p <= 0xdf) {
+      tobb = 1;
+    } else if (*p >= 0xe0 && *p <= 0xef) {
+      tobb = 2;
+      if (*p == 0xe0) also = 0xa0;
+      if (*p == 0xed) felso = 0x9f;
+    } else if (*p >= 0xf0 && *p <= 0xf4) {
+      tobb = 3;
+      if (*p == 0xf0) also = 0x90;
+      if (*p == 0xf4) felso = 0x8f;
+    } else {
+      return false;
+    }
+    if (vege - p <= tobb || p[1] < also || p[1] > felso) return false;
+    for (int i = 2; i <= tobb; ++i)
+      if (p[i] < 0x80 || p[i] > 0xbf) return false;
+    p += tobb + 1;
+  }
+  return true;
+}
+
+// How many bytes at the end of `s` begin a character that `s` does not
+// complete, in the code page `kodlap`.
+std::size_t befejezetlen(std::string_view s, UINT kodlap) {
+  if (kodlap == CP_UTF8) {
+    // Back over continuation bytes to the byte that starts the last character.
+    std::size_t i = s.size();
+    int folytatas = 0;
+    while (i > 0 && folytatas < 3 && (static_cast<unsigned char>(s[i - 1]) & 0xc0) == 0x80) {
+      --i;
+      ++folytatas;
+    }
+    if (i == 0) return 0;
+    const auto c = static_cast<unsigned char>(s[i - 1]);
+    const int kell = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+    return kell > folytatas ? static_cast<std::size_t>(folytatas) + 1 : 0;
+  }
+  // A double-byte code page: a lead byte at the very end waits for its pair.
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (IsDBCSLeadByteEx(kodlap, static_cast<BYTE>(s[i]))) {
+      if (i + 1 == s.size()) return 1;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return 0;
+}
+
+// Writes wide text to a console, every LF as CR LF.
+bool konzolra_ir(HANDLE h, const std::wstring& w) {
+  std::wstring sorokkal;
+  sorokkal.reserve(w.size() + w.size() / 16);
+  for (wchar_t c : w) {
+    if (c == L'\n') sorokkal.push_back(L'\r');
+    sorokkal.push_back(c);
+  }
+  for (std::size_t i = 0; i < sorokkal.size();) {
+    const DWORD kell = static_cast<DWORD>(std::min<std::size_t>(sorokkal.size() - i, 1u << 14));
+    DWORD irt = 0;
+    if (!WriteConsoleW(h, sorokkal.data() + i, kell, &irt, nullptr) || irt == 0) return false;
+    i += irt;
+  }
+  return true;
+}
+
+}  // namespace
+
+void konzol_kodolasa(std::string_view szoveg) {
+  konzol_kodlapja = utf8_e(szoveg) ? CP_UTF8 : GetACP();
+}
+
 std::string megjelenitett(const std::string& nev, bool hibakimenet) {
   if (!konzol_e(hibakimenet ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return nev;
-  const UINT kodlap = GetConsoleOutputCP();
-  return kodlap == CP_UTF8 || kodlap == 0 ? nev : kodolt(szeles(nev), kodlap);
+  return konzol_kodlapja == CP_UTF8 ? nev : kodolt(szeles(nev), konzol_kodlapja);
+}
+
+std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
+  const int melyik = f == stdout ? 0 : f == stderr ? 1 : -1;
+  const DWORD kezelo = melyik == 0 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+  if (melyik < 0 || !konzol_e(kezelo)) return std::fwrite(p, 1, n, f);
+  // A character cut at the end of one write is shown with the next one.
+  static std::string maradek[2];
+  std::fflush(f);
+  std::string& m = maradek[melyik];
+  m.append(p, n);
+  std::size_t kesz = 0;
+  while (kesz < m.size()) {
+    std::string_view darab(m.data() + kesz, std::min<std::size_t>(m.size() - kesz, 1u << 20));
+    darab.remove_suffix(befejezetlen(darab, konzol_kodlapja));
+    if (darab.empty()) break;
+    if (!konzolra_ir(GetStdHandle(kezelo), szeles(darab, konzol_kodlapja))) {
+      m.clear();
+      return 0;
+    }
+    kesz += darab.size();
+  }
+  m.erase(0, kesz);
+  return n;
 }
 
 void* terulet_foglal(std::size_t n) {
@@ -221,6 +339,14 @@ bool foglalt_kod(DWORD kod) {
          kod == ERROR_USER_MAPPED_FILE;
 }
 
+// Marks the open file `h` to be deleted when it is closed, or clears the
+// mark.
+bool torolve_zarul(HANDLE h, bool torolve) {
+  FILE_DISPOSITION_INFO d{};
+  d.DeleteFile = torolve ? TRUE : FALSE;
+  return SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d) != 0;
+}
+
 // A text-mode stream on a file handle.
 std::FILE* szovegfolyam(HANDLE h) {
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_TEXT | _O_WRONLY);
@@ -265,8 +391,8 @@ csere_hiba csere_nyit(csere& c, const std::string& nev, std::string& ok) {
   std::wstring uj;
   for (int proba = 0; proba < 100; ++proba) {
     uj = mappaja(hova) + L".natjoin-" + std::to_wstring(veletlen() % 100000000) + L".tmp";
-    h = CreateFileW(uj.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    h = CreateFileW(uj.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (h == INVALID_HANDLE_VALUE || uj.size() >= std::size(torlendo)) {
@@ -277,6 +403,9 @@ csere_hiba csere_nyit(csere& c, const std::string& nev, std::string& ok) {
     }
     return csere_hiba::nem_hozhato_letre;
   }
+  // Marked for deletion until it is complete: a run ended in any way, by
+  // the task manager or a crash too, leaves no new file behind.
+  torolve_zarul(h, true);
   c.ideiglenes = utf8(uj);
   std::memcpy(torlendo, uj.c_str(), (uj.size() + 1) * sizeof(wchar_t));
   SetConsoleCtrlHandler(csere_megszakitas, TRUE);
@@ -293,6 +422,9 @@ std::string csere_befejez(csere& c, bool& foglalt) {
   foglalt = false;
   std::string hiba;
   if (std::fflush(c.f) != 0 || std::ferror(c.f)) hiba = std::strerror(errno);
+  if (hiba.empty() && !c.kozvetlen &&
+      !torolve_zarul(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(c.f))), false))
+    hiba = utolso_hiba();
   if (std::fclose(c.f) != 0 && hiba.empty()) hiba = std::strerror(errno);
   c.f = nullptr;
   if (hiba.empty() && !c.kozvetlen &&

@@ -33,6 +33,9 @@ have node || need+=(nodejs)
 have npm || need+=(npm)
 [ -x /usr/bin/chromium ] || need+=(chromium)
 
+# the Windows console suite: a Hungarian console under wine
+pkg_missing locales && need+=(locales)
+
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing from Debian's packages: ${need[*]}" >&2
   if [ "$(id -u)" -ne 0 ]; then
@@ -41,4 +44,16 @@ if [ ${#need[@]} -gt 0 ]; then
   fi
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+# The locale that the Windows console suite gives wine.
+if ! locale -a 2>/dev/null | grep -qix 'hu_HU.utf8'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "not root: make the hu_HU.UTF-8 locale first (locale-gen)" >&2
+    exit 1
+  fi
+  echo "making the hu_HU.UTF-8 locale" >&2
+  sed -i 's/^# *\(hu_HU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^hu_HU.UTF-8 UTF-8' /etc/locale.gen || echo 'hu_HU.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
 fi

@@ -526,8 +526,8 @@ class FileNames(NatjoinCase):
         proc = self.run_natjoin("--help")
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
         self.assertTrue(proc.stdout.startswith(b"Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"))
-        for status in (b"0 siker", b"1 az inputfajl", b"2 az input", b"3 az outputfajl",
-                       b"man natjoin"):
+        manual = b"natjoin.txt" if WINDOWS else b"man natjoin"
+        for status in (b"0 siker", b"1 az inputfajl", b"2 az input", b"3 az outputfajl", manual):
             self.assertIn(status, proc.stdout)
         self.assertNotIn(b"Adja meg", proc.stdout)
 
@@ -600,6 +600,39 @@ class WindowsFiles(NatjoinCase):
         self.assertEqual(proc.returncode, 2)
         self.assertEqual(proc.stderr.count(b"\n"), proc.stderr.count(b"\r\n"))
         self.assertTrue(proc.stderr.splitlines()[-1].startswith(b"natjoin: in.txt:3: "))
+
+    def test_a_killed_run_leaves_no_new_file(self):
+        # Held where the new file stands beside the old one: the final table
+        # waits on a console pipe that nobody reads. Then the process is
+        # killed, as the task manager ends one; the new file, marked for
+        # deletion until complete, goes with it.
+        rows = b"".join(b"%05d,abcdefghij,klmnopqrst\n" % i for i in range(1, 10000))
+        self.put("in.txt", b"JOIN(a,b)\na(k int, x char(10), y char(10))\n" + rows
+                 + b"b(k int)\n" + b"".join(b"%05d\n" % i for i in range(1, 10000)))
+        old = b"old output\r\n" * 10
+        self.put("out.txt", old)
+        proc = subprocess.Popen(EMULATOR + [NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        try:
+            seen = b""
+            while BANNER not in seen:
+                chunk = proc.stdout.read1(1 << 16)
+                self.assertTrue(chunk, "the run ended before its final block")
+                seen += chunk
+            self.assertEqual(len(os.listdir(self.dir)), 3, "the new file beside the old one")
+            proc.kill()
+            proc.wait(natjoin_futas.HANG_SECONDS)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            proc.stdout.close()
+            proc.stderr.close()
+        # Wine removes the file once it has closed the killed program's handles.
+        natjoin_futas.wait_until(lambda: len(os.listdir(self.dir)) == 2, "the new file removed")
+        self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])
+        self.assertEqual((self.dir / "out.txt").read_bytes(), old)
 
     def test_output_held_open_by_another_program(self):
         holder = os.environ.get("NATJOIN_HOLDER")

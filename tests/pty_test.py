@@ -20,7 +20,7 @@ import unittest
 
 import natjoin_futas
 from natjoin_futas import (HANG_SECONDS, NATJOIN, PROMPT_IN, PROMPT_OUT, read, wait_until,
-                           wait_until_reading)
+                           wait_until_reading, write)
 
 DATA = natjoin_futas.DATA / "reliability"
 BASE_INPUT = read(DATA / "base_input.txt")
@@ -111,9 +111,9 @@ class Terminal(natjoin_futas.NatjoinCase):
     def type(self, keys):
         os.write(self.master, keys)
 
-    def run_to_the_wait(self, args, answers):
-        """Runs natjoin, answers the prompts it should show, and reads on to
-        the closing line; returns what the terminal shows after it."""
+    def run_to_the_wait(self, args, answers, out_name="out.txt"):
+        """Runs natjoin, answers the prompts it should show, reads on to the
+        closing line, and checks the wait that follows."""
         self.start(args)
         for prompt, answer in answers:
             shown = self.read_until(prompt)
@@ -123,20 +123,22 @@ class Terminal(natjoin_futas.NatjoinCase):
             self.assertEqual(self.shown_so_far(), b"")
             self.type(answer + b"\n")
             self.read_until(answer + b"\r\n")  # the terminal echoes the line typed
-        shown = self.read_until(closing(b"out.txt"))
-        self.assertEqual(shown, on_terminal(BASE_STDOUT) + closing(b"out.txt"))
+        shown = self.read_until(closing(out_name.encode()))
+        self.assertEqual(shown, on_terminal(BASE_STDOUT) + closing(out_name.encode()))
         # The output file is complete before the wait.
-        self.assertEqual(read(self.path("out.txt")), BASE_OUTPUT)
-        # The wait: the terminal reads single keys, the program reads one,
-        # and its prompt for the key press is text on one line, with no line
-        # end after it.
+        self.assertEqual(read(os.path.join(os.fsencode(self.dir), out_name.encode())), BASE_OUTPUT)
+        self.check_the_wait()
+
+    def check_the_wait(self):
+        """The wait: the terminal reads single keys, the program reads one,
+        and its prompt for the key press is text on one line, with no line
+        end after it."""
         wait_until(lambda: not termios.tcgetattr(self.slave)[3] & termios.ICANON,
                    "reading single keys", self.proc)
         wait_until_reading(self.proc)
         key_prompt = self.shown_so_far()
         self.assertNotEqual(key_prompt.strip(), b"")
         self.assertNotIn(b"\n", key_prompt)
-        return key_prompt
 
     def assertTerminalRestored(self):
         after = termios.tcgetattr(self.slave)
@@ -146,14 +148,22 @@ class Terminal(natjoin_futas.NatjoinCase):
         self.assertEqual(after, self.before)
 
     def test_prompts_wait_and_one_key(self):
+        write(os.path.join(os.fsencode(self.dir), "bemenet_ő.txt".encode()), BASE_INPUT)
         cases = [
-            ("no argument: both prompts", [], [(SHOWN_IN, b"in.txt"), (SHOWN_OUT, b"out.txt")]),
-            ("input named: the second prompt only", ["in.txt"], [(SHOWN_OUT, b"out.txt")]),
+            ("no argument: both prompts", [], [(SHOWN_IN, b"in.txt"), (SHOWN_OUT, b"out.txt")],
+             "out.txt"),
+            ("input named: the second prompt only", ["in.txt"], [(SHOWN_OUT, b"out.txt")],
+             "out.txt"),
+            # A quoted name, blanks and all, as a terminal types a file dragged
+            # onto it.
+            ("Hungarian letters, and a quoted name with a blank", [],
+             [(SHOWN_IN, "bemenet_ő.txt".encode()), (SHOWN_OUT, '"ki ű.txt"'.encode())],
+             "ki ű.txt"),
         ]
-        for label, args, answers in cases:
+        for label, args, answers, out_name in cases:
             with self.case(label):
                 self.seen = b""
-                self.run_to_the_wait(args, answers)
+                self.run_to_the_wait(args, answers, out_name)
                 self.type(b"x")  # one key, no line end
                 self.assertEqual(self.proc.wait(HANG_SECONDS), 0)
                 # Then only the line end, and no prompt again.
@@ -186,6 +196,19 @@ class Terminal(natjoin_futas.NatjoinCase):
                     left += os.read(self.slave, 100)
                 self.assertEqual(left, b"#")
                 termios.tcsetattr(self.slave, termios.TCSANOW, self.before)
+
+    def test_a_refusal_then_the_wait(self):
+        # A window opened for the run stays until its refusal has been read.
+        self.start(["nincs.txt", "out.txt"])
+        refusal = b"natjoin: nincs.txt: az inputfajl nem nyithato meg: "
+        self.read_until(refusal)
+        self.read_until(b"\r\n")
+        self.check_the_wait()
+        self.type(b"x")
+        self.assertEqual(self.proc.wait(HANG_SECONDS), 1)
+        self.assertEqual(self.shown_so_far(), b"\r\n")
+        self.assertTerminalRestored()
+        self.assert_folder_holds(["in.txt"])
 
     def test_no_wait_when_the_report_is_redirected(self):
         with open(self.path("report.txt"), "wb") as report:
