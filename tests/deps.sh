@@ -14,6 +14,9 @@ have python3 || need+=(python3)
 have clang++ || need+=(clang)
 have groff || need+=(groff-base)
 have dpkg-deb || need+=(dpkg)
+# the .deb: its dependencies computed from the libraries, and Debian's checks
+have dpkg-shlibdeps || need+=(dpkg-dev)
+have lintian || need+=(lintian)
 pkg_missing libgtest-dev && need+=(libgtest-dev)
 # libFuzzer and the sanitizer runtimes for clang
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||

@@ -17,7 +17,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-STAGES=(release asan tsan wine fuzz bench web)
+STAGES=(release deb asan tsan wine fuzz bench web)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build_release() {
@@ -29,14 +29,27 @@ test_release() {
   ctest --test-dir build --output-on-failure -j"$jobs" </dev/null
 }
 
-check_release_packages() {
-  (cd build && cpack >/dev/null)
-  dpkg-deb -c build/natjoin-*-Linux-*.deb | grep '/usr/bin/natjoin$' >/dev/null
-  # The manual page installs and renders without a warning.
+# The standalone program installs with its licence and its manual page, which
+# renders without a warning.
+check_release_install() {
   rm -rf build/installed && cmake --install build --prefix build/installed >/dev/null
+  [ -f build/installed/share/doc/natjoin/LICENSE ] || { echo "LICENSE not installed" >&2; return 1; }
   local man_warnings
-  man_warnings=$(groff -ww -man -Tutf8 build/installed/share/man/man1/natjoin.1 2>&1 >/dev/null)
+  man_warnings=$(zcat build/installed/share/man/man1/natjoin.1.gz | groff -ww -man -Tutf8 2>&1 >/dev/null)
   [ -z "$man_warnings" ] || { echo "natjoin.1: $man_warnings" >&2; return 1; }
+}
+
+# The .deb: a build linked dynamically and hardened, as Debian's policy asks.
+build_deb() {
+  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON -DNATJOIN_STATIC=OFF \
+    -DNATJOIN_TESTS=OFF >/dev/null
+  cmake --build build-deb -j"$jobs"
+}
+
+test_deb() {
+  rm -f build-deb/*.deb
+  (cd build-deb && cpack >/dev/null)
+  python3 tests/packages_check.py deb build-deb/natjoin_*_amd64.deb
 }
 
 build_asan() {
@@ -113,11 +126,9 @@ test_wine() {
 }
 
 check_wine_packages() {
+  rm -f build-win/*.zip
   (cd build-win && cpack >/dev/null)
-  python3 -c 'import sys, zipfile
-names = {n.split("/")[-1] for n in zipfile.ZipFile(sys.argv[1]).namelist()}
-sys.exit(0 if {"natjoin.exe", "README.md", "emp_dep.txt"} <= names else "zip: " + str(names))' \
-    build-win/natjoin-*-Windows-*.zip
+  python3 tests/packages_check.py zip build-win/natjoin-*-Windows-*.zip
 }
 
 build_fuzz() { :; }
@@ -157,7 +168,7 @@ main() {
     "build_$stage"
     "test_$stage"
     case "$stage" in
-      release) check_release_packages ;;
+      release) check_release_install ;;
       wine) check_wine_packages ;;
     esac
     echo "== $stage: done in $((SECONDS - begun)) s"

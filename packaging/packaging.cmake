@@ -1,0 +1,80 @@
+# Installing, and the packages: a .zip of the Windows program, and a .deb of
+# a build configured with -DNATJOIN_STATIC=OFF (a static build offers none).
+include(GNUInstallDirs)
+set(CPACK_PACKAGE_NAME natjoin)
+set(CPACK_PACKAGE_VENDOR "the natjoin authors")
+set(CPACK_PACKAGE_CONTACT "natjoin developers <natjoin@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "natural join of the relations in one text file, shown step by step")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(pakolt ${CMAKE_BINARY_DIR}/packaging)
+
+if(WIN32)
+  # The version resource and the manifest, and a program without its
+  # debugging sections.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/natjoin.rc.in ${pakolt}/natjoin.rc @ONLY)
+  target_sources(natjoin PRIVATE ${pakolt}/natjoin.rc)
+  target_link_options(natjoin PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
+  find_program(NATJOIN_GROFF groff REQUIRED)
+  set(texts ${pakolt}/README.txt ${pakolt}/LICENSE.txt ${pakolt}/natjoin.txt ${pakolt}/NOTICES.txt)
+  add_custom_command(
+    OUTPUT ${texts}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${pakolt}
+    COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR} -DOUT=${pakolt} -DGROFF=${NATJOIN_GROFF}
+            -P ${PROJECT_SOURCE_DIR}/packaging/windows/texts.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+            ${PROJECT_SOURCE_DIR}/doc/natjoin.1 ${PROJECT_SOURCE_DIR}/packaging/windows/texts.cmake
+    COMMENT "The text files of the .zip, with CR LF line ends")
+  add_custom_target(natjoin_texts ALL DEPENDS ${texts})
+  install(TARGETS natjoin RUNTIME DESTINATION .)
+  install(FILES ${texts} ${PROJECT_SOURCE_DIR}/examples/emp_dep.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "natjoin-${PROJECT_VERSION}-Windows-x86_64")
+  include(CPack)
+else()
+
+# The manual page and Debian's changelog gzipped as Debian's policy asks:
+# best compression, no name or time stamp.
+find_program(NATJOIN_GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${pakolt}/natjoin.1.gz ${pakolt}/changelog.Debian.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${pakolt}
+  COMMAND ${NATJOIN_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/doc/natjoin.1 > ${pakolt}/natjoin.1.gz
+  COMMAND ${NATJOIN_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+          > ${pakolt}/changelog.Debian.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/doc/natjoin.1 ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  COMMENT "The manual page and the changelog, gzipped")
+add_custom_target(natjoin_gzipped ALL DEPENDS ${pakolt}/natjoin.1.gz ${pakolt}/changelog.Debian.gz)
+
+install(TARGETS natjoin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${pakolt}/natjoin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES examples/emp_dep.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+if(NATJOIN_STATIC)
+  # The standalone program: its licence beside it. No package.
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+
+# The .deb: the licence in Debian's machine-readable copyright file.
+install(FILES packaging/debian/copyright ${pakolt}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME natjoin)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION
+    "natjoin reads several relations from one text file, computes their natural
+join from left to right and shows every step: each loaded relation and every
+intermediate result on the console. It then writes a copy of the input file
+followed by the joined relation as one more block named result.
+.
+It is exact to the byte, names every refusal and every suspicious input line
+on standard error, and never loses an existing output file.")
+include(CPack)
+endif()
+endif()
