@@ -606,29 +606,12 @@ class WindowsFiles(NatjoinCase):
         # waits on a console pipe that nobody reads. Then the process is
         # killed, as the task manager ends one; the new file, marked for
         # deletion until complete, goes with it.
-        rows = b"".join(b"%05d,abcdefghij,klmnopqrst\n" % i for i in range(1, 10000))
-        self.put("in.txt", b"JOIN(a,b)\na(k int, x char(10), y char(10))\n" + rows
-                 + b"b(k int)\n" + b"".join(b"%05d\n" % i for i in range(1, 10000)))
         old = b"old output\r\n" * 10
         self.put("out.txt", old)
-        proc = subprocess.Popen(EMULATOR + [NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
-        try:
-            seen = b""
-            while BANNER not in seen:
-                chunk = proc.stdout.read1(1 << 16)
-                self.assertTrue(chunk, "the run ended before its final block")
-                seen += chunk
-            self.assertEqual(len(os.listdir(self.dir)), 3, "the new file beside the old one")
-            proc.kill()
-            proc.wait(natjoin_futas.HANG_SECONDS)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-            proc.stdout.close()
-            proc.stderr.close()
+        proc = self.start_held_at_the_final_table()
+        self.assertEqual(len(os.listdir(self.dir)), 3, "the new file beside the old one")
+        proc.kill()
+        proc.wait(natjoin_futas.HANG_SECONDS)
         # Wine removes the file once it has closed the killed program's handles.
         natjoin_futas.wait_until(lambda: len(os.listdir(self.dir)) == 2, "the new file removed")
         self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])

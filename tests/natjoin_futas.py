@@ -334,6 +334,32 @@ class NatjoinCase(unittest.TestCase):
         self.assertEqual(read(self.path("in.txt")), b(data))
         return proc
 
+    def start_held_at_the_final_table(self):
+        """Starts the program on a large input (in.txt into out.txt) and reads
+        its report up to the final block, then no further: the final table
+        waits on a console pipe that nobody reads, and the new output file
+        stands begun beside the old one. Returns the running process."""
+        rows = b"".join(b"%05d,abcdefghij,klmnopqrst\n" % i for i in range(1, 10000))
+        self.put("in.txt", b"JOIN(a,b)\na(k int, x char(10), y char(10))\n" + rows
+                 + b"b(k int)\n" + b"".join(b"%05d\n" % i for i in range(1, 10000)))
+        proc = subprocess.Popen(EMULATOR + [NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+
+        def ended():
+            if proc.poll() is None:
+                proc.kill()
+            proc.wait()
+            proc.stdout.close()
+            proc.stderr.close()
+        self.addCleanup(ended)
+        seen = b""
+        while BANNER not in seen:
+            chunk = proc.stdout.read1(1 << 16)
+            self.assertTrue(chunk, "the run ended before its final block")
+            seen += chunk
+        return proc
+
     def posix_only(self, what):
         if WINDOWS:
             self.skipTest(what + " are a POSIX feature")

@@ -502,33 +502,15 @@ class OutputFaults(NatjoinCase):
         (here: blocked on a console pipe that nobody reads, between the copy
         and the result block) leaves the old output file and nothing else; a
         killed run too, since the new file has no name until it is complete."""
-        rows = b"".join(b"%05d,abcdefghij,klmnopqrst\n" % i for i in range(1, 10000))
-        inp = (b"JOIN(a,b)\na(k int, x char(10), y char(10))\n" + rows
-               + b"b(k int)\n" + b"".join(b"%05d\n" % i for i in range(1, 10000)))
-        write(self.path("in.txt"), inp)
         old = b"old output\n" * 10
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGKILL):
             with self.subTest(signal=sig.name):
                 write(self.path("out.txt"), old)
-                proc = subprocess.Popen([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
-                try:
-                    seen = b""
-                    while BANNER not in seen:
-                        chunk = proc.stdout.read1(1 << 16)
-                        self.assertTrue(chunk, "the run ended before its final block")
-                        seen += chunk
-                    # The final table fills the pipe, and the run waits for it.
-                    wait_until_stalled(proc)
-                    proc.send_signal(sig)
-                    self.assertEqual(proc.wait(HANG_SECONDS), -sig)
-                finally:
-                    if proc.poll() is None:
-                        proc.kill()
-                        proc.wait()
-                    proc.stdout.close()
-                    proc.stderr.close()
+                proc = self.start_held_at_the_final_table()
+                # The final table fills the pipe, and the run waits for it.
+                wait_until_stalled(proc)
+                proc.send_signal(sig)
+                self.assertEqual(proc.wait(HANG_SECONDS), -sig)
                 self.assertEqual(read(self.path("out.txt")), old)
                 self.assert_folder_holds(["in.txt", "out.txt"])
 
