@@ -19,7 +19,7 @@ import threading
 import unittest
 
 import natjoin_futas
-from natjoin_futas import (BANNER, HANG_SECONDS, NATJOIN, closing, console, echo, final_block,
+from natjoin_futas import (HANG_SECONDS, NATJOIN, closing, console, echo, final_block,
                            join_block, read, result_block, wait_until_stalled, write)
 
 DATA = natjoin_futas.DATA / "reliability"
