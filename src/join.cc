@@ -4,7 +4,11 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "figyelmeztetes.h"
@@ -149,10 +153,108 @@ std::string irva(const tabla& t, int k) {
   return tipus.empty() ? std::string(nev) : std::string(nev) + " " + std::string(tipus);
 }
 
+// Whether `v` is a whole number as written in a data row: an optional sign,
+// then digits. `kanonikus` gets it without the plus sign and leading zeros
+// (zero without a sign), so that 010, +10 and 10 give the same.
+bool egesz_szam(std::string_view v, std::string& kanonikus) {
+  bool negativ = false;
+  if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
+    negativ = v[0] == '-';
+    v.remove_prefix(1);
+  }
+  if (v.empty() || v.size() > 64) return false;
+  for (char c : v)
+    if (c < '0' || c > '9') return false;
+  while (v.size() > 1 && v[0] == '0') v.remove_prefix(1);
+  kanonikus.assign(negativ && v != "0" ? "-" : "");
+  kanonikus += v;
+  return true;
+}
+
+// Whether an attribute's type, as written, is an integer type.
+bool egesz_tipus(std::string_view tipus) {
+  std::string kis;
+  for (char c : tipus) kis.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  return kis == "int" || kis == "integer" || kis == "smallint" || kis == "bigint";
+}
+
+// The rows of both sides that found no partner, for the warnings of a join on
+// an integer attribute.
+struct par_nelkuliek {
+  std::vector<int> bal;
+  std::vector<int> jobb;
+};
+
+// The rows of each side that are in none of `parok`, which come in left row
+// order. The right rows are marked a bit each, in a loop of their own.
+par_nelkuliek par_nelkul(int bal_sorai, int jobb_sorai,
+                         const std::vector<std::pair<int, int>>& parok) {
+  par_nelkuliek pn;
+  std::vector<std::uint32_t> van(static_cast<std::size_t>(jobb_sorai) / 32 + 1, 0);
+  int elozo = 0;  // the left row of the pair before
+  for (const auto& [a, b] : parok) {
+    if (a != elozo) {
+      for (int r = elozo + 1; r < a; ++r) pn.bal.push_back(r);
+      elozo = a;
+    }
+    van[static_cast<std::size_t>(b) / 32] |= std::uint32_t{1} << (b % 32);
+  }
+  for (int r = elozo + 1; r < bal_sorai; ++r) pn.bal.push_back(r);
+  int db = 0;
+  for (std::uint32_t szo : van) db += std::popcount(szo);
+  if (db < jobb_sorai - 1)
+    for (int b = 1; b < jobb_sorai; ++b)
+      if ((van[static_cast<std::size_t>(b) / 32] >> (b % 32) & 1) == 0) pn.jobb.push_back(b);
+  return pn;
+}
+
+// A value of an integer-typed common attribute in a row without a partner
+// that has no byte-equal value on the other side but one equal as a whole
+// number (010 and 10, +30 and 30): the join compares bytes. Each number once,
+// from whichever side comes first.
+void egesz_figyelmeztetesek(const tabla& bal, const tabla& jobb, int n, const par_nelkuliek& pn,
+                            szamlalo& egeszek, const std::function<int()>& sorszam) {
+  for (int p = 0; p < n; ++p) {
+    if (!egesz_tipus(nev_es_tipus(bal, kozos1[p]).second)) continue;
+    std::unordered_set<std::string> szamok;  // the whole numbers warned of
+    for (int oldal = 0; oldal < 2; ++oldal) {
+      const tabla& ez = oldal == 0 ? bal : jobb;
+      const tabla& masik = oldal == 0 ? jobb : bal;
+      const int ez_oszlop = oldal == 0 ? kozos1[p] : kozos2[p];
+      const int masik_oszlop = oldal == 0 ? kozos2[p] : kozos1[p];
+      const std::vector<int>& sorai = oldal == 0 ? pn.bal : pn.jobb;
+      if (sorai.empty()) continue;
+      // The other side's values: as bytes, and as whole numbers.
+      std::unordered_set<std::string_view> bajtra;
+      std::unordered_map<std::string, std::string_view> egeszre;
+      std::string k;
+      for (int r = 1; r < masik.sor; ++r) {
+        const std::string_view w = ertek(masik, r, masik_oszlop);
+        bajtra.insert(w);
+        if (egesz_szam(w, k)) egeszre.emplace(k, w);
+      }
+      for (int r : sorai) {
+        const std::string_view v = ertek(ez, r, ez_oszlop);
+        if (bajtra.count(v) != 0 || !egesz_szam(v, k)) continue;
+        const auto w = egeszre.find(k);
+        if (w == egeszre.end() || !szamok.insert(k).second || !egeszek.mutat()) continue;
+        figyelmeztet(sorszam(), "a(z) " + irva(bal, kozos1[p]) + " attributumban " +
+                                    megnevezes(ez) + " " + std::string(v) + " erteke csak " +
+                                    "egesz szamkent egyenlo " + megnevezes(masik) + " " +
+                                    std::string(w->second) +
+                                    " ertekevel, bajtonkent nem: a join bajtonkent hasonlit, "
+                                    "ezert ezek a sorok nem kapcsolodnak ossze");
+      }
+    }
+  }
+}
+
 // The warnings of a join: no common attribute (a cross product), one name with
-// two types, and a common attribute kept twice because the headers are not in
-// ascending order of name. All at the right relation's header line.
-void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tabla& cel) {
+// two types, a common attribute kept twice because the headers are not in
+// ascending order of name, and integer values that are equal only as whole
+// numbers. All at the right relation's header line.
+void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tabla& cel,
+                           const par_nelkuliek& pn) {
   // The line is counted only for a warning that is shown: counting it costs a
   // walk over the text before it.
   int sorszam_ = 0;
@@ -203,6 +305,10 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
                        "egyszer szerepel");
   }
   osszegez(ketszer, megnevezes(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
+
+  szamlalo egeszek;
+  egesz_figyelmeztetesek(bal, jobb, n, pn, egeszek, sorszam);
+  osszegez(egeszek, megnevezes(jobb) + " csak egesz szamkent egyezo ertekei kozul a fentiek,");
 }
 
 }  // namespace
@@ -215,6 +321,11 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   if (forrasszam(bal) + forrasszam(jobb) > kMaxOszlop)
     join_hibas(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
 
-  joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), egyezo_parok(bal, jobb, n));
-  join_figyelmeztetesei(bal, jobb, n, cel);
+  const std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n);
+  // The rows without a partner, found only where a warning may need them.
+  bool egesz = false;
+  for (int p = 0; p < n && !egesz; ++p) egesz = egesz_tipus(nev_es_tipus(bal, kozos1[p]).second);
+  const par_nelkuliek pn = egesz ? par_nelkul(bal.sor, jobb.sor, parok) : par_nelkuliek{};
+  joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), parok);
+  join_figyelmeztetesei(bal, jobb, n, cel, pn);
 }

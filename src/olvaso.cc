@@ -113,6 +113,9 @@ fejlec fejlec_olvas() {
     if (c == ',') {
       if (f.nevek.size() == kMaxOszlop)
         bemenet_hibas(kezd, "tul sok attributum a fejlecben (legfeljebb 50)");
+      // A comma inside a type's parentheses, such as decimal(10,2), parts
+      // the attribute all the same.
+      if (melyseg > 1) f.tipusban_vesszo.push_back(f.nevek.size() - 1);
       f.nevek.emplace_back();
       f.nevhossz.push_back(0);
       elkezdodott = false;
@@ -159,6 +162,21 @@ void fejlec_figyelmeztetesei(const fejlec& f) {
   if (!uresek.empty())
     figyelmeztet(sorszam(), "ures attributumnev a fejlecben (" + uresek +
                                 " oszlop): dupla vesszo, vagy vesszo a zaro zarojel elott?");
+  szamlalo vesszok;
+  for (std::size_t k : f.tipusban_vesszo) {
+    if (!vesszok.mutat()) continue;
+    auto irva = [&](std::size_t i) {
+      const std::string& tarolt = f.nevek[i];
+      const std::size_t h = std::min(f.nevhossz[i], tarolt.size());
+      return h < tarolt.size() ? tarolt.substr(0, h) + " " + tarolt.substr(h) : tarolt;
+    };
+    figyelmeztet(sorszam(), "vesszo egy tipus zarojelei kozott: a fejlecbol \"" + irva(k) +
+                                "\" es \"" + irva(k + 1) +
+                                "\" ket attributum lett, es minden adatsorban eggyel kevesebb "
+                                "az ertek, mint az attributum; irja a tipust vesszo nelkul");
+  }
+  osszegez(vesszok,
+           "a(z) " + f.nev + " relacio fejleceben a tipusban allo vesszok kozul a fentiek,");
 }
 
 // The warning of a data row whose number of values is not the number of the

@@ -138,6 +138,9 @@ struct fejlec {
   std::size_t poz = 0;                // where the name stands in the input text
   std::vector<std::string> nevek;     // the stored attribute names
   std::vector<std::size_t> nevhossz;  // each one's name's length, as written
+  // The attributes after which a comma inside a type's parentheses, as in
+  // decimal(10,2), parted the header (for the reader's warning).
+  std::vector<std::size_t> tipusban_vesszo;
 };
 
 // Makes `t` a relation of the input text `szoveg` with the header `f` (1 to

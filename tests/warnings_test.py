@@ -67,6 +67,21 @@ CASES = [
     ("utf8_bom", 0, [(1, "UTF-8 bajtsorrend-jellel (BOM) kezdodik"),
                      (2, "a relacioblokk neve emp, de a join sorban ezen a helyen IN(emp all")]),
     ("utf16", 0, [(1, "a fajlban NUL bajtok vannak")]),
+    # 8. A comma inside a type's parentheses: the header gets one attribute
+    # more, and every row one value too few.
+    ("type_comma", 0,
+     [(2, 'vesszo egy tipus zarojelei kozott: a fejlecbol "amount decimal(10" es "2)" ket '
+          'attributum lett'),
+      (3, "3 " + ROWS + " t relacionak 4"), (4, "3 " + ROWS + " t relacionak 4")]),
+    # 9. An integer attribute whose values are equal only as whole numbers
+    # (07 has a byte-equal partner and is not named); the fourth is counted.
+    ("integer_near_miss", 0,
+     [(9, "a(z) dept int attributumban a(z) emp relacio 010 erteke csak egesz szamkent "
+          "egyenlo a(z) dep relacio 10 ertekevel, bajtonkent nem"),
+      (9, "a(z) emp relacio +30 erteke csak egesz szamkent egyenlo a(z) dep relacio 30"),
+      (9, "a(z) emp relacio -0 erteke csak egesz szamkent egyenlo a(z) dep relacio 0 "),
+      (None, "a(z) dep relacio csak egesz szamkent egyezo ertekei kozul a fentiek, es meg 1 "
+             "hasonlo sor")]),
     # A warning, then a refusal: the refusal is the last line.
     ("warning_then_refusal", 2, [(2, "a relacioblokk neve workers")]),
 ]
