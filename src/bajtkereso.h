@@ -1,9 +1,9 @@
 // The byte finders of the reader and of the line count: the ends of a word,
 // and one byte (a data row's commas, the line feeds). They look at 16 bytes
 // at a time and report what they find there as a bit mask (bit i for byte
-// i), with SSE2 on x86-64, whose every processor has it, and with a plain
-// loop elsewhere: the reader looks at every byte of the input, and a mask
-// finds a row's commas in one pass.
+// i), with SSE2 on x86-64, whose every processor has it, with WebAssembly's
+// SIMD in the web page, and with a plain loop elsewhere: the reader looks at
+// every byte of the input, and a mask finds a row's commas in one pass.
 // Precondition: 16 bytes readable from the block's start, even past the
 // text's end (the input text is followed by `kSzovegUtan` bytes).
 #pragma once
@@ -15,6 +15,9 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define NATJOIN_SSE2 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define NATJOIN_WASM_SIMD 1
 #endif
 
 namespace bajtkereso {
@@ -27,6 +30,11 @@ inline std::uint32_t szohatarok(const char* s) {
   const __m128i legfeljebb_20 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x20)), x);
   const __m128i zarojel = _mm_cmpeq_epi8(x, _mm_set1_epi8('('));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(legfeljebb_20, zarojel)));
+#elif defined(NATJOIN_WASM_SIMD)
+  const v128_t x = wasm_v128_load(s);
+  const v128_t jelek = wasm_v128_or(wasm_u8x16_le(x, wasm_u8x16_splat(0x20)),
+                                    wasm_i8x16_eq(x, wasm_i8x16_splat('(')));
+  return static_cast<std::uint32_t>(wasm_i8x16_bitmask(jelek));
 #else
   std::uint32_t m = 0;
   for (int i = 0; i < 16; ++i) {
@@ -42,6 +50,9 @@ inline std::uint32_t bajtok(const char* s, char c) {
 #ifdef NATJOIN_SSE2
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(c))));
+#elif defined(NATJOIN_WASM_SIMD)
+  return static_cast<std::uint32_t>(
+      wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_load(s), wasm_i8x16_splat(c))));
 #else
   std::uint32_t m = 0;
   for (int i = 0; i < 16; ++i)

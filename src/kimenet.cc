@@ -18,7 +18,7 @@ void irast_jegyez(kimenet& k, bool sikerult) {
 bool kiurit(kimenet& k) {
   if (k.cel == nullptr) return !k.hibas;
   if (k.hossz > 0 && !k.hibas)
-    irast_jegyez(k, folyamba_ir(k.cel, k.puffer.data(), k.hossz) == k.hossz);
+    irast_jegyez(k, folyamba_ir(k.cel, k.puffer.get(), k.hossz) == k.hossz);
   if (!k.hibas) irast_jegyez(k, std::fflush(k.cel) == 0);
   k.hossz = 0;
   return !k.hibas;
@@ -27,9 +27,14 @@ bool kiurit(kimenet& k) {
 irohely helyet_lassan(kimenet& k, std::size_t n) {
   if (k.cel != nullptr) kiurit(k);
   const std::size_t kell = k.hossz + n + kRahagyas;
-  if (k.puffer.size() < kell)
-    k.puffer.resize(std::max({kell, 2 * k.puffer.size(), k.cel != nullptr ? kPuffer : 0}));
-  return {k.puffer.data() + k.hossz, k.puffer.data() + k.puffer.size()};
+  if (k.meret < kell) {
+    const std::size_t uj = std::max({kell, 2 * k.meret, k.cel != nullptr ? kPuffer : 0});
+    std::unique_ptr<char[]> nagyobb(new char[uj]);
+    if (k.hossz > 0) std::memcpy(nagyobb.get(), k.puffer.get(), k.hossz);
+    k.puffer = std::move(nagyobb);
+    k.meret = uj;
+  }
+  return {k.puffer.get() + k.hossz, k.puffer.get() + k.meret};
 }
 
 void ir_lassan(kimenet& k, std::string_view s) {

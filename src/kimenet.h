@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,11 @@ constexpr std::size_t kRahagyas = 16;
 // Only this unit reads or writes the fields.
 struct kimenet {
   std::FILE* cel = nullptr;  // where the bytes go; null keeps them all in the buffer
-  std::string puffer;        // bytes [0, hossz) wait to be written; the rest is room
+  // Bytes [0, hossz) of the buffer wait to be written; the rest, up to
+  // `meret`, is room. Grown without clearing: a report kept whole in memory
+  // (the web page's) grows to tens of megabytes.
+  std::unique_ptr<char[]> puffer;
+  std::size_t meret = 0;
   std::size_t hossz = 0;
   bool soronkent = false;  // flush at every line end
   bool hibas = false;      // a write has failed, with errno `hibakod`
@@ -43,7 +48,7 @@ inline void kimenet_cel(kimenet& k, std::FILE* cel, bool soronkent) {
 inline bool soronkent(const kimenet& k) { return k.soronkent; }
 
 // The bytes that wait in the buffer.
-inline std::string_view tartalom(const kimenet& k) { return {k.puffer.data(), k.hossz}; }
+inline std::string_view tartalom(const kimenet& k) { return {k.puffer.get(), k.hossz}; }
 
 // Writes out what the buffer holds. Returns false once any write has failed.
 bool kiurit(kimenet& k);
@@ -78,8 +83,8 @@ inline void masol_rovid(char* ide, const char* innen, std::size_t n) {
 void ir_lassan(kimenet& k, std::string_view s);
 
 inline void ir(kimenet& k, std::string_view s) {
-  if (s.size() > k.puffer.size() - k.hossz) return ir_lassan(k, s);
-  masol_rovid(k.puffer.data() + k.hossz, s.data(), s.size());
+  if (s.size() > k.meret - k.hossz) return ir_lassan(k, s);
+  masol_rovid(k.puffer.get() + k.hossz, s.data(), s.size());
   k.hossz += s.size();
 }
 
@@ -107,16 +112,16 @@ struct irohely {
 // grows the buffer when it has less.
 irohely helyet_lassan(kimenet& k, std::size_t n);
 inline irohely helyet(kimenet& k, std::size_t n) {
-  char* const p = k.puffer.data() + k.hossz;
-  char* const vege = k.puffer.data() + k.puffer.size();
+  char* const p = k.puffer.get() + k.hossz;
+  char* const vege = k.puffer.get() + k.meret;
   if (static_cast<std::size_t>(vege - p) < n + kRahagyas) return helyet_lassan(k, n);
   return {p, vege};
 }
 
 // The bytes written up to `h.p` are kept.
 inline void rogzit(kimenet& k, const irohely& h) {
-  NJ_ELLENORIZ(h.p <= h.vege && h.p >= k.puffer.data() + k.hossz);
-  k.hossz = static_cast<std::size_t>(h.p - k.puffer.data());
+  NJ_ELLENORIZ(h.p <= h.vege && h.p >= k.puffer.get() + k.hossz);
+  k.hossz = static_cast<std::size_t>(h.p - k.puffer.get());
 }
 
 // Room at `h` for `n` more bytes and the slack: what was written is kept

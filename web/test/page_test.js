@@ -570,26 +570,32 @@ test("the largest inputs run in a worker while the page stays responsive", async
 });
 
 test("chain9, the largest benchmark scenario: time of a run in the page and of the console program", async (t) => {
+  // Side by side: the console program and the page take turns, nine runs
+  // each. The page's first run, before the browser has compiled the wasm's
+  // hot code to fast code, is left out of its median. Figures, not a test
+  // of speed: a busy machine would fail one.
   const dir = fs.mkdtempSync(path.join(scratch, "chain9-"));
   const gen = spawnSync("python3", [path.join(ROOT, "bench", "gen.py"), "chain9", "1", dir], { stdio: "inherit" });
   assert.equal(gen.status, 0);
   const bytes = fs.readFileSync(path.join(dir, "input.txt"));
+  const p = await openPage();
   const times = [];
-  for (let i = 0; i < 5; ++i) {
+  const pageTimes = [];
+  for (let i = 0; i < 9; ++i) {
     const started = process.hrtime.bigint();
     const r = spawnSync(NATJOIN, ["input.txt", "out.txt"], { cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
     times.push(Number(process.hrtime.bigint() - started) / 1e6);
     assert.equal(r.status, 0);
+    pageTimes.push(await timedRun(p, bytes));
   }
-  const p = await openPage();
-  const pageTimes = [];
-  for (let i = 0; i < 5; ++i) pageTimes.push(await timedRun(p, bytes));
   const d = await download(p, "#download");
   assert.ok(d.bytes.equals(fs.readFileSync(path.join(dir, "out.txt"))));
   const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  const pageMedian = median(pageTimes.slice(1));
   t.diagnostic(`chain9 (${bytes.length} bytes): console program median ${median(times).toFixed(1)} ms; ` +
-               `page run call first ${pageTimes[0].toFixed(1)} ms, median ${median(pageTimes).toFixed(1)} ms ` +
-               `(${pageTimes.map((x) => x.toFixed(0)).join(", ")})`);
+               `page run call first ${pageTimes[0].toFixed(1)} ms, median of the later ${pageMedian.toFixed(1)} ms ` +
+               `(${pageTimes.map((x) => x.toFixed(0)).join(", ")}); page / console ` +
+               `${(pageMedian / median(times)).toFixed(2)}`);
   await p.close();
 });
 
