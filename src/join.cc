@@ -321,11 +321,11 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   if (forrasszam(bal) + forrasszam(jobb) > kMaxOszlop)
     join_hibas(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
 
-  const std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n);
+  std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n);
   // The rows without a partner, found only where a warning may need them.
   bool egesz = false;
   for (int p = 0; p < n && !egesz; ++p) egesz = egesz_tipus(nev_es_tipus(bal, kozos1[p]).second);
   const par_nelkuliek pn = egesz ? par_nelkul(bal.sor, jobb.sor, parok) : par_nelkuliek{};
-  joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), parok);
+  joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));
   join_figyelmeztetesei(bal, jobb, n, cel, pn);
 }

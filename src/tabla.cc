@@ -59,6 +59,7 @@ void urit(tabla& t) {
   t.forrasok.clear();
   t.forrassorok.clear();
   t.helyek.clear();
+  t.parok.clear();
 }
 
 void relaciot_kezd(tabla& t, std::string_view szoveg, fejlec f, std::size_t max_sor) {
@@ -78,6 +79,7 @@ void relaciot_kezd(tabla& t, std::string_view szoveg, fejlec f, std::size_t max_
   t.forrasok.clear();
   t.forrassorok.clear();
   t.helyek.clear();
+  t.parok.clear();
 }
 
 void relaciot_lezar(tabla& t, int sor, bool rovid_sora, bool rovid_ertekei) {
@@ -88,8 +90,7 @@ void relaciot_lezar(tabla& t, int sor, bool rovid_sora, bool rovid_ertekei) {
 }
 
 void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
-                 const std::vector<oszlopforras>& oszlopok,
-                 const std::vector<std::pair<int, int>>& parok) {
+                 const std::vector<oszlopforras>& oszlopok, std::vector<std::pair<int, int>> parok) {
   // The sources of the result: those of the left table, then the right's.
   auto forrasai = [](const tabla& t) {
     return t.fajta == tablafajta::join ? t.forrasok : std::vector<const tabla*>{&t};
@@ -138,6 +139,26 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
   cel.rovid_sora = cel.rovid_ertekei = false;
   cel.oszlop = static_cast<int>(cel.helyek.size());
   cel.sor = 1 + static_cast<int>(parok.size());
+  cel.parok = std::move(parok);
+}
+
+std::pair<int, int> joinolt_sorok(const tabla& t, int r) {
+  NJ_ELLENORIZ(t.fajta == tablafajta::join && r >= 1 && r < t.sor);
+  return t.parok[static_cast<std::size_t>(r - 1)];
+}
+
+const tabla* forrasa(const tabla& t, std::size_t f) {
+  return t.fajta == tablafajta::join ? t.forrasok[f] : &t;
+}
+
+int forras_sora(const tabla& t, int r, std::size_t f) {
+  if (t.fajta != tablafajta::join) return r;
+  return t.forrassorok[static_cast<std::size_t>(r - 1) * t.forrasok.size() + f];
+}
+
+std::size_t adatsor_helye(const tabla& t, int r) {
+  NJ_ELLENORIZ(t.fajta == tablafajta::relacio && r >= 1 && r < t.sor);
+  return t.hatarok[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(t.oszlop + 1)];
 }
 
 namespace {

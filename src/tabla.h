@@ -96,6 +96,8 @@ struct tabla {
   std::vector<const tabla*> forrasok;
   std::vector<std::uint16_t, terulet_foglalo<std::uint16_t>> forrassorok;
   std::vector<hely> helyek;
+  // Per data row, the left and the right row it was joined from.
+  std::vector<std::pair<int, int>> parok;
 };
 
 // A value whose text is no longer than this is written in one piece.
@@ -169,8 +171,21 @@ struct oszlopforras {
 // data rows, each a pair of a left and a right data row number. The two
 // tables' sources together may be at most 50.
 void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
-                 const std::vector<oszlopforras>& oszlopok,
-                 const std::vector<std::pair<int, int>>& parok);
+                 const std::vector<oszlopforras>& oszlopok, std::vector<std::pair<int, int>> parok);
+
+// --- where a row came from ---------------------------------------------------------
+
+// The left and the right data row that data row r of a join result was made
+// of, in the two tables it was joined from.
+std::pair<int, int> joinolt_sorok(const tabla& t, int r);
+
+// The loaded relation that is source f of a join result (a loaded relation
+// is its own single source), and the row of it that data row r came from.
+const tabla* forrasa(const tabla& t, std::size_t f);
+int forras_sora(const tabla& t, int r, std::size_t f);
+
+// Where data row r of a loaded relation starts in the input text.
+std::size_t adatsor_helye(const tabla& t, int r);
 
 // --- reading the data rows -------------------------------------------------------
 

@@ -13,15 +13,19 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bemenet.h"
 #include "figyelmeztetes.h"
 #include "futas.h"
 #include "hiba.h"
+#include "join.h"
 #include "konzol.h"
 #include "tabla.h"
 
@@ -42,18 +46,38 @@ struct eredmeny {
   int uzenetszam = 0;
   // The tables in the report's order: per table its title, its name (a join
   // result's: the names of its relations), its kind (0 a loaded relation, 1 a
-  // join result), its rows (header included) and
-  // columns, the rows that follow, per column whether it is a common
-  // attribute of the join, and the cells of those rows as one text: the
-  // cells of a row parted by tabs, the rows by line feeds (no cell holds
-  // white space: the reader splits the input at it).
+  // join result), its rows (header included) and columns, the rows that
+  // follow, per column whether it is a common attribute of the join, the
+  // cells of those rows as one text (the cells of a row parted by tabs, the
+  // rows by line feeds: no cell holds white space, the reader splits the
+  // input at it), and per column the length of the attribute's name as
+  // written. Then, for a loaded relation, the input line of each data row;
+  // for a join result, the number F of its sources and each one's relation
+  // number, per shown data row its F source rows and its left and right row,
+  // the common attribute pairs (a count, then left and right columns), the
+  // left and then the right rows without a partner (how many in all, how
+  // many follow, then each: its row and its sources' rows), and two texts:
+  // the left and the right side's values of the common attributes in every
+  // data row, as the cells are, when a row has no partner.
   std::string lepesek;
   int lepesszam = 0;
+  std::vector<const tabla*> relaciok;  // the loaded relations, in order
+  std::string_view szoveg;             // the input text
 };
 eredmeny e;
 
+// WebAssembly is little-endian: a number's bytes are its record's.
+static_assert(std::endian::native == std::endian::little);
+
 void szam(std::string& ide, std::uint32_t n) {
-  for (int i = 0; i < 4; ++i) ide.push_back(static_cast<char>((n >> (8 * i)) & 0xff));
+  char b[4];
+  std::memcpy(b, &n, 4);
+  ide.append(b, 4);
+}
+
+// Numbers, one after the other.
+void szamok_ir(std::string& ide, const std::vector<std::uint32_t>& szamok) {
+  ide.append(reinterpret_cast<const char*>(szamok.data()), szamok.size() * 4);
 }
 
 void szoveg(std::string& ide, std::string_view s) {
@@ -78,30 +102,139 @@ bool fejlecben(const tabla& t, std::string_view nev) {
   return false;
 }
 
+// The number (1 to n) of a loaded relation.
+std::uint32_t relacio_szama(const tabla* t) {
+  const auto i = std::find(e.relaciok.begin(), e.relaciok.end(), t);
+  return static_cast<std::uint32_t>(i - e.relaciok.begin()) + 1;
+}
+
+// The values of columns `oszlopok` of every data row of `t`, parted by tabs,
+// the rows by line feeds.
+std::string oszlopai(const tabla& t, const std::vector<int>& oszlopok) {
+  std::string ki;
+  for (int r = 1; r < t.sor; ++r) {
+    for (std::size_t i = 0; i < oszlopok.size(); ++i) {
+      if (i > 0) ki.push_back('\t');
+      ki += ertek(t, r, oszlopok[i]);
+    }
+    ki.push_back('\n');
+  }
+  return ki;
+}
+
 // Keeps a table that the report shows, read now: the run reuses it later.
+// Besides its shown cells: each column's name length as written; for a
+// loaded relation, the input line of every data row; for a join result,
+// where each shown row came from (the loaded relations' rows, and the left
+// and right row), its common attribute pairs, the rows of each side without
+// a partner (a left one with the loaded relations' rows it came from), and,
+// when there are such rows, the two sides' values of the common attributes,
+// to tell why.
 void lepest_rogzit(void*, const lepes& l) {
   const tabla& t = *l.t;
+  const bool joinolt = l.bal != nullptr;
+  if (!joinolt) e.relaciok.push_back(&t);
   const int sorok = std::min(t.sor, kMutatottSor + 1);
   std::string& ide = e.lepesek;
   szoveg(ide, l.cim);
   szoveg(ide, tabla_neve(t));
-  szam(ide, l.bal != nullptr ? 1 : 0);
+  szam(ide, joinolt ? 1 : 0);
   szam(ide, static_cast<std::uint32_t>(t.sor));
   szam(ide, static_cast<std::uint32_t>(t.oszlop));
   szam(ide, static_cast<std::uint32_t>(sorok));
   for (int k = 0; k < t.oszlop; ++k) {
     const std::string_view nev = ertek(t, 0, k);
-    szam(ide, l.bal != nullptr && fejlecben(*l.bal, nev) && fejlecben(*l.jobb, nev) ? 1 : 0);
+    szam(ide, joinolt && fejlecben(*l.bal, nev) && fejlecben(*l.jobb, nev) ? 1 : 0);
   }
   std::string cellak;
-  for (int r = 0; r < sorok; ++r) {
+  for (int k = 0; k < t.oszlop; ++k) {
+    if (k > 0) cellak.push_back('\t');
+    cellak += ertek(t, 0, k);
+  }
+  cellak.push_back('\n');
+  sorolvaso o = sorolvaso_kezd(t);
+  for (int r = 1; r < sorok; ++r) {
+    sorra_all(o, t, r);
     for (int k = 0; k < t.oszlop; ++k) {
       if (k > 0) cellak.push_back('\t');
-      cellak += ertek(t, r, k);
+      cellak += ertek(o, k);
     }
     cellak.push_back('\n');
   }
   szoveg(ide, cellak);
+  for (int k = 0; k < t.oszlop; ++k)
+    szam(ide, static_cast<std::uint32_t>(nev_es_tipus(t, k).first.size()));
+
+  std::vector<std::uint32_t> szamok;
+  if (!joinolt) {
+    // The input line of each data row: line feeds counted from one row's
+    // start to the next one's.
+    const std::string_view sz = e.szoveg;
+    std::size_t poz = 0;
+    std::uint32_t sorszam = 1;
+    for (int r = 1; r < t.sor; ++r) {
+      const std::size_t hol = adatsor_helye(t, r);
+      sorszam += static_cast<std::uint32_t>(
+          std::count(sz.begin() + static_cast<std::ptrdiff_t>(poz),
+                     sz.begin() + static_cast<std::ptrdiff_t>(hol), '\n'));
+      poz = hol;
+      szamok.push_back(sorszam);
+    }
+    szamok_ir(ide, szamok);
+    ++e.lepesszam;
+    return;
+  }
+
+  const std::size_t F = forrasszam(t);
+  szam(ide, static_cast<std::uint32_t>(F));
+  for (std::size_t f = 0; f < F; ++f) szam(ide, relacio_szama(forrasa(t, f)));
+  for (int r = 1; r < sorok; ++r) {
+    for (std::size_t f = 0; f < F; ++f)
+      szamok.push_back(static_cast<std::uint32_t>(forras_sora(t, r, f)));
+    const auto [a, b] = joinolt_sorok(t, r);
+    szamok.push_back(static_cast<std::uint32_t>(a));
+    szamok.push_back(static_cast<std::uint32_t>(b));
+  }
+  szamok_ir(ide, szamok);
+  // The common attribute pairs: the join found them just now.
+  const int n = std::min(kozosatr(*l.bal, *l.jobb), kMaxKozos);
+  szam(ide, static_cast<std::uint32_t>(n));
+  std::vector<int> bal_kulcs, jobb_kulcs;
+  for (int p = 0; p < n; ++p) {
+    szam(ide, static_cast<std::uint32_t>(kozos1[p]));
+    szam(ide, static_cast<std::uint32_t>(kozos2[p]));
+    bal_kulcs.push_back(kozos1[p]);
+    jobb_kulcs.push_back(kozos2[p]);
+  }
+  // The rows of each side without a partner, at most as many as a table shows.
+  std::vector<char> bal_parja(static_cast<std::size_t>(l.bal->sor), 0);
+  std::vector<char> jobb_parja(static_cast<std::size_t>(l.jobb->sor), 0);
+  for (int r = 1; r < t.sor; ++r) {
+    const auto [a, b] = joinolt_sorok(t, r);
+    bal_parja[static_cast<std::size_t>(a)] = jobb_parja[static_cast<std::size_t>(b)] = 1;
+  }
+  bool van_par_nelkul = false;
+  for (int oldal = 0; oldal < 2; ++oldal) {
+    const tabla& ez = oldal == 0 ? *l.bal : *l.jobb;
+    const std::vector<char>& parja = oldal == 0 ? bal_parja : jobb_parja;
+    std::vector<int> nelkul;
+    for (int r = 1; r < ez.sor; ++r)
+      if (!parja[static_cast<std::size_t>(r)]) nelkul.push_back(r);
+    van_par_nelkul = van_par_nelkul || !nelkul.empty();
+    szam(ide, static_cast<std::uint32_t>(nelkul.size()));
+    nelkul.resize(std::min<std::size_t>(nelkul.size(), kMutatottSor));
+    szam(ide, static_cast<std::uint32_t>(nelkul.size()));
+    // Each: the row, then the loaded relations' rows it came from.
+    szamok.clear();
+    for (int r : nelkul) {
+      szamok.push_back(static_cast<std::uint32_t>(r));
+      for (std::size_t f = 0; f < forrasszam(ez); ++f)
+        szamok.push_back(static_cast<std::uint32_t>(forras_sora(ez, r, f)));
+    }
+    szamok_ir(ide, szamok);
+  }
+  szoveg(ide, van_par_nelkul ? oszlopai(*l.bal, bal_kulcs) : std::string());
+  szoveg(ide, van_par_nelkul ? oszlopai(*l.jobb, jobb_kulcs) : std::string());
   ++e.lepesszam;
 }
 
@@ -132,8 +265,8 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
   konzol = kimenet{};
   figyelmeztetes_kiiro = figyelmeztetest_gyujt;
   try {
-    futtat({e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr},
-           szoveget_betolt(std::string_view(bajtok, n)));
+    e.szoveg = szoveget_betolt(std::string_view(bajtok, n));
+    futtat({e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr}, e.szoveg);
   } catch (const hiba& h) {
     // The console program leaves no output file.
     e.outputfajl = kimenet{};

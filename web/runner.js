@@ -6,9 +6,20 @@
 // A result holds the exit status, the run's time in milliseconds, the console
 // report and the output file (bytes), the warnings and the refusal
 // ({kind: "warning" | "refusal", line, text}) and the tables the report shows
-// ({title, name, join, rows, cols, shownRows, common, cells}; rows count the
-// header row, `cells` is the bytes of the shown rows, cells parted by tabs and
-// rows by line feeds). The texts are bytes, as the run wrote them.
+// ({title, name, join, rows, cols, shownRows, common, cells, nameLengths};
+// rows count the header row, `cells` is the bytes of the shown rows, cells
+// parted by tabs and rows by line feeds; `nameLengths` the length of each
+// attribute's name as written, before its type). A loaded relation has the
+// input line of each data row (`lines`); a join result has its sources
+// (`sources`: relation numbers), per shown data row its source rows and its
+// left and right row (`origin`, F + 2 numbers a row, F = sources.length), its
+// common attribute pairs (`keyColumns`: [left, right]), the rows of each side
+// without a partner (`unmatched`: [left, right], each {all, rows, width}:
+// how many in all, and per listed row `width` numbers, the row and the
+// loaded relations' rows it came from) and, when there are such rows, each
+// side's values of the common attributes in every row (`keys`: [left,
+// right], bytes as `cells`). The texts are bytes, as the run
+// wrote them.
 "use strict";
 
 async function natjoinRunner(wasmBytes) {
@@ -46,6 +57,11 @@ async function natjoinRunner(wasmBytes) {
         at += n;
         return bytes.slice(at - n, at);
       },
+      numbers(n) {
+        const list = new Uint32Array(n);
+        for (let i = 0; i < n; ++i, at += 4) list[i] = view.getUint32(at, true);
+        return list;
+      },
     };
   }
 
@@ -60,6 +76,12 @@ async function natjoinRunner(wasmBytes) {
     return list;
   }
 
+  // How many loaded relations the left side of a join step is made of: the
+  // join before it has them all but the last, or it is relation 1.
+  function steps_sourcesOfLeft(list, step) {
+    return step.sources.length - 1;
+  }
+
   function steps() {
     const r = reader(part(3));
     const list = [];
@@ -71,6 +93,26 @@ async function natjoinRunner(wasmBytes) {
       step.common = [];
       for (let k = 0; k < step.cols; ++k) step.common.push(r.number() === 1);
       step.cells = r.text();
+      step.nameLengths = r.numbers(step.cols);
+      if (!step.join) {
+        step.lines = r.numbers(step.rows - 1);
+      } else {
+        const F = r.number();
+        step.sources = r.numbers(F);
+        step.origin = r.numbers((step.shownRows - 1) * (F + 2));
+        step.keyColumns = [];
+        for (let p = r.number(); p > 0; --p) step.keyColumns.push([r.number(), r.number()]);
+        // Each side's rows without a partner: how many in all, and the first
+        // ones, each its row and the loaded relations' rows it came from.
+        step.unmatched = [];
+        for (let side = 0; side < 2; ++side) {
+          const all = r.number();
+          const listed = r.number();
+          const width = 1 + (side === 0 ? steps_sourcesOfLeft(list, step) : 1);
+          step.unmatched.push({ all, rows: r.numbers(listed * width), width });
+        }
+        step.keys = [r.text(), r.text()];
+      }
       list.push(step);
     }
     return list;
@@ -107,7 +149,12 @@ async function natjoinRunner(wasmBytes) {
 function natjoinTransfers(result) {
   const list = [result.console.buffer, result.output.buffer];
   for (const m of result.messages) list.push(m.text.buffer);
-  for (const s of result.steps) list.push(s.title.buffer, s.name.buffer, s.cells.buffer);
+  for (const s of result.steps) {
+    list.push(s.title.buffer, s.name.buffer, s.cells.buffer, s.nameLengths.buffer);
+    if (s.join) list.push(s.sources.buffer, s.origin.buffer, s.keys[0].buffer, s.keys[1].buffer,
+                          s.unmatched[0].rows.buffer, s.unmatched[1].rows.buffer);
+    else list.push(s.lines.buffer);
+  }
   return list;
 }
 
