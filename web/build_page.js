@@ -1,4 +1,5 @@
-// Assembles the web page: web/index.html with the style, the page's script,
+// Assembles the web page: web/index.html with the style, the page's words,
+// its explanations of a join and its script,
 // the runner (emscripten's module script and web/runner.js), the WebAssembly
 // core and the example input put inside it, as one HTML file that needs no
 // other file and fetches nothing.
@@ -25,6 +26,8 @@ function inlineScript(name, text) {
 
 const parts = {
   style: read(path.join(webDir, "page.css")),
+  words: inlineScript("words.js", read(path.join(webDir, "words.js"))),
+  explain: inlineScript("explain.js", read(path.join(webDir, "explain.js"))),
   page: inlineScript("page.js", read(path.join(webDir, "page.js"))),
   runner: inlineScript("runner", read(moduleJs) + "\n" + read(path.join(webDir, "runner.js"))),
   wasm: fs.readFileSync(moduleWasm).toString("base64"),

@@ -12,6 +12,11 @@
 // The body's data attributes say where the page is, for scripts and tests
 // to wait on: `state` (idle, running, showing, done, failed), `runs` (runs
 // shown), `inputs` (inputs put in the box) and `runner` (worker or page).
+//
+// The page's own words come from words.js, in the language the browser asks
+// for or the user chose (remembered); the report, the output file and the
+// warnings stay exactly as natjoin writes them. The explanations of a join
+// (where a row came from, why a row found no partner) come from explain.js.
 "use strict";
 (function () {
   const IN_NAME = "input.txt"; // the input's name when it is not an opened file
@@ -33,7 +38,10 @@
     edited: false, // the text box was edited since: its text is the input
   };
   let current = null; // the latest run's result
+  let shownRun = null; // what `show` was given for it: {result, bytes, totalMs}
   let runs = 0;
+  let words = natjoinWords.en;
+  let inputNote = []; // the input's notes: [key of words, argument] each
   let inputs = 0; // inputs put in the box: opened, dropped, from the address, the example
 
   // --- bytes and texts ---------------------------------------------------
@@ -92,17 +100,19 @@
     input.text = inputText(bytes);
     showInput(input.text.length <= INPUT_SHOW_LIMIT);
     $("input-name").textContent = input.name;
-    const lossy = !isUtf8(bytes);
-    const notes = [];
-    if (note) notes.push(note);
-    if (lossy)
-      notes.push(
-        "This input is not UTF-8 text: it is shown as " +
-          (input.text !== decoderFor(bytes).decode(bytes) ? "UTF-16" : "Latin-2") +
-          ", and it runs as the bytes it is. An edit here turns it into UTF-8.");
-    $("input-note").textContent = notes.join(" ");
-    $("input-note").hidden = notes.length === 0;
+    inputNote = [];
+    if (note) inputNote.push([note]);
+    if (!isUtf8(bytes))
+      inputNote.push(["notUtf8", input.text !== decoderFor(bytes).decode(bytes) ? "UTF-16" : "Latin-2"]);
+    showInputNote();
+    markInput();
     document.body.dataset.inputs = String(++inputs);
+  }
+
+  function showInputNote() {
+    const text = inputNote.map(([key, arg]) => (typeof words[key] === "function" ? words[key](arg) : words[key]));
+    $("input-note").textContent = text.join(" ");
+    $("input-note").hidden = text.length === 0;
   }
 
   // Puts the input in the text box: whole, or its first lines, and then the
@@ -119,10 +129,8 @@
     box.readOnly = !whole;
     $("edit-all").hidden = whole;
     $("partial-note").hidden = whole;
-    if (!whole)
-      $("partial-note").textContent =
-        "The input is large (" + input.bytes.length.toLocaleString("en") + " bytes): the box shows its first " +
-        text.length.toLocaleString("en") + " characters and cannot be edited. It runs whole.";
+    if (!whole) $("partial-note").textContent = words.partial(input.bytes.length, text.length);
+    showGutter();
   }
 
   function inputBytes() {
@@ -174,10 +182,8 @@
       field.remove();
     }
     note.textContent =
-      (copied ? "The address of this input is copied: " : "The address of this input: ") +
-      (address.length > 2000000
-        ? "(" + address.length + " characters: too long for most browsers)"
-        : address);
+      (copied ? words.copied : words.address) +
+      (address.length > 2000000 ? words.tooLong(address.length) : address);
     note.hidden = false;
   }
 
@@ -208,6 +214,103 @@
     box.setSelectionRange(inBox(start), inBox(end));
     const lineHeight = parseFloat(getComputedStyle(box).lineHeight) || 18;
     box.scrollTop = Math.max(0, (n - 3) * lineHeight);
+  }
+
+  // --- the editor's line numbers and marks ---------------------------------
+
+  // Numbers the lines of the text box in its gutter, and puts the marks of
+  // the latest run's warnings and refusal on their lines: a sign in the
+  // gutter, and the line tinted behind the text.
+  function showGutter() {
+    const box = $("input");
+    const lines = (box.value.match(/\n/g) || []).length + 1;
+    const gutter = $("gutter-lines");
+    if (gutter.childElementCount !== lines) {
+      const frag = document.createDocumentFragment();
+      for (let i = gutter.childElementCount; i < lines; ++i) {
+        const d = document.createElement("div");
+        d.textContent = String(i + 1);
+        frag.append(d);
+      }
+      while (gutter.childElementCount > lines) gutter.lastElementChild.remove();
+      gutter.append(frag);
+    }
+    markInput();
+  }
+
+  // The marks of the latest run on the lines of the text box, while the box
+  // holds the input that ran.
+  function markInput() {
+    const gutter = $("gutter-lines");
+    const marks = $("input-marks");
+    for (const d of gutter.querySelectorAll(".marked")) {
+      d.classList.remove("marked", "warning", "refusal");
+      d.textContent = d.textContent.replace(/^\D+/, "");
+    }
+    marks.replaceChildren();
+    const said = [];
+    if (current && shownRun && !input.edited && shownRun.bytes === input.bytes) {
+      const lineHeight = parseFloat(getComputedStyle($("input")).lineHeight) || 18;
+      for (const m of current.messages) {
+        if (m.line <= 0) continue;
+        const d = gutter.children[m.line - 1];
+        if (!d) continue;
+        const refusal = m.kind === "refusal" || d.classList.contains("refusal");
+        d.classList.add("marked", refusal ? "refusal" : "warning");
+        d.classList.toggle("warning", !refusal);
+        d.textContent = (refusal ? "✖ " : "⚠ ") + m.line;
+        const tint = document.createElement("div");
+        tint.className = "tint " + m.kind;
+        tint.style.top = ((m.line - 1) * lineHeight) + "px";
+        tint.style.height = lineHeight + "px";
+        marks.append(tint);
+        said.push(words.lineMark(m.line, m.kind));
+      }
+    }
+    $("input-marks-list").textContent = said.join("; ");
+    followScroll();
+  }
+
+  function followScroll() {
+    const box = $("input");
+    $("gutter-lines").style.transform = "translateY(" + -box.scrollTop + "px)";
+    $("input-marks").style.transform = "translate(" + -box.scrollLeft + "px, " + -box.scrollTop + "px)";
+  }
+
+  // --- the page's language ------------------------------------------------
+
+  const LANG_KEY = "natjoin-lang";
+
+  function chosenLanguage() {
+    let lang = null;
+    try {
+      lang = localStorage.getItem(LANG_KEY);
+    } catch (e) {
+      lang = null;
+    }
+    if (natjoinWords[lang]) return lang;
+    const asked = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    return asked.some((l) => /^hu\b/i.test(l || "")) ? "hu" : "en";
+  }
+
+  function applyLanguage(lang, remember) {
+    words = natjoinWords[lang];
+    document.documentElement.lang = lang;
+    $("lang").value = lang;
+    if (remember) {
+      try {
+        localStorage.setItem(LANG_KEY, lang);
+      } catch (e) {
+        // A page opened from disk may have no storage: the choice lasts the visit.
+      }
+    }
+    for (const el of document.querySelectorAll("[data-w]")) el.textContent = words[el.dataset.w];
+    $("input").setAttribute("aria-label", words.inputLabel);
+    $("diagnostics").setAttribute("aria-label", words.diagnostics);
+    showInputNote();
+    if (!$("partial-note").hidden) $("partial-note").textContent = words.partial(input.bytes.length, input.shown.length);
+    if (shownRun) show(shownRun.result, shownRun.bytes, shownRun.totalMs);
+    else if (document.body.dataset.state !== "running") setStatus(words.notRun, "");
   }
 
   // --- the runner ----------------------------------------------------------
@@ -302,7 +405,7 @@
       }
     }
     // No worker: the run blocks the page, so let the progress line show first.
-    setStatus("Running on the page itself (no worker could start): the page waits until it ends…", "");
+    setStatus(words.onPage, "");
     await new Promise((r) => setTimeout(r, 50));
     document.body.dataset.runner = "page";
     const runner = await onPage();
@@ -327,10 +430,10 @@
     if (document.body.dataset.state === "running") stopWorker();
     document.body.dataset.state = "running";
     const started = performance.now();
-    setStatus("Running…", "");
+    setStatus(words.running, "");
     clearInterval(ticker);
     ticker = setInterval(() => {
-      setStatus("Running… " + ((performance.now() - started) / 1000).toFixed(1) + " s", "");
+      setStatus(words.runningFor(((performance.now() - started) / 1000).toFixed(1)), "");
     }, 500);
     let result = null;
     let failure = null;
@@ -346,7 +449,7 @@
       stopWorker();
       pageRunner = null;
       current = null;
-      setStatus("The run could not finish: " + failure.message, "failed");
+      setStatus(words.couldNotFinish(failure.message), "failed");
       document.body.dataset.state = "failed";
       return;
     }
@@ -405,21 +508,16 @@
 
   function show(result, bytes, totalMs) {
     current = result;
+    shownRun = { result, bytes, totalMs };
     const decoder = decoderFor(bytes);
     const ok = result.status === 0;
     const refusal = result.messages.find((m) => m.kind === "refusal");
     if (ok) {
-      setStatus(
-        "Exit status 0: the output file " + OUT_NAME + " is written. The run took " +
-          result.ms.toFixed(1) + " ms (" + totalMs.toFixed(0) + " ms with the page's part).",
-        "ok");
+      setStatus(words.ok(OUT_NAME, result.ms.toFixed(1), totalMs.toFixed(0)), "ok");
     } else if (result.status > 0) {
-      setStatus(
-        "Refused: exit status " + result.status + ", no output file is written. " +
-          (refusal ? decoder.decode(refusal.text) : ""),
-        "refused");
+      setStatus(words.refused(result.status, refusal ? decoder.decode(refusal.text) : ""), "refused");
     } else {
-      setStatus("The run ran out of memory: the input is too large for this browser.", "failed");
+      setStatus(words.outOfMemory, "failed");
     }
 
     showText($("console"), result.console, decoder);
@@ -435,11 +533,10 @@
       li.className = m.kind;
       const b = document.createElement("button");
       b.type = "button";
-      b.textContent =
-        decoder.decode(m.text) + (m.kind === "refusal" ? "  (exit status " + result.status + ")" : "");
+      b.textContent = decoder.decode(m.text) + (m.kind === "refusal" ? words.exitStatus(result.status) : "");
       if (m.line > 0) {
         b.dataset.line = String(m.line);
-        b.title = "Select line " + m.line + " of the input";
+        b.title = words.selectLine(m.line);
         b.onclick = () => selectLine(m.line);
       } else {
         b.disabled = true;
@@ -448,24 +545,44 @@
       list.append(li);
     }
 
+    markInput();
     showSteps(result, decoder);
   }
 
   function showSteps(result, decoder) {
     const box = $("steps");
     box.replaceChildren();
+    closeOrigin();
     const steps = result.steps;
     let cells = 0;
     for (const s of steps) cells += s.shownRows * s.cols;
     const open = cells < OPEN_CELLS;
-    for (const s of steps) box.append(stepElement(s, decoder, open, false));
+    let joins = 0;
+    let relations = 0;
+    for (const s of steps) {
+      const number = s.join ? ++joins : ++relations;
+      box.append(stepElement(result, s, number, decoder, open, false));
+    }
     if (result.status === 0 && steps.length > 0)
-      box.append(stepElement(steps[steps.length - 1], decoder, open, true));
+      box.append(stepElement(result, steps[steps.length - 1], joins, decoder, open, true));
+    else if (result.status > 0 && relations > 1 && joins < relations - 1 &&
+             result.messages.some((m) => m.kind === "refusal" && /join nem vegezheto el/.test(decoder.decode(m.text)))) {
+      const note = document.createElement("p");
+      note.className = "note refused-join";
+      note.textContent = words.refusedJoin;
+      box.append(note);
+    }
   }
 
-  function stepElement(step, decoder, open, final) {
+  // What a step is: "relation 2, dep", or "the result of join 1".
+  function stepName(step, number, decoder) {
+    return step.join ? words.joinStep(number) : words.relationStep(number, decoder.decode(step.name));
+  }
+
+  function stepElement(result, step, number, decoder, open, final) {
     const d = document.createElement("details");
     d.className = "step " + (final ? "final" : step.join ? "join" : "relation");
+    if (!final) d.id = (step.join ? "join-" : "relation-") + number;
     const summary = document.createElement("summary");
     const title = document.createElement("span");
     title.className = "step-title";
@@ -474,19 +591,18 @@
       : decoder.decode(step.title);
     const info = document.createElement("span");
     info.className = "step-info";
-    const names = decoder.decode(step.name);
-    const header = rowsOf(step, decoder, 1)[0] || [];
+    const header = natjoinExplain.texts(step, decoder).rows[0] || [];
     const common = header.filter((n, k) => step.common[k]);
-    let text = " " + names + ": " + (step.rows - 1) + " rows, " + step.cols + " columns";
-    if (step.join && !final)
-      text += common.length ? "; joined on " + common.join(", ") : "; no common attribute";
+    let text = words.stepInfo(decoder.decode(step.name), step.rows - 1, step.cols);
+    if (step.join && !final) text += common.length ? words.joinedOn(common.join(", ")) : words.noCommon;
     info.textContent = text;
     summary.append(title, info);
     d.append(summary);
     const fill = () => {
       if (d.dataset.filled) return;
       d.dataset.filled = "1";
-      d.append(tableElement(step, decoder));
+      d.append(tableElement(result, step, number, decoder, final));
+      if (step.join && !final) d.append(unmatchedElement(result, number, decoder));
     };
     if (open) {
       d.open = true;
@@ -497,42 +613,61 @@
     return d;
   }
 
-  // The first `limit` rows of a step (header row included) as texts.
-  function rowsOf(step, decoder, limit) {
-    let bytes = step.cells;
-    if (limit !== undefined) {
-      let at = -1;
-      for (let i = 0; i < limit; ++i) {
-        at = bytes.indexOf(10, at + 1);
-        if (at < 0) break;
-      }
-      if (at >= 0) bytes = bytes.subarray(0, at + 1);
-    }
-    const lines = decoder.decode(bytes).split("\n");
-    lines.pop();
-    return lines.map((l) => l.split("\t"));
-  }
-
-  function tableElement(step, decoder) {
+  function tableElement(result, step, number, decoder, final) {
     const wrap = document.createElement("div");
     wrap.className = "table-wrap";
     const table = document.createElement("table");
-    const rows = rowsOf(step, decoder);
+    const caption = document.createElement("caption");
+    caption.textContent = final ? words.finalTable : stepName(step, number, decoder);
+    const rows = natjoinExplain.texts(step, decoder).rows;
     const thead = document.createElement("thead");
     const tr = document.createElement("tr");
+    const corner = document.createElement("th");
+    corner.scope = "col";
+    corner.className = "rownum";
+    corner.textContent = words.rowNumber;
+    tr.append(corner);
     (rows[0] || []).forEach((name, k) => {
       const th = document.createElement("th");
-      th.textContent = name;
-      if (step.common[k]) {
+      th.scope = "col";
+      const attr = document.createElement("span");
+      attr.className = "attr";
+      attr.textContent = name;
+      th.append(attr);
+      if (step.common[k] && !final) {
         th.className = "common";
-        th.title = "common attribute of the join";
+        th.title = words.commonTitle;
+        const mark = document.createElement("span");
+        mark.className = "mark";
+        mark.textContent = " ⋈ ";
+        const said = document.createElement("span");
+        said.className = "said";
+        said.textContent = "(" + words.common + ")";
+        mark.append(said);
+        th.append(mark);
       }
       tr.append(th);
     });
     thead.append(tr);
     const tbody = document.createElement("tbody");
+    const origin = step.join && !final;
     for (let r = 1; r < rows.length; ++r) {
       const row = document.createElement("tr");
+      row.dataset.row = String(r);
+      const th = document.createElement("th");
+      th.scope = "row";
+      th.className = "rownum";
+      if (origin) {
+        const b = document.createElement("button");
+        b.type = "button";
+        b.textContent = String(r);
+        b.setAttribute("aria-label", words.whereFrom(r));
+        b.onclick = () => showOrigin(result, number, r, decoder, b);
+        th.append(b);
+      } else {
+        th.textContent = String(r);
+      }
+      row.append(th);
       for (let k = 0; k < step.cols; ++k) {
         const td = document.createElement("td");
         td.textContent = rows[r][k] || "";
@@ -540,17 +675,174 @@
       }
       tbody.append(row);
     }
-    table.append(thead, tbody);
+    table.append(caption, thead, tbody);
     wrap.append(table);
     if (step.shownRows < step.rows) {
       const more = document.createElement("p");
       more.className = "more";
-      more.textContent =
-        "The first " + (step.shownRows - 1) + " of " + (step.rows - 1) +
-        " rows; the console report has them all.";
+      more.textContent = words.firstRows(step.shownRows - 1, step.rows - 1);
       wrap.append(more);
     }
     return wrap;
+  }
+
+  // --- where a row came from ---------------------------------------------
+
+  function closeOrigin() {
+    const box = $("origin");
+    box.hidden = true;
+    box.replaceChildren();
+    for (const el of document.querySelectorAll("#steps .origin-row, #steps .origin-cell"))
+      el.classList.remove("origin-row", "origin-cell");
+    for (const el of document.querySelectorAll("#steps [aria-current]")) el.removeAttribute("aria-current");
+  }
+
+  // Marks row `r` of the step table `id`, and its cells of the attributes
+  // named `names` (stored names).
+  function markRow(id, r, names) {
+    const d = $(id);
+    if (!d) return;
+    if (!d.open) d.open = true;
+    const row = d.querySelector('tr[data-row="' + r + '"]');
+    if (!row) return;
+    row.classList.add("origin-row");
+    row.setAttribute("aria-current", "true");
+    const heads = [...d.querySelectorAll("thead th")].map((th) => (th.querySelector(".attr") || th).textContent);
+    [...row.children].forEach((cell, i) => {
+      if (names.has(heads[i])) cell.classList.add("origin-cell");
+    });
+  }
+
+  function showOrigin(result, k, r, decoder, from) {
+    closeOrigin();
+    const o = natjoinExplain.origin(result.steps, k, r, decoder);
+    const box = $("origin");
+    const h = document.createElement("h4");
+    h.id = "origin-heading";
+    h.tabIndex = -1;
+    h.textContent = words.originHeading(k, r);
+    const p = document.createElement("p");
+    p.textContent = words.cameFrom;
+    const list = document.createElement("ul");
+    const names = new Set();
+    for (const m of o.matches) for (const a of m.attributes) names.add(a.attribute.replace(/ /g, ""));
+    for (const src of o.sources) {
+      const li = document.createElement("li");
+      li.textContent = words.sourceRow(src.name, src.relation, src.row, src.line);
+      list.append(li);
+      markRow("relation-" + src.relation, src.row, names);
+    }
+    box.append(h, p, list);
+    if (o.results.length > 1) {
+      const p2 = document.createElement("p");
+      p2.textContent = words.throughResults;
+      const ul = document.createElement("ul");
+      for (const res of o.results.slice(1)) {
+        const li = document.createElement("li");
+        li.textContent = words.resultRow(res.join, res.row);
+        ul.append(li);
+        markRow("join-" + res.join, res.row, names);
+      }
+      box.append(p2, ul);
+    }
+    markRow("join-" + k, r, names);
+    const matches = document.createElement("ul");
+    matches.className = "matches";
+    for (const m of o.matches) {
+      const li = document.createElement("li");
+      li.textContent = words.joinedBy(m.join) + " " + (m.attributes.length
+        ? m.attributes.map((a) => words.equalValue(a.attribute, a.value)).join(", ")
+        : words.noCommonAttributes);
+      matches.append(li);
+    }
+    const close = document.createElement("button");
+    close.type = "button";
+    close.textContent = words.closeOrigin;
+    close.onclick = () => {
+      closeOrigin();
+      if (from && from.isConnected) from.focus();
+    };
+    box.append(matches, close);
+    box.hidden = false;
+    box.dataset.join = String(k);
+    box.dataset.row = String(r);
+    // The panel stands above the steps: the reader goes there, and Close
+    // brings them back to the row.
+    h.focus();
+  }
+
+  // --- rows without a partner, and why ------------------------------------
+
+  function unmatchedElement(result, k, decoder) {
+    const section = document.createElement("div");
+    section.className = "unmatched";
+    const h = document.createElement("h4");
+    h.textContent = words.unmatchedHeading;
+    section.append(h);
+    const sides = natjoinExplain.unmatched(result.steps, k, decoder);
+    if (sides[0].all === 0 && sides[1].all === 0) {
+      const p = document.createElement("p");
+      p.className = "all-matched";
+      p.textContent = words.everyRowMatched;
+      section.append(p);
+      return section;
+    }
+    sides.forEach((u, side) => {
+      if (u.all === 0) return;
+      const p = document.createElement("p");
+      p.textContent = words.noPartner(side === 0 ? words.sideLeft(k) : words.sideRight, u.all);
+      const ul = document.createElement("ul");
+      ul.className = "side-" + (side === 0 ? "left" : "right");
+      for (const row of u.rows) {
+        const li = document.createElement("li");
+        li.dataset.row = String(row.row);
+        const what = side === 0 && k > 1 ? words.resultRowOf(row.row)
+                                          : words.rowOf(row.sources[0].name, row.row);
+        const lines = words.lineList(row.sources.map((src) => src.line));
+        const head = document.createElement("span");
+        head.className = "which";
+        head.textContent = words.unmatchedRow(what, lines);
+        li.append(head, " ", whyElement(result, k, side, row.row, decoder));
+        ul.append(li);
+      }
+      section.append(p, ul);
+      if (u.all > u.rows.length) {
+        const more = document.createElement("p");
+        more.className = "more";
+        more.textContent = words.moreRows(u.all - u.rows.length);
+        section.append(more);
+      }
+    });
+    return section;
+  }
+
+  function whyElement(result, k, side, row, decoder) {
+    const why = natjoinExplain.whyNot(result.steps, k, side, row, decoder);
+    const span = document.createElement("span");
+    span.className = "why";
+    const parts = [];
+    if (why.values.length)
+      parts.push(words.itsValues(why.values.map((v) => words.equalValue(v.attribute, v.value)).join(", ")));
+    if (why.otherRows === 0) {
+      parts.push(words.otherEmpty);
+    } else if (why.values.length) {
+      const relations = result.steps.filter((s) => !s.join);
+      // The other side: relation k + 1 on the right; on the left relation 1
+      // or the result so far.
+      const near = why.nearest.map((n) => {
+        const other = side === 0 ? relations[k] : k === 1 ? relations[0] : null;
+        const what = other
+          ? words.unmatchedRow(words.rowOf(decoder.decode(other.name), n.row), words.lineList([other.lines[n.row - 1]]))
+          : words.resultRowOf(n.row);
+        if (!n.parts) return what;
+        const miss = n.parts.kind === "integer" ? words.integerMiss : n.parts.kind === "case" ? words.caseMiss : "";
+        return words.partsAt(what, n.parts.attribute, n.parts.mine, n.parts.theirs) + miss;
+      });
+      parts.push(words.nearest(why.agree, why.values.length, why.nearestCount) + " " + near.join("; ") + ".");
+    }
+    for (const c of why.clashes) parts.push(words.clash(c.name, c.left, c.right));
+    span.textContent = parts.join(" ");
+    return span;
   }
 
   // --- wiring --------------------------------------------------------------
@@ -559,12 +851,11 @@
     if (!location.hash.startsWith("#in=")) return false;
     const bytes = addressInput();
     if (bytes === null) {
-      setInput(embedded("natjoin-example"), "emp_dep.txt",
-               "The address's #in= is not base64url: the example is shown instead.");
+      setInput(embedded("natjoin-example"), "emp_dep.txt", "badAddress");
       document.body.dataset.state = "idle";
       return true;
     }
-    setInput(bytes, IN_NAME, "The input came with the page's address.");
+    setInput(bytes, IN_NAME, "fromAddress");
     run();
     return true;
   }
@@ -575,13 +866,18 @@
     box.addEventListener("input", () => {
       input.edited = true;
       input.text = input.shown = box.value;
+      inputNote = [];
       $("input-note").hidden = true;
+      showGutter();
       // An emptied box starts a new input, no longer the file that was opened.
       if (box.value === "") {
         input.name = IN_NAME;
         $("input-name").textContent = IN_NAME;
       }
     });
+    box.addEventListener("scroll", followScroll);
+    $("lang").onchange = () => applyLanguage($("lang").value, true);
+    applyLanguage(chosenLanguage(), false);
     $("run").onclick = run;
     $("edit-all").onclick = () => showInput(true);
     $("example").onclick = () => setInput(embedded("natjoin-example"), "emp_dep.txt");

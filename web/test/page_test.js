@@ -191,7 +191,10 @@ async function download(p, button) {
 function shown(p) {
   return p.evaluate(() => {
     const $ = (id) => document.getElementById(id);
-    const table = (d) => [...d.querySelectorAll("tr")].map((tr) => [...tr.children].map((c) => c.textContent));
+    // A table's cells, without the row numbers, and each attribute's name
+    // without the mark of a common one.
+    const table = (d) => [...d.querySelectorAll("tr")].map((tr) =>
+      [...tr.children].filter((c) => !c.classList.contains("rownum")).map((c) => (c.querySelector(".attr") || c).textContent));
     return {
       status: $("status").textContent,
       console: $("console").textContent,
@@ -206,7 +209,7 @@ function shown(p) {
         final: d.classList.contains("final"),
         title: d.querySelector(".step-title").textContent,
         rows: table(d),
-        common: [...d.querySelectorAll("th")].map((th) => th.classList.contains("common")),
+        common: [...d.querySelectorAll("thead th:not(.rownum)")].map((th) => th.classList.contains("common")),
       })),
     };
   });
@@ -606,4 +609,236 @@ test("the page is one file and makes no network request", async (t) => {
   const network = requests.filter((u) => !u.startsWith("file://") && !u.startsWith("blob:null/"));
   assert.deepEqual(network, [], "requests other than the page's file and its own worker");
   assert.ok(requests.every((u) => !u.startsWith("file://") || u.startsWith(PAGE_URL)), "no other file is read");
+});
+
+// --- the explanations of a join, the editor, the languages, accessibility ---
+
+const CHAIN = fs.readFileSync(path.join(DATA, "web", "explained_chain.txt"));
+
+// What the page says about a run's rows: the origin panel, and per join the
+// rows without a partner (each list item's text).
+function explained(p) {
+  return p.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    const items = (el) => (el ? [...el.querySelectorAll("li")].map((li) => li.textContent) : []);
+    const origin = $("origin");
+    const lists = [...origin.querySelectorAll("ul")];
+    return {
+      origin: origin.hidden ? null : {
+        heading: origin.querySelector("h4").textContent,
+        sources: items(lists[0]),
+        results: lists.length > 2 ? items(lists[1]) : [],
+        matches: items(origin.querySelector("ul.matches")),
+      },
+      marked: [...document.querySelectorAll("#steps tr.origin-row")].map(
+        (tr) => tr.closest("details").id + ":" + tr.dataset.row),
+      markedCells: [...document.querySelectorAll("#steps td.origin-cell")].map(
+        (td) => td.closest("details").id + ":" + td.closest("tr").dataset.row + ":" + td.textContent),
+      unmatched: [...document.querySelectorAll("#steps details.join")].map((d) => ({
+        all: d.querySelector(".all-matched") !== null,
+        left: items(d.querySelector("ul.side-left")),
+        right: items(d.querySelector("ul.side-right")),
+      })),
+    };
+  });
+}
+
+test("where a row came from, which rows found no partner and why: a small chain checked by hand", async () => {
+  const p = await openPage();
+  await openAndRun(p, CHAIN);
+  await checkRun(p, CHAIN, consoleRun(CHAIN));
+  await p.click("#join-2 tr[data-row='1'] th.rownum button");
+  const e = await explained(p);
+  // Final row Paris, FR, 10, 1, Anna, North: emp's Anna, dep's Paris row and
+  // loc's Paris row, through row 1 of the first result.
+  assert.deepEqual(e.origin, {
+    heading: "Row 1 of the result of join 2",
+    sources: ["emp (relation 1), row 1, input line 3", "dep (relation 2), row 1, input line 8",
+              "loc (relation 3), row 1, input line 12"],
+    results: ["row 1 of the result of join 1"],
+    matches: ["Join 1 matched them on dept int = 10", "Join 2 matched them on city char(10) = Paris"],
+  });
+  assert.deepEqual(e.marked.sort(), ["join-1:1", "join-2:1", "relation-1:1", "relation-2:1", "relation-3:1"]);
+  assert.deepEqual(e.markedCells.sort(), ["join-1:1:10", "join-1:1:Paris", "join-2:1:10", "join-2:1:Paris",
+                                          "relation-1:1:10", "relation-2:1:10", "relation-2:1:Paris",
+                                          "relation-3:1:Paris"]);
+  // Join 1 (emp, dep on dept int): Cili's 40 and Dora's 010 find no dep row,
+  // nor Oslo's 30 an emp row; 010 misses 10 only as bytes.
+  const near40 = "row 1 of dep (input line 8): dept int is 40 here, 10 there; row 2 of dep (input line 9): " +
+    "dept int is 40 here, 20 there; row 3 of dep (input line 10): dept int is 40 here, 30 there.";
+  assert.deepEqual(e.unmatched[0].left, [
+    "row 3 of emp (input line 5) Its dept int = 40. Nearest on the other side, agreeing on 0 of 1 common " +
+      "attribute: " + near40,
+    "row 4 of emp (input line 6) Its dept int = 010. Nearest on the other side, agreeing on 0 of 1 common " +
+      "attribute: row 1 of dep (input line 8): dept int is 010 here, 10 there — equal as whole numbers, " +
+      "not as bytes; natjoin compares bytes.",
+  ]);
+  assert.equal(e.unmatched[0].right.length, 1);
+  assert.ok(e.unmatched[0].right[0].startsWith("row 3 of dep (input line 10) Its dept int = 30. Nearest on the " +
+                                               "other side (4 rows, the first three), agreeing on 0 of 1"), e.unmatched[0].right[0]);
+  // Join 2 (the result so far, loc on city char(10)): Rome and rome differ
+  // only in letter case; Oslo has no city in the result.
+  assert.deepEqual(e.unmatched[1].left, [
+    "row 2 of the result so far (input lines 4, 9) Its city char(10) = Rome. Nearest on the other side, " +
+      "agreeing on 0 of 1 common attribute: row 2 of loc (input line 13): city char(10) is Rome here, rome " +
+      "there — different only in letter case.",
+  ]);
+  assert.deepEqual(e.unmatched[1].right, [
+    "row 2 of loc (input line 13) Its city char(10) = rome. Nearest on the other side, agreeing on 0 of 1 " +
+      "common attribute: row 2 of the result so far: city char(10) is rome here, Rome there — different " +
+      "only in letter case.",
+    "row 3 of loc (input line 14) Its city char(10) = Oslo. Nearest on the other side, agreeing on 0 of 1 " +
+      "common attribute: row 1 of the result so far: city char(10) is Oslo here, Paris there; row 2 of the " +
+      "result so far: city char(10) is Oslo here, Rome there.",
+  ]);
+
+  // A join where every row finds a partner says so; one name with two types
+  // is named in the reason.
+  await openAndRun(p, fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt")));
+  assert.deepEqual((await explained(p)).unmatched, [{ all: true, left: [], right: [] }]);
+  const clash = Buffer.from("JOIN(l,r)\nl(id int, k int)\n1,5\nr(id char(5), k int)\nx,6\n");
+  await openAndRun(p, clash);
+  const c = (await explained(p)).unmatched[0];
+  assert.match(c.left[0], /The attribute id is int on the left and char\(5\) on the right: one name with two types/);
+
+  // A refused run shows what it can: its relations, and that the join was refused.
+  const refused = Buffer.from("JOIN(a,b)\na(" + Array.from({ length: 30 }, (_, i) => "c" + i + " int").join(", ") +
+                              ")\n1\nb(" + Array.from({ length: 30 }, (_, i) => "d" + i + " int").join(", ") + ")\n2\n");
+  await openAndRun(p, refused);
+  await checkRun(p, refused, consoleRun(refused));
+  assert.equal(await p.locator("#steps details.relation").count(), 2);
+  assert.match(await p.textContent("#steps .refused-join"), /The next join was refused/);
+  await p.close();
+});
+
+test("the input box numbers its lines and marks each warning and the refusal on its line", async () => {
+  const p = await openPage();
+  const marks = () => p.evaluate(() => ({
+    gutter: [...document.querySelectorAll("#gutter-lines .marked")].map((d) => d.className + " " + d.textContent),
+    tints: [...document.querySelectorAll("#input-marks .tint")].map((d) => d.className + " " + d.style.top),
+    lines: document.getElementById("gutter-lines").childElementCount,
+    said: document.getElementById("input-marks-list").textContent,
+  }));
+  const bytes = fs.readFileSync(path.join(DATA, "warnings", "type_comma.txt"));
+  await openAndRun(p, bytes);
+  const m = await marks();
+  assert.equal(m.lines, bytes.toString().split("\n").length);
+  assert.deepEqual(m.gutter, ["marked warning ⚠ 2", "marked warning ⚠ 3", "marked warning ⚠ 4"]);
+  assert.equal(m.tints.length, 3);
+  assert.match(m.said, /line 2: warning; line 3: warning; line 4: warning/);
+  // The refusal's line, after a warning's.
+  const refusal = fs.readFileSync(path.join(DATA, "warnings", "warning_then_refusal.txt"));
+  await openAndRun(p, refusal);
+  const lines = (await shown(p)).diagnostics.map((d) => d.line);
+  const r = await marks();
+  assert.deepEqual(r.gutter.map((g) => g.split(" ").pop()), lines.map(String));
+  assert.match(r.gutter[r.gutter.length - 1], /^marked refusal ✖ /);
+  assert.match(r.tints[r.tints.length - 1], /^tint refusal /);
+  // An edit leaves the input that ran: the marks go.
+  await p.locator("#input").press("End");
+  await p.locator("#input").type("x");
+  assert.deepEqual((await marks()).gutter, []);
+  await p.close();
+});
+
+test("the page speaks English and Hungarian, and keeps the report, the output file and the warnings as natjoin writes them", async () => {
+  // From the browser's language, when no choice is stored.
+  const p = await context.newPage();
+  await p.addInitScript(() => {
+    if (!sessionStorage.getItem("natjoin-test-once")) {
+      sessionStorage.setItem("natjoin-test-once", "1");
+      localStorage.removeItem("natjoin-lang");
+    }
+    Object.defineProperty(navigator, "languages", { get: () => ["hu-HU", "en"] });
+  });
+  await p.goto(PAGE_URL);
+  assert.equal(await p.evaluate(() => document.documentElement.lang), "hu");
+  assert.equal(await p.textContent("#run"), "Futtatás");
+  assert.equal(await p.inputValue("#lang"), "hu");
+  const bytes = fs.readFileSync(path.join(DATA, "warnings", "integer_near_miss.txt"));
+  const expected = consoleRun(bytes);
+  await openAndRun(p, bytes);
+  const s = await shown(p);
+  assert.match(s.status, /^Kilépési kód 0/);
+  assert.equal(s.console, expected.stdout.toString("latin1"));
+  assert.equal(s.output, expected.output.toString("latin1"));
+  assert.deepEqual(s.diagnostics.map((d) => d.text + "\n").join(""), expected.stderr.toString("latin1"));
+  assert.match(await p.textContent("#steps .unmatched h4"), /Pár nélküli sorok/);
+
+  // The switch: English, remembered for the next visit.
+  await p.selectOption("#lang", "en");
+  assert.equal(await p.evaluate(() => document.documentElement.lang), "en");
+  assert.equal(await p.textContent("#run"), "Run");
+  assert.match((await shown(p)).status, /^Exit status 0/);
+  assert.equal((await shown(p)).console, expected.stdout.toString("latin1"));
+  const q = await openPage();
+  assert.equal(await q.evaluate(() => document.documentElement.lang), "en");
+  await q.selectOption("#lang", "hu");
+  const r = await openPage();
+  assert.equal(await r.evaluate(() => document.documentElement.lang), "hu");
+  await r.selectOption("#lang", "en");
+  await Promise.all([p.close(), q.close(), r.close()]);
+});
+
+test("everything works from the keyboard, with no trap", async () => {
+  const p = await openPage();
+  await openAndRun(p, CHAIN);
+  // Tab goes through the page and out of it again, the text box included.
+  await p.focus("#lang");
+  const seen = [];
+  for (let i = 0; i < 200; ++i) {
+    await p.keyboard.press("Tab");
+    const at = await p.evaluate(() => {
+      const a = document.activeElement;
+      if (!a || a === document.body) return "body";
+      return a.id || (a.closest("tr") ? a.closest("details").id + ":row" : a.tagName);
+    });
+    seen.push(at);
+    if (at === "body" || at === "lang") break;
+  }
+  for (const id of ["input", "run", "example", "console", "output", "join-1:row", "join-2:row"])
+    assert.ok(seen.includes(id), id + " is reached by Tab: " + seen.join(" "));
+  assert.ok(["body", "lang"].includes(seen[seen.length - 1]), "Tab leaves the page's last element: " + seen.join(" "));
+  // A row's origin by the keyboard, and back to the row.
+  const button = p.locator("#join-2 tr[data-row='1'] th.rownum button");
+  await button.focus();
+  await p.keyboard.press("Enter");
+  assert.equal(await p.evaluate(() => document.activeElement.id), "origin-heading");
+  await p.keyboard.press("Tab");
+  assert.equal(await p.evaluate(() => document.activeElement.textContent), "Close");
+  await p.keyboard.press("Enter");
+  assert.ok(await p.evaluate(() => document.getElementById("origin").hidden));
+  assert.equal(await p.evaluate(() => document.activeElement.getAttribute("aria-label")), "Where row 1 came from");
+  // A warning's line, by the keyboard.
+  await openAndRun(p, fs.readFileSync(path.join(DATA, "warnings", "integer_near_miss.txt")));
+  await p.focus("#diagnostics button[data-line]");
+  await p.keyboard.press("Enter");
+  assert.equal(await p.evaluate(() => document.activeElement.id), "input");
+  await p.close();
+});
+
+test("axe-core finds no WCAG 2.2 A or AA violation and no best-practice one", async (t) => {
+  const axe = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+  const p = await openPage();
+  async function check(state) {
+    await p.addScriptTag({ content: axe });
+    const r = await p.evaluate(() => axe.run(document, {
+      runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa",
+                                       "best-practice"] },
+    }));
+    t.diagnostic(`axe-core ${r.testEngine.version}, ${state}: ${r.violations.length} violations, ` +
+                 `${r.passes.length} rules passed, ${r.incomplete.length} to check by hand`);
+    assert.deepEqual(r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")), [],
+                     state);
+  }
+  await check("after load");
+  await p.click("#run");
+  await waitForRuns(p, 1);
+  await check("after a run");
+  await openAndRun(p, fs.readFileSync(path.join(DATA, "warnings", "integer_near_miss.txt")));
+  await check("after a run with warnings");
+  await openAndRun(p, CHAIN);
+  await p.click("#join-2 tr[data-row='1'] th.rownum button");
+  await check("with a row's origin shown");
+  await p.close();
 });
