@@ -5,7 +5,8 @@
 // Windows, names are UTF-8 here and the system's wide names below this unit;
 // a file read as text has every CR LF pair read as LF, and standard output,
 // standard error and the output file are written as text, every LF as CR LF.
-// One of platform_posix.cc and platform_windows.cc is built.
+// platform_windows.cc is built for Windows; platform_posix.cc, or the web
+// page's platform_web.cc, with platform_bajtonkent.cc elsewhere.
 #pragma once
 
 #include <cerrno>

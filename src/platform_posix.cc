@@ -35,18 +35,6 @@ bool kimenet_terminal() { return isatty(STDOUT_FILENO) != 0; }
 
 int begepelt_bajt() { return std::getchar(); }
 
-std::string begepelt_nev(std::string nev) { return nev; }
-
-const std::string_view kKezikonyv = "man natjoin";
-
-std::string megjelenitett(const std::string& nev, bool) { return nev; }
-
-std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
-  return std::fwrite(p, 1, n, f);
-}
-
-void konzol_kodolasa(std::string_view) {}
-
 namespace {
 
 // The region of `terulet_foglal`: addresses for 8 GiB, used only as far as

@@ -20,18 +20,6 @@ bool kimenet_terminal() { return false; }
 
 int begepelt_bajt() { return EOF; }
 
-std::string begepelt_nev(std::string nev) { return nev; }
-
-const std::string_view kKezikonyv = "man natjoin";
-
-std::string megjelenitett(const std::string& nev, bool) { return nev; }
-
-std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
-  return std::fwrite(p, 1, n, f);
-}
-
-void konzol_kodolasa(std::string_view) {}
-
 namespace {
 
 // The memory of `terulet_foglal`: blocks of at least 4 MiB from malloc, each

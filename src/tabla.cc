@@ -65,6 +65,7 @@ void urit(tabla& t) {
 void relaciot_kezd(tabla& t, std::string_view szoveg, fejlec f, std::size_t max_sor) {
   NJ_ELLENORIZ(!f.nevek.empty() && f.nevek.size() <= static_cast<std::size_t>(kMaxOszlop) &&
                f.nevhossz.size() == f.nevek.size() && max_sor < kMaxSor);
+  urit(t);
   t.fajta = tablafajta::relacio;
   t.szoveg = szoveg;
   t.nev = std::move(f.nev);
@@ -76,10 +77,6 @@ void relaciot_kezd(tabla& t, std::string_view szoveg, fejlec f, std::size_t max_
   const std::size_t lepes = static_cast<std::size_t>(t.oszlop) + 1;
   t.hatarok = static_cast<std::uint32_t*>(terulet_foglal(max_sor * lepes * sizeof(std::uint32_t)));
   t.rovid_sora = t.rovid_ertekei = false;
-  t.forrasok.clear();
-  t.forrassorok.clear();
-  t.helyek.clear();
-  t.parok.clear();
 }
 
 void relaciot_lezar(tabla& t, int sor, bool rovid_sora, bool rovid_ertekei) {
@@ -90,7 +87,8 @@ void relaciot_lezar(tabla& t, int sor, bool rovid_sora, bool rovid_ertekei) {
 }
 
 void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
-                 const std::vector<oszlopforras>& oszlopok, std::vector<std::pair<int, int>> parok) {
+                 const std::vector<oszlopforras>& oszlopok,
+                 std::vector<std::pair<int, int>> parok) {
   // The sources of the result: those of the left table, then the right's.
   auto forrasai = [](const tabla& t) {
     return t.fajta == tablafajta::join ? t.forrasok : std::vector<const tabla*>{&t};

@@ -1,0 +1,16 @@
+// The platform where names and bytes pass unchanged: POSIX systems and the
+// web page. A name is shown as it is kept, bytes are written as they are,
+// and the manual is man's.
+#include "platform.h"
+
+std::string begepelt_nev(std::string nev) { return nev; }
+
+const std::string_view kKezikonyv = "man natjoin";
+
+std::string megjelenitett(const std::string& nev, bool) { return nev; }
+
+std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
+  return std::fwrite(p, 1, n, f);
+}
+
+void konzol_kodolasa(std::string_view) {}
