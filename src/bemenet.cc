@@ -47,7 +47,7 @@ std::string_view fajlt_betolt(const std::string& nev) {
     if (n == 0) break;
     hossz += static_cast<std::size_t>(n);
     tul_nagy = hossz > kMax;
-    if (hossz == hely) {
+    if (!tul_nagy && hossz == hely) {
       char* nagyobb = szovegnek(2 * hely);
       std::memcpy(nagyobb, szoveg, hossz);
       szoveg = nagyobb;
