@@ -13,7 +13,6 @@
 // cells give; and, when the tables are small enough, each join equal to a
 // plain nested-loop join with the column merge, refused exactly when it
 // would pass a capacity.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -29,7 +29,8 @@ inline bool terkoz(int c) {
 // earlier input, and every table loaded from it, is then gone.
 std::string_view fajlt_betolt(const std::string& nev);
 
-// A copy of `bajtok` as the input text, as `fajlt_betolt` would load them.
+// A copy of `bajtok` as the input text, byte for byte (no line ends are
+// converted), followed by the zero bytes that `fajlt_betolt` puts after a text.
 std::string_view szoveget_betolt(std::string_view bajtok);
 
 // Whether `szoveg` is followed by `kSzovegUtan` zero bytes, as a loaded

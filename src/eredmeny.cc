@@ -1,6 +1,5 @@
 #include "eredmeny.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "hiba.h"

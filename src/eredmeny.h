@@ -17,7 +17,7 @@
 #include "platform.h"
 #include "tabla.h"
 
-// The output file between `masol` and `ment`.
+// The output file from `masol` until it is complete.
 struct eredmenyfajl {
   std::string nev;  // the output file name as given
   csere fajl;

@@ -47,7 +47,7 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
       std::string join_sor = "J O I N : \n";
       for (const std::string& nev : nevek)
         if (!nev.empty()) join_sor += nev + ", ";
-      szovegsorokat_ir(join_sor + "\n\n\n");
+      nyomtat(ny, {join_sor + "\n\n\n", nullptr, ""});
       return;
     }
     const std::string cim = std::to_string(j) + ". MATRIX : ";

@@ -5,6 +5,12 @@
 
 namespace {
 
+// Writes the lines of `s` to the console.
+void szovegsorokat_ir(std::string_view s) {
+  for (std::size_t i; (i = s.find('\n')) != std::string_view::npos; s.remove_prefix(i + 1))
+    szovegsort_ir(konzol, s.substr(0, i));
+}
+
 void darabot_ir(const darab& d) {
   szovegsorokat_ir(d.elotte);
   if (d.t != nullptr) kiir(*d.t);
@@ -28,11 +34,6 @@ void fut(nyomtato& ny) {
 }
 
 }  // namespace
-
-void szovegsorokat_ir(std::string_view s) {
-  for (std::size_t i; (i = s.find('\n')) != std::string_view::npos; s.remove_prefix(i + 1))
-    szovegsort_ir(konzol, s.substr(0, i));
-}
 
 nyomtato::nyomtato(bool szalon) {
   if (szalon) szal = std::thread([this] { fut(*this); });

@@ -43,6 +43,3 @@ void var(nyomtato& ny, const tabla& t);
 
 // Prints what waits and ends the thread: `konzol` is the caller's again.
 void leallit(nyomtato& ny);
-
-// Writes the lines of `s` to the console.
-void szovegsorokat_ir(std::string_view s);

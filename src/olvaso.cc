@@ -139,9 +139,12 @@ fejlec fejlec_olvas() {
 // place, and empty attribute names.
 void fejlec_figyelmeztetesei(const fejlec& f) {
   const std::string& joinban = inp.join_nevek[inp.blokkszam - 1];
-  // The line is counted only for a warning that is shown: counting it costs
-  // a walk over the text before it.
-  auto sorszam = [&] { return sorszama(inp.szoveg, f.poz); };
+  // The line is counted only for a warning that is shown, and once: counting
+  // it costs a walk over the text before it.
+  int sorszam_ = 0;
+  auto sorszam = [&] {
+    return sorszam_ != 0 ? sorszam_ : (sorszam_ = sorszama(inp.szoveg, f.poz));
+  };
   if (f.nev.empty()) {
     figyelmeztet(sorszam(),
                  "a relacioblokknak nincs neve (szokoz all a neve es a nyito zarojel kozott? a "

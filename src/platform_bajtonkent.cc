@@ -1,7 +1,11 @@
 // The platform where names and bytes pass unchanged: POSIX systems and the
-// web page. A name is shown as it is kept, bytes are written as they are,
-// and the manual is man's.
+// web page. A line ends in LF, a text is read as its bytes, a name is shown
+// as it is kept, bytes are written as they are, and the manual is man's.
 #include "platform.h"
+
+const std::string_view kSorvege = "\n";
+
+std::size_t szovegkent(char*, std::size_t n) { return n; }
 
 std::string begepelt_nev(std::string nev) { return nev; }
 

@@ -17,8 +17,6 @@
 
 #include "platform.h"
 
-const std::string_view kSorvege = "\n";
-
 std::vector<std::string> platform_indit(int argc, char** argv) {
 #ifdef __GLIBC__
   // Freed memory stays with the program for the next join to reuse: glibc
@@ -123,8 +121,6 @@ void fajlt_bezar(fajlkezelo& f) {
   if (f.h >= 0) close(static_cast<int>(f.h));
   f.h = -1;
 }
-
-std::size_t szovegkent(char*, std::size_t n) { return n; }
 
 bool azonos_fajl(const std::string& a, const std::string& b) {
   struct stat sa, sb;

@@ -9,8 +9,6 @@
 
 #include "platform.h"
 
-const std::string_view kSorvege = "\n";
-
 std::vector<std::string> platform_indit(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
@@ -68,8 +66,6 @@ long long fajlbol_olvas(fajlkezelo&, char*, std::size_t, std::string& hiba) {
 }
 
 void fajlt_bezar(fajlkezelo& f) { f.h = -1; }
-
-std::size_t szovegkent(char*, std::size_t n) { return n; }
 
 bool azonos_fajl(const std::string&, const std::string&) { return false; }
 

@@ -44,6 +44,40 @@ std::string kodolt(const std::wstring& w, UINT kodlap) {
 
 std::string utf8(const std::wstring& w) { return kodolt(w, CP_UTF8); }
 
+// Whether `s` is UTF-8: the bytes of whole characters, none of them
+// overlong, a surrogate or past U+10FFFF.
+bool utf8_e(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const vege = p + s.size();
+  while (p < vege) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    int tobb;
+    unsigned also = 0x80;
+    unsigned felso = 0xbf;
+    if (*p >= 0xc2 && *p <= 0xdf) {
+      tobb = 1;
+    } else if (*p >= 0xe0 && *p <= 0xef) {
+      tobb = 2;
+      if (*p == 0xe0) also = 0xa0;
+      if (*p == 0xed) felso = 0x9f;
+    } else if (*p >= 0xf0 && *p <= 0xf4) {
+      tobb = 3;
+      if (*p == 0xf0) also = 0x90;
+      if (*p == 0xf4) felso = 0x8f;
+    } else {
+      return false;
+    }
+    if (vege - p <= tobb || p[1] < also || p[1] > felso) return false;
+    for (int i = 2; i <= tobb; ++i)
+      if (p[i] < 0x80 || p[i] > 0xbf) return false;
+    p += tobb + 1;
+  }
+  return true;
+}
+
 bool konzol_e(DWORD melyik) {
   DWORD mod;
   return GetConsoleMode(GetStdHandle(melyik), &mod) != 0;
@@ -106,17 +140,9 @@ int begepelt_bajt() {
 }
 
 std::string begepelt_nev(std::string nev) {
-  if (bemenet_terminal() || nev.empty()) return nev;
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, nev.data(), static_cast<int>(nev.size()),
-                          nullptr, 0) > 0)
-    return nev;
+  if (bemenet_terminal() || utf8_e(nev)) return nev;
   // Not UTF-8: bytes piped from a console program are in its code page.
-  const UINT kodlap = GetConsoleCP() != 0 ? GetConsoleCP() : CP_ACP;
-  const int n =
-      MultiByteToWideChar(kodlap, 0, nev.data(), static_cast<int>(nev.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(kodlap, 0, nev.data(), static_cast<int>(nev.size()), w.data(), n);
-  return utf8(w);
+  return utf8(szeles(nev, GetConsoleCP() != 0 ? GetConsoleCP() : CP_ACP));
 }
 
 const std::string_view kKezikonyv = "natjoin.txt";
@@ -125,46 +151,14 @@ namespace {
 
 // The code page of the bytes that the program writes to a console: the
 // input's, taken once for the whole input; UTF-8 until an input is read.
+// Whether a character of it may take two bytes.
 UINT konzol_kodlapja = CP_UTF8;
-
-// Whether `s` is UTF-8: the bytes of whole characters, none of them
-// overlong, a surrogate or past U+10FFFF.
-bool utf8_e(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* const vege = p + s.size();
-  while (p < vege) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    int tobb;
-    unsigned also = 0x80;
-    unsigned felso = 0xbf;
-    if (*p >= 0xc2 && *p <= 0xdf) {
-      tobb = 1;
-    } else if (*p >= 0xe0 && *p <= 0xef) {
-      tobb = 2;
-      if (*p == 0xe0) also = 0xa0;
-      if (*p == 0xed) felso = 0x9f;
-    } else if (*p >= 0xf0 && *p <= 0xf4) {
-      tobb = 3;
-      if (*p == 0xf0) also = 0x90;
-      if (*p == 0xf4) felso = 0x8f;
-    } else {
-      return false;
-    }
-    if (vege - p <= tobb || p[1] < also || p[1] > felso) return false;
-    for (int i = 2; i <= tobb; ++i)
-      if (p[i] < 0x80 || p[i] > 0xbf) return false;
-    p += tobb + 1;
-  }
-  return true;
-}
+bool konzol_ketbajtos = false;
 
 // How many bytes at the end of `s` begin a character that `s` does not
-// complete, in the code page `kodlap`.
-std::size_t befejezetlen(std::string_view s, UINT kodlap) {
-  if (kodlap == CP_UTF8) {
+// complete, in the console's code page.
+std::size_t befejezetlen(std::string_view s) {
+  if (konzol_kodlapja == CP_UTF8) {
     // Back over continuation bytes to the byte that starts the last character.
     std::size_t i = s.size();
     int folytatas = 0;
@@ -178,9 +172,10 @@ std::size_t befejezetlen(std::string_view s, UINT kodlap) {
     return kell > folytatas ? static_cast<std::size_t>(folytatas) + 1 : 0;
   }
   // A double-byte code page: a lead byte at the very end waits for its pair.
+  if (!konzol_ketbajtos) return 0;
   std::size_t i = 0;
   while (i < s.size()) {
-    if (IsDBCSLeadByteEx(kodlap, static_cast<BYTE>(s[i]))) {
+    if (IsDBCSLeadByteEx(konzol_kodlapja, static_cast<BYTE>(s[i]))) {
       if (i + 1 == s.size()) return 1;
       i += 2;
     } else {
@@ -210,7 +205,13 @@ bool konzolra_ir(HANDLE h, const std::wstring& w) {
 }  // namespace
 
 void konzol_kodolasa(std::string_view szoveg) {
+  // Only a console decodes what it is given: elsewhere the bytes go as they
+  // are, and the whole input need not be looked at.
+  if (!konzol_e(STD_OUTPUT_HANDLE) && !konzol_e(STD_ERROR_HANDLE)) return;
   konzol_kodlapja = utf8_e(szoveg) ? CP_UTF8 : GetACP();
+  CPINFO cp;
+  konzol_ketbajtos =
+      konzol_kodlapja != CP_UTF8 && GetCPInfo(konzol_kodlapja, &cp) && cp.MaxCharSize > 1;
 }
 
 std::string megjelenitett(const std::string& nev, bool hibakimenet) {
@@ -221,7 +222,9 @@ std::string megjelenitett(const std::string& nev, bool hibakimenet) {
 std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
   const int melyik = f == stdout ? 0 : f == stderr ? 1 : -1;
   const DWORD kezelo = melyik == 0 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
-  if (melyik < 0 || !konzol_e(kezelo)) return std::fwrite(p, 1, n, f);
+  // The report comes a line at a time to a console: asked once.
+  static const bool konzol[2] = {konzol_e(STD_OUTPUT_HANDLE), konzol_e(STD_ERROR_HANDLE)};
+  if (melyik < 0 || !konzol[melyik]) return std::fwrite(p, 1, n, f);
   // A character cut at the end of one write is shown with the next one.
   static std::string maradek[2];
   std::fflush(f);
@@ -230,7 +233,7 @@ std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
   std::size_t kesz = 0;
   while (kesz < m.size()) {
     std::string_view darab(m.data() + kesz, std::min<std::size_t>(m.size() - kesz, 1u << 20));
-    darab.remove_suffix(befejezetlen(darab, konzol_kodlapja));
+    darab.remove_suffix(befejezetlen(darab));
     if (darab.empty()) break;
     if (!konzolra_ir(GetStdHandle(kezelo), szeles(darab, konzol_kodlapja))) {
       m.clear();
@@ -316,11 +319,14 @@ bool azonos_fajl(const std::string& a, const std::string& b) {
 namespace {
 
 // The new output file's name while it stands beside the old one, for the
-// Ctrl-C handler to remove; empty when there is none.
+// Ctrl-C handler to remove; empty when there is none. The file's mark for
+// deletion on close does that in most cases; the handler covers the moment
+// between clearing the mark and moving the file into place, and a file
+// system that refuses the mark.
 wchar_t torlendo[32768];
 
 BOOL WINAPI csere_megszakitas(DWORD) {
-  // The file is open with FILE_SHARE_DELETE, so it goes when the run ends.
+  // Open with FILE_SHARE_DELETE: the name goes at once, the file with the run.
   if (torlendo[0] != L'\0') DeleteFileW(torlendo);
   return FALSE;  // the default handler ends the run
 }

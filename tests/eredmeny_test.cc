@@ -167,13 +167,9 @@ TEST_F(Fajlok, RefusesTheInputFileUnderAnyName) {
   if (linket_keszit("be.txt", mappa / "link.txt")) nevek.push_back(mappa / "link.txt");
   for (const fs::path& ki : nevek) {
     eredmenyfajl f;
-    try {
-      masol(f, be.string(), ki.string(), kBemenet);
-      ADD_FAILURE() << ki;
-    } catch (const hiba& h) {
-      EXPECT_EQ(h.kod, kHibasOutput) << ki;
-      EXPECT_EQ(h.fajl, ki.string());
-    }
+    const hiba h = elutasitas([&] { masol(f, be.string(), ki.string(), kBemenet); });
+    EXPECT_EQ(h.kod, kHibasOutput) << ki;
+    EXPECT_EQ(h.fajl, ki.string());
     EXPECT_EQ(beolvas(be), kBemenet);
   }
 }
@@ -192,26 +188,19 @@ TEST_F(Fajlok, AFailedRunLeavesTheOldFileAndNoTemporaryFile) {
 TEST_F(Fajlok, MissingFolderOrNameIsRefused) {
   for (const std::string& ki : {(mappa / "nincs" / "ki.txt").string(), std::string()}) {
     eredmenyfajl f;
-    try {
-      masol(f, be.string(), ki, kBemenet);
-      ADD_FAILURE() << ki;
-    } catch (const hiba& h) {
-      EXPECT_EQ(h.kod, kHibasOutput) << ki;
-    }
+    EXPECT_EQ(elutasitas([&] { masol(f, be.string(), ki, kBemenet); }).kod, kHibasOutput) << ki;
   }
 }
 
 TEST_F(Fajlok, AWriteThatFailsIsRefused) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   eredmenyfajl f;
-  try {
+  const hiba h = elutasitas([&] {
     masol(f, be.string(), "/dev/full", kBemenet);
     ment(f, t[0]);
-    ADD_FAILURE();
-  } catch (const hiba& h) {
-    EXPECT_EQ(h.kod, kHibasOutput);
-    EXPECT_EQ(h.fajl, "/dev/full");
-  }
+  });
+  EXPECT_EQ(h.kod, kHibasOutput);
+  EXPECT_EQ(h.fajl, "/dev/full");
 }
 
 }  // namespace

@@ -148,13 +148,9 @@ TEST(Join, Capacities) {
   for (const eset& e : esetek) {
     std::vector<tabla> t = betolt(e.szoveg);
     tabla c;
-    try {
-      join(t[0], t[1], c);
-      ADD_FAILURE() << e.nev;
-    } catch (const hiba& h) {
-      EXPECT_EQ(h.kod, kHibasInput) << e.nev;
-      EXPECT_EQ(h.sorszam, 3) << e.nev;
-    }
+    const hiba h = elutasitas([&] { join(t[0], t[1], c); });
+    EXPECT_EQ(h.kod, kHibasInput) << e.nev;
+    EXPECT_EQ(h.sorszam, 3) << e.nev;
   }
 }
 

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The refusal that `f` throws.
-template <typename F>
-hiba elutasitas(F f) {
-  try {
-    f();
-  } catch (const hiba& h) {
-    return h;
-  }
-  ADD_FAILURE() << "no refusal";
-  return {};
-}
-
 TEST(Nevbeolvas, JoinLines) {
   struct eset {
     std::string sor;

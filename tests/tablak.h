@@ -1,6 +1,8 @@
-// Helpers of the tests: relations loaded from an input text, and a table's
-// cells read back as plain strings.
+// Helpers of the tests: relations loaded from an input text, a table's
+// cells read back as plain strings, and the refusal a call throws.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "bemenet.h"
 #include "futas.h"
+#include "hiba.h"
 #include "tabla.h"
 
 using Racs = std::vector<std::vector<std::string>>;
@@ -30,4 +33,17 @@ inline Racs cellak(const tabla& t) {
     for (int k = 0; k < t.oszlop; ++k) ki.back().emplace_back(ertek(t, r, k));
   }
   return ki;
+}
+
+// The refusal that `f` throws; a test failure and a refusal with status 0
+// when it throws none.
+template <typename F>
+hiba elutasitas(F f) {
+  try {
+    f();
+  } catch (const hiba& h) {
+    return h;
+  }
+  ADD_FAILURE() << "no refusal";
+  return {};
 }
