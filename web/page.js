@@ -105,7 +105,6 @@
     if (!isUtf8(bytes))
       inputNote.push(["notUtf8", input.text !== decoderFor(bytes).decode(bytes) ? "UTF-16" : "Latin-2"]);
     showInputNote();
-    markInput();
     document.body.dataset.inputs = String(++inputs);
   }
 
@@ -129,8 +128,14 @@
     box.readOnly = !whole;
     $("edit-all").hidden = whole;
     $("partial-note").hidden = whole;
-    if (!whole) $("partial-note").textContent = words.partial(input.bytes.length, text.length);
+    showPartialNote();
     showGutter();
+  }
+
+  // The note of an input shown in part: how large it is, and how much is shown.
+  function showPartialNote() {
+    const note = $("partial-note");
+    if (!note.hidden) note.textContent = words.partial(input.bytes.length, input.shown.length);
   }
 
   function inputBytes() {
@@ -308,7 +313,7 @@
     $("input").setAttribute("aria-label", words.inputLabel);
     $("diagnostics").setAttribute("aria-label", words.diagnostics);
     showInputNote();
-    if (!$("partial-note").hidden) $("partial-note").textContent = words.partial(input.bytes.length, input.shown.length);
+    showPartialNote();
     if (shownRun) show(shownRun.result, shownRun.bytes, shownRun.totalMs);
     else if (document.body.dataset.state !== "running") setStatus(words.notRun, "");
   }
@@ -725,7 +730,7 @@
     p.textContent = words.cameFrom;
     const list = document.createElement("ul");
     const names = new Set();
-    for (const m of o.matches) for (const a of m.attributes) names.add(a.attribute.replace(/ /g, ""));
+    for (const m of o.matches) for (const a of m.attributes) names.add(a.stored);
     for (const src of o.sources) {
       const li = document.createElement("li");
       li.textContent = words.sourceRow(src.name, src.relation, src.row, src.line);
@@ -773,6 +778,13 @@
 
   // --- rows without a partner, and why ------------------------------------
 
+  // A row of a join's side: "row 2 of dep (input line 9)", or of the result
+  // so far with the input lines of its sources where they are known.
+  function rowLabel(row, ofResult) {
+    const what = ofResult ? words.resultRowOf(row.row) : words.rowOf(row.sources[0].name, row.row);
+    return words.unmatchedRow(what, row.sources.length ? words.lineList(row.sources.map((src) => src.line)) : "");
+  }
+
   function unmatchedElement(result, k, decoder) {
     const section = document.createElement("div");
     section.className = "unmatched";
@@ -796,12 +808,9 @@
       for (const row of u.rows) {
         const li = document.createElement("li");
         li.dataset.row = String(row.row);
-        const what = side === 0 && k > 1 ? words.resultRowOf(row.row)
-                                          : words.rowOf(row.sources[0].name, row.row);
-        const lines = words.lineList(row.sources.map((src) => src.line));
         const head = document.createElement("span");
         head.className = "which";
-        head.textContent = words.unmatchedRow(what, lines);
+        head.textContent = rowLabel(row, u.ofResult);
         li.append(head, " ", whyElement(result, k, side, row.row, decoder));
         ul.append(li);
       }
@@ -826,14 +835,8 @@
     if (why.otherRows === 0) {
       parts.push(words.otherEmpty);
     } else if (why.values.length) {
-      const relations = result.steps.filter((s) => !s.join);
-      // The other side: relation k + 1 on the right; on the left relation 1
-      // or the result so far.
       const near = why.nearest.map((n) => {
-        const other = side === 0 ? relations[k] : k === 1 ? relations[0] : null;
-        const what = other
-          ? words.unmatchedRow(words.rowOf(decoder.decode(other.name), n.row), words.lineList([other.lines[n.row - 1]]))
-          : words.resultRowOf(n.row);
+        const what = rowLabel(n, why.nearestOfResult);
         if (!n.parts) return what;
         const miss = n.parts.kind === "integer" ? words.integerMiss : n.parts.kind === "case" ? words.caseMiss : "";
         return words.partsAt(what, n.parts.attribute, n.parts.mine, n.parts.theirs) + miss;

@@ -69,12 +69,17 @@ let context;
 let page;
 const requests = [];
 
-async function openPage(url = PAGE_URL, { holdable = false } = {}) {
+// Opens the page in a new tab. It starts in English (`lang`), whatever an
+// earlier test left stored; with `lang: null` it starts in the stored or the
+// browser's language. `init` runs in the page before its own scripts.
+async function openPage(url = PAGE_URL, { holdable = false, lang = "en", init = null } = {}) {
   const p = await context.newPage();
   p.on("pageerror", (e) => {
     throw new Error("page error: " + e.message);
   });
+  if (lang) await p.addInitScript((l) => localStorage.setItem("natjoin-lang", l), lang);
   if (holdable) await p.addInitScript(holdableWorkers);
+  if (init) await p.addInitScript(init);
   await p.goto(url);
   return p;
 }
@@ -476,13 +481,13 @@ test("the console report downloads byte for byte", async () => {
 });
 
 test("without a worker the page runs the input itself", async () => {
-  const p = await context.newPage();
-  await p.addInitScript(() => {
-    window.Worker = function () {
-      throw new Error("no workers here");
-    };
+  const p = await openPage(PAGE_URL, {
+    init: () => {
+      window.Worker = function () {
+        throw new Error("no workers here");
+      };
+    },
   });
-  await p.goto(PAGE_URL);
   const bytes = fs.readFileSync(path.join(DATA, "e2e", "cross_product.txt"));
   await openAndRun(p, bytes);
   await checkRun(p, bytes, consoleRun(bytes));
@@ -743,15 +748,16 @@ test("the input box numbers its lines and marks each warning and the refusal on 
 
 test("the page speaks English and Hungarian, and keeps the report, the output file and the warnings as natjoin writes them", async () => {
   // From the browser's language, when no choice is stored.
-  const p = await context.newPage();
-  await p.addInitScript(() => {
-    if (!sessionStorage.getItem("natjoin-test-once")) {
-      sessionStorage.setItem("natjoin-test-once", "1");
-      localStorage.removeItem("natjoin-lang");
-    }
-    Object.defineProperty(navigator, "languages", { get: () => ["hu-HU", "en"] });
+  const p = await openPage(PAGE_URL, {
+    lang: null,
+    init: () => {
+      if (!sessionStorage.getItem("natjoin-test-once")) {
+        sessionStorage.setItem("natjoin-test-once", "1");
+        localStorage.removeItem("natjoin-lang");
+      }
+      Object.defineProperty(navigator, "languages", { get: () => ["hu-HU", "en"] });
+    },
   });
-  await p.goto(PAGE_URL);
   assert.equal(await p.evaluate(() => document.documentElement.lang), "hu");
   assert.equal(await p.textContent("#run"), "Futtatás");
   assert.equal(await p.inputValue("#lang"), "hu");
@@ -771,12 +777,11 @@ test("the page speaks English and Hungarian, and keeps the report, the output fi
   assert.equal(await p.textContent("#run"), "Run");
   assert.match((await shown(p)).status, /^Exit status 0/);
   assert.equal((await shown(p)).console, expected.stdout.toString("latin1"));
-  const q = await openPage();
+  const q = await openPage(PAGE_URL, { lang: null });
   assert.equal(await q.evaluate(() => document.documentElement.lang), "en");
   await q.selectOption("#lang", "hu");
-  const r = await openPage();
+  const r = await openPage(PAGE_URL, { lang: null });
   assert.equal(await r.evaluate(() => document.documentElement.lang), "hu");
-  await r.selectOption("#lang", "en");
   await Promise.all([p.close(), q.close(), r.close()]);
 });
 
