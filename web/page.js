@@ -584,6 +584,10 @@
     return step.join ? words.joinStep(number) : words.relationStep(number, decoder.decode(step.name));
   }
 
+  // Each step element's function that fills it with its table: a closed one
+  // is filled when it opens.
+  const stepFills = new WeakMap();
+
   function stepElement(result, step, number, decoder, open, final) {
     const d = document.createElement("details");
     d.className = "step " + (final ? "final" : step.join ? "join" : "relation");
@@ -609,6 +613,7 @@
       d.append(tableElement(result, step, number, decoder, final));
       if (step.join && !final) d.append(unmatchedElement(result, number, decoder));
     };
+    stepFills.set(d, fill);
     if (open) {
       d.open = true;
       fill();
@@ -707,7 +712,9 @@
   function markRow(id, r, names) {
     const d = $(id);
     if (!d) return;
-    if (!d.open) d.open = true;
+    // Its toggle event would fill a table that opens only later: filled now.
+    d.open = true;
+    stepFills.get(d)();
     const row = d.querySelector('tr[data-row="' + r + '"]');
     if (!row) return;
     row.classList.add("origin-row");

@@ -716,6 +716,25 @@ test("where a row came from, which rows found no partner and why: a small chain 
   await p.close();
 });
 
+test("a row's origin is marked in the tables that start closed", async () => {
+  // Two relations of ten attributes and 600 rows, and their join: too many
+  // cells for the tables to start open.
+  const relation = (name, c) => name + "(k int, " + Array.from({ length: 9 }, (_, i) => c + i + " char(3)").join(", ") +
+    ")\n" + Array.from({ length: 600 }, (_, r) => r + 1 + Array.from({ length: 9 }, (_, i) => "," + c + i).join("")).join("\n") +
+    "\n";
+  const bytes = Buffer.from("JOIN(a,b)\n" + relation("a", "x") + relation("b", "y"));
+  const p = await openPage();
+  await openAndRun(p, bytes);
+  assert.equal(await p.locator("#steps details[open]").count(), 0, "every table starts closed");
+  await p.click("#join-1 > summary");
+  await p.click("#join-1 tr[data-row='5'] th.rownum button");
+  const e = await explained(p);
+  assert.deepEqual(e.origin.sources, ["a (relation 1), row 5, input line 7", "b (relation 2), row 5, input line 608"]);
+  assert.deepEqual(e.marked.sort(), ["join-1:5", "relation-1:5", "relation-2:5"]);
+  assert.deepEqual(e.markedCells.sort(), ["join-1:5:5", "relation-1:5:5", "relation-2:5:5"]);
+  await p.close();
+});
+
 test("the input box numbers its lines and marks each warning and the refusal on its line", async () => {
   const p = await openPage();
   const marks = () => p.evaluate(() => ({
