@@ -37,8 +37,8 @@
     shown: "", // the text put in the text box, before it turned CR LF into LF
     edited: false, // the text box was edited since: its text is the input
   };
-  let current = null; // the latest run's result
-  let shownRun = null; // what `show` was given for it: {result, bytes, totalMs}
+  let shown = null; // the run shown: {result, bytes, totalMs, decoder}, or null
+  let status = { kind: "", key: "notRun", args: [] }; // what the status line says, in words
   let runs = 0;
   let words = natjoinWords.en;
   let inputNote = []; // the input's notes: [key of words, argument] each
@@ -254,9 +254,9 @@
     }
     marks.replaceChildren();
     const said = [];
-    if (current && shownRun && !input.edited && shownRun.bytes === input.bytes) {
+    if (shown && !input.edited && shown.bytes === input.bytes) {
       const lineHeight = parseFloat(getComputedStyle($("input")).lineHeight) || 18;
-      for (const m of current.messages) {
+      for (const m of shown.result.messages) {
         if (m.line <= 0) continue;
         const d = gutter.children[m.line - 1];
         if (!d) continue;
@@ -314,8 +314,9 @@
     $("diagnostics").setAttribute("aria-label", words.diagnostics);
     showInputNote();
     showPartialNote();
-    if (shownRun) show(shownRun.result, shownRun.bytes, shownRun.totalMs);
-    else if (document.body.dataset.state !== "running") setStatus(words.notRun, "");
+    showStatus();
+    // The run shown: its report and output file stay as they are.
+    if (shown) showRunWords();
   }
 
   // --- the runner ----------------------------------------------------------
@@ -410,7 +411,7 @@
       }
     }
     // No worker: the run blocks the page, so let the progress line show first.
-    setStatus(words.onPage, "");
+    setStatus("", "onPage");
     await new Promise((r) => setTimeout(r, 50));
     document.body.dataset.runner = "page";
     const runner = await onPage();
@@ -422,10 +423,19 @@
   let runNumber = 0;
   let ticker = null;
 
-  function setStatus(text, kind) {
+  // The status line: of `kind` (ok, refused, failed or none), the word `key`
+  // of words.js with `args`. Kept, so that it can be said again in another
+  // language.
+  function setStatus(kind, key, ...args) {
+    status = { kind, key, args };
+    showStatus();
+  }
+
+  function showStatus() {
     const s = $("status");
-    s.textContent = text;
-    s.className = kind || "";
+    const w = words[status.key];
+    s.textContent = typeof w === "function" ? w(...status.args) : w;
+    s.className = status.kind;
   }
 
   async function run() {
@@ -435,10 +445,10 @@
     if (document.body.dataset.state === "running") stopWorker();
     document.body.dataset.state = "running";
     const started = performance.now();
-    setStatus(words.running, "");
+    setStatus("", "running");
     clearInterval(ticker);
     ticker = setInterval(() => {
-      setStatus(words.runningFor(((performance.now() - started) / 1000).toFixed(1)), "");
+      setStatus("", "runningFor", ((performance.now() - started) / 1000).toFixed(1));
     }, 500);
     let result = null;
     let failure = null;
@@ -453,8 +463,8 @@
       // A worker or a runner that failed is made anew for the next run.
       stopWorker();
       pageRunner = null;
-      current = null;
-      setStatus(words.couldNotFinish(failure.message), "failed");
+      clearRun();
+      setStatus("failed", "couldNotFinish", failure.message);
       document.body.dataset.state = "failed";
       return;
     }
@@ -512,17 +522,16 @@
   }
 
   function show(result, bytes, totalMs) {
-    current = result;
-    shownRun = { result, bytes, totalMs };
     const decoder = decoderFor(bytes);
+    shown = { result, bytes, totalMs, decoder };
     const ok = result.status === 0;
     const refusal = result.messages.find((m) => m.kind === "refusal");
     if (ok) {
-      setStatus(words.ok(OUT_NAME, result.ms.toFixed(1), totalMs.toFixed(0)), "ok");
+      setStatus("ok", "ok", OUT_NAME, result.ms.toFixed(1), totalMs.toFixed(0));
     } else if (result.status > 0) {
-      setStatus(words.refused(result.status, refusal ? decoder.decode(refusal.text) : ""), "refused");
+      setStatus("refused", "refused", result.status, refusal ? decoder.decode(refusal.text) : "");
     } else {
-      setStatus(words.outOfMemory, "failed");
+      setStatus("failed", "outOfMemory");
     }
 
     showText($("console"), result.console, decoder);
@@ -530,7 +539,15 @@
     $("output-name").textContent = OUT_NAME;
     showText($("output"), result.output, decoder);
     $("download").disabled = !ok;
+    showRunWords();
+  }
 
+  // What the page says in its own words of the run shown: the warnings and
+  // the refusal (with the exit status), their marks in the input box and the
+  // steps. A language switch shows them again, not the report nor the
+  // output file.
+  function showRunWords() {
+    const { result, decoder } = shown;
     const list = $("diagnostics");
     list.replaceChildren();
     for (const m of result.messages) {
@@ -552,6 +569,22 @@
 
     markInput();
     showSteps(result, decoder);
+  }
+
+  // No run shown: after one that could not finish.
+  function clearRun() {
+    shown = null;
+    for (const id of ["console", "output"]) {
+      $(id).classList.remove("pieces");
+      $(id).replaceChildren();
+    }
+    $("output-name").textContent = "";
+    $("download-console").disabled = true;
+    $("download").disabled = true;
+    $("diagnostics").replaceChildren();
+    markInput();
+    closeOrigin();
+    $("steps").replaceChildren();
   }
 
   function showSteps(result, decoder) {
@@ -897,8 +930,8 @@
       if (file) await openFile(file);
       event.target.value = "";
     };
-    $("download").onclick = () => current && download(current.output, OUT_NAME);
-    $("download-console").onclick = () => current && download(current.console, "report.txt");
+    $("download").onclick = () => shown && download(shown.result.output, OUT_NAME);
+    $("download-console").onclick = () => shown && download(shown.result.console, "report.txt");
     document.addEventListener("keydown", (event) => {
       if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
         event.preventDefault();

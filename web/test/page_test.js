@@ -87,12 +87,17 @@ async function openPage(url = PAGE_URL, { holdable = false, lang = "en", init = 
 // Runs in the page before its own scripts: every Worker the page makes hands
 // the page a run's result only when the test lets it. While `hold.on`, a
 // result is kept in `hold.held`; `hold.release()` hands over what is kept,
-// in order. So "while a run is still going" is a state the test makes, not a
-// race. `hold.latest` is the worker made last.
+// in order, and `hold.fail(message)` hands over instead that each of those
+// runs failed, as a worker tells it. So "while a run is still going" is a
+// state the test makes, not a race. `hold.latest` is the worker made last.
 function holdableWorkers() {
   const hold = { on: false, held: [], latest: null };
   hold.release = () => {
     for (const { handler, worker, event } of hold.held.splice(0)) handler.call(worker, event);
+  };
+  hold.fail = (message) => {
+    for (const { handler, worker, event } of hold.held.splice(0))
+      handler.call(worker, new MessageEvent("message", { data: { type: "failed", id: event.data.id, message } }));
   };
   window.natjoinTestHold = hold;
   const RealWorker = window.Worker;
@@ -128,6 +133,10 @@ function latestWorkerHeld(p) {
 
 async function releaseHeld(p) {
   await p.evaluate(() => window.natjoinTestHold.release());
+}
+
+async function failHeld(p, message) {
+  await p.evaluate((m) => window.natjoinTestHold.fail(m), message);
 }
 
 before(async () => {
@@ -802,6 +811,38 @@ test("the page speaks English and Hungarian, and keeps the report, the output fi
   const r = await openPage(PAGE_URL, { lang: null });
   assert.equal(await r.evaluate(() => document.documentElement.lang), "hu");
   await Promise.all([p.close(), q.close(), r.close()]);
+});
+
+test("a language switch keeps what the page says of the run: its result, that it runs, that it failed", async () => {
+  const p = await openPage(PAGE_URL, { holdable: true });
+  await p.click("#run");
+  await waitForRuns(p, 1);
+  // The switch puts the page's words in the other language; the report
+  // stays the very text that was shown.
+  await p.evaluate(() => (document.getElementById("console").firstChild.natjoinTestMark = true));
+  await p.selectOption("#lang", "hu");
+  assert.match((await shown(p)).status, /^Kilépési kód 0/);
+  assert.match(await p.textContent("#steps .unmatched"), /Mindkét oldal minden sora talált párt/);
+  assert.ok(await p.evaluate(() => document.getElementById("console").firstChild.natjoinTestMark),
+            "the report is not shown anew");
+  // While a run goes on, it still runs.
+  await setHold(p, true);
+  await p.click("#run");
+  await latestWorkerHeld(p);
+  await p.selectOption("#lang", "en");
+  assert.match((await shown(p)).status, /^Running…/);
+  assert.equal(await p.evaluate(() => document.body.dataset.state), "running");
+  // A run that failed: the failure stays, and the run before is not shown.
+  await failHeld(p, "the test failed it");
+  await p.waitForFunction(() => document.body.dataset.state === "failed");
+  assert.equal((await shown(p)).status, "The run could not finish: the test failed it");
+  await p.selectOption("#lang", "hu");
+  const s = await shown(p);
+  assert.equal(s.status, "A futás nem ért véget: the test failed it");
+  assert.equal(s.console, "");
+  assert.deepEqual(s.steps, []);
+  assert.ok(!s.downloadEnabled);
+  await p.close();
 });
 
 test("everything works from the keyboard, with no trap", async () => {
