@@ -129,11 +129,13 @@ const natjoinExplain = (() => {
   const INTEGER_TYPES = new Set(["int", "integer", "smallint", "bigint"]);
 
   // A value as a whole number, without a plus sign or leading zeros; null
-  // when it is not one.
+  // when it is not one. As natjoin reads one: an optional sign, then 1 to 64
+  // digits (leading zeros counted).
   function wholeNumber(v) {
-    const m = /^([+-]?)0*(\d+)$/.exec(v);
+    const m = /^([+-]?)(\d{1,64})$/.exec(v);
     if (!m) return null;
-    return (m[1] === "-" && !/^0+$/.test(m[2]) ? "-" : "") + m[2].replace(/^0+(?=\d)/, "");
+    const digits = m[2].replace(/^0+(?=\d)/, "");
+    return (m[1] === "-" && digits !== "0" ? "-" : "") + digits;
   }
 
   // Rows' values of the common attributes and the forms that tell how two

@@ -744,6 +744,29 @@ test("a row's origin is marked in the tables that start closed", async () => {
   await p.close();
 });
 
+test("a near miss as whole numbers is told of numbers of at most 64 digits, as natjoin warns of them", async () => {
+  // 0 and 69 ones is no whole number for natjoin (70 digits); 0 and 63 ones is.
+  const long = "1".repeat(69);
+  const short = "1".repeat(63);
+  const bytes = Buffer.from("JOIN(a,b)\na(k int)\n0" + long + "\n0" + short + "\nb(k int)\n" + long + "\n" + short + "\n");
+  const expected = consoleRun(bytes);
+  const warnings = expected.stderr.toString().split("\n").slice(0, -1);
+  assert.equal(warnings.length, 1, expected.stderr.toString());
+  assert.ok(warnings[0].includes(" 0" + short + " ") && !warnings[0].includes(long), warnings[0]);
+  const p = await openPage();
+  await openAndRun(p, bytes);
+  await checkRun(p, bytes, expected);
+  const { left, right } = (await explained(p)).unmatched[0];
+  const nearMiss = /equal as whole numbers/;
+  assert.equal(left.length, 2);
+  assert.doesNotMatch(left[0], nearMiss);
+  assert.match(left[1], nearMiss);
+  assert.equal(right.length, 2);
+  assert.doesNotMatch(right[0], nearMiss);
+  assert.match(right[1], nearMiss);
+  await p.close();
+});
+
 test("the input box numbers its lines and marks each warning and the refusal on its line", async () => {
   const p = await openPage();
   const marks = () => p.evaluate(() => ({
