@@ -178,36 +178,6 @@ bool egesz_tipus(std::string_view tipus) {
   return kis == "int" || kis == "integer" || kis == "smallint" || kis == "bigint";
 }
 
-// The rows of both sides that found no partner, for the warnings of a join on
-// an integer attribute.
-struct par_nelkuliek {
-  std::vector<int> bal;
-  std::vector<int> jobb;
-};
-
-// The rows of each side that are in none of `parok`, which come in left row
-// order. The right rows are marked a bit each, in a loop of their own.
-par_nelkuliek par_nelkul(int bal_sorai, int jobb_sorai,
-                         const std::vector<std::pair<int, int>>& parok) {
-  par_nelkuliek pn;
-  std::vector<std::uint32_t> van(static_cast<std::size_t>(jobb_sorai) / 32 + 1, 0);
-  int elozo = 0;  // the left row of the pair before
-  for (const auto& [a, b] : parok) {
-    if (a != elozo) {
-      for (int r = elozo + 1; r < a; ++r) pn.bal.push_back(r);
-      elozo = a;
-    }
-    van[static_cast<std::size_t>(b) / 32] |= std::uint32_t{1} << (b % 32);
-  }
-  for (int r = elozo + 1; r < bal_sorai; ++r) pn.bal.push_back(r);
-  int db = 0;
-  for (std::uint32_t szo : van) db += std::popcount(szo);
-  if (db < jobb_sorai - 1)
-    for (int b = 1; b < jobb_sorai; ++b)
-      if ((van[static_cast<std::size_t>(b) / 32] >> (b % 32) & 1) == 0) pn.jobb.push_back(b);
-  return pn;
-}
-
 // A value of an integer-typed common attribute in a row without a partner
 // that has no byte-equal value on the other side but one equal as a whole
 // number (010 and 10, +30 and 30): the join compares bytes. Each number once,
@@ -228,13 +198,17 @@ void egesz_figyelmeztetesek(const tabla& bal, const tabla& jobb, int n, const pa
       std::unordered_set<std::string_view> bajtra;
       std::unordered_map<std::string, std::string_view> egeszre;
       std::string k;
+      sorolvaso masik_sor = sorolvaso_kezd(masik, &masik_oszlop, 1);
       for (int r = 1; r < masik.sor; ++r) {
-        const std::string_view w = ertek(masik, r, masik_oszlop);
+        sorra_all(masik_sor, masik, r);
+        const std::string_view w = ertek(masik_sor, 0);
         bajtra.insert(w);
         if (egesz_szam(w, k)) egeszre.emplace(k, w);
       }
+      sorolvaso ez_sor = sorolvaso_kezd(ez, &ez_oszlop, 1);
       for (int r : sorai) {
-        const std::string_view v = ertek(ez, r, ez_oszlop);
+        sorra_all(ez_sor, ez, r);
+        const std::string_view v = ertek(ez_sor, 0);
         if (bajtra.count(v) != 0 || !egesz_szam(v, k)) continue;
         const auto w = egeszre.find(k);
         if (w == egeszre.end() || !szamok.insert(k).second || !egeszek.mutat()) continue;
@@ -313,6 +287,27 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
 
 }  // namespace
 
+par_nelkuliek par_nelkul(const tabla& bal, const tabla& jobb, const tabla& cel) {
+  par_nelkuliek pn;
+  std::vector<std::uint32_t> van(static_cast<std::size_t>(jobb.sor) / 32 + 1, 0);
+  int elozo = 0;  // the left row of the row before
+  for (int r = 1; r < cel.sor; ++r) {
+    const auto [a, b] = joinolt_sorok(cel, r);
+    if (a != elozo) {
+      for (int s = elozo + 1; s < a; ++s) pn.bal.push_back(s);
+      elozo = a;
+    }
+    van[static_cast<std::size_t>(b) / 32] |= std::uint32_t{1} << (b % 32);
+  }
+  for (int s = elozo + 1; s < bal.sor; ++s) pn.bal.push_back(s);
+  int db = 0;
+  for (std::uint32_t szo : van) db += std::popcount(szo);
+  if (db < jobb.sor - 1)
+    for (int b = 1; b < jobb.sor; ++b)
+      if ((van[static_cast<std::size_t>(b) / 32] >> (b % 32) & 1) == 0) pn.jobb.push_back(b);
+  return pn;
+}
+
 void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   const int n = kozosatr(bal, jobb);
   if (n > kMaxKozos) join_hibas(jobb, "tul sok kozos attributumpar (legfeljebb 50)");
@@ -322,10 +317,10 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
     join_hibas(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
 
   std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n);
+  joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));
   // The rows without a partner, found only where a warning may need them.
   bool egesz = false;
   for (int p = 0; p < n && !egesz; ++p) egesz = egesz_tipus(nev_es_tipus(bal, kozos1[p]).second);
-  const par_nelkuliek pn = egesz ? par_nelkul(bal.sor, jobb.sor, parok) : par_nelkuliek{};
-  joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));
+  const par_nelkuliek pn = egesz ? par_nelkul(bal, jobb, cel) : par_nelkuliek{};
   join_figyelmeztetesei(bal, jobb, n, cel, pn);
 }

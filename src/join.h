@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "tabla.h"
 
@@ -22,6 +23,17 @@ extern std::array<int, kMaxKozos> kozos2;
 // Finds the common pairs of two tables, ordered by left column and then right
 // column, and returns how many there are. Only the first 50 are stored.
 int kozosatr(const tabla& bal, const tabla& jobb);
+
+// The data rows of each side of a join that found no partner.
+struct par_nelkuliek {
+  std::vector<int> bal;
+  std::vector<int> jobb;
+};
+
+// The data rows of `bal` and of `jobb` that no row of their join `cel` was
+// made of, each in ascending order. The right rows are marked a bit each, in
+// a loop of their own.
+par_nelkuliek par_nelkul(const tabla& bal, const tabla& jobb, const tabla& cel);
 
 // Joins `bal` and `jobb` into `cel`. Both tables
 // point into the same text. Refuses with `kHibasInput` when the join would

@@ -4,8 +4,8 @@
 // the page puts them into words (words.js) and on the screen.
 "use strict";
 const natjoinExplain = (() => {
-  // A step's texts, decoded once: its header, the written name of each
-  // attribute and its type, its shown rows, and each side's key values.
+  // A step's texts, decoded once: its name, its header, the written name of
+  // each attribute and its type, its shown rows, and each side's key values.
   function texts(step, decoder) {
     if (step.texts) return step.texts;
     const lines = decoder.decode(step.cells).split("\n");
@@ -24,7 +24,7 @@ const natjoinExplain = (() => {
           return ls.map((l) => l.split("\t"));
         })
       : null;
-    step.texts = { rows, attributes, keys };
+    step.texts = { name: decoder.decode(step.name), rows, attributes, keys };
     return step.texts;
   }
 
@@ -47,27 +47,25 @@ const natjoinExplain = (() => {
     return relation.lines[row - 1];
   }
 
+  // Row `r` of loaded relation number `j` (1-based), as a row's source:
+  // {relation: its number, name, row, line}.
+  function sourceRow(relations, j, r, decoder) {
+    const relation = relations[j - 1];
+    return { relation: j, name: texts(relation, decoder).name, row: r, line: lineOf(relation, r) };
+  }
+
   // Where row `row` of join number `k` (1-based) came from: the loaded
-  // relations' rows (each {relation: its number, name, row, line}), the rows
-  // of the earlier results it was made of (each {join, row}) where they are
-  // known, and for each join of the chain its common attributes with their
-  // value (equal on both sides).
+  // relations' rows (each as `sourceRow` gives it), the rows of the earlier
+  // results it was made of (each {join, row}) where they are known, and for
+  // each join of the chain its common attributes, as written and as stored,
+  // with their value (equal on both sides).
   function origin(steps, k, row, decoder) {
     const { relations, joins } = chainOf(steps);
     const step = joins[k - 1];
     const F = step.sources.length;
-    const at = (row - 1) * (F + 2);
+    const at = (row - 1) * (F + 1);
     const sources = [];
-    for (let f = 0; f < F; ++f) {
-      const relation = relations[step.sources[f] - 1];
-      const r = step.origin[at + f];
-      sources.push({
-        relation: step.sources[f],
-        name: decoder.decode(relation.name),
-        row: r,
-        line: lineOf(relation, r),
-      });
-    }
+    for (let f = 0; f < F; ++f) sources.push(sourceRow(relations, step.sources[f], step.origin[at + f], decoder));
     // The rows of the earlier results: each join's left row, as far as the
     // rows are shown.
     const results = [{ join: k, row }];
@@ -75,7 +73,7 @@ const natjoinExplain = (() => {
     let r = row;
     while (j > 1) {
       const s = joins[j - 1];
-      const w = s.sources.length + 2;
+      const w = s.sources.length + 1;
       if (r > s.shownRows - 1) break;
       r = s.origin[(r - 1) * w + s.sources.length];
       --j;
@@ -93,18 +91,26 @@ const natjoinExplain = (() => {
         if (!c) return;
         const stored = t.attributes[col].stored;
         const mine = own.attributes.findIndex((a) => a.stored === stored);
-        attributes.push({ attribute: written(t.attributes[col]), value: mine >= 0 ? values[mine] : "" });
+        attributes.push({ attribute: written(t.attributes[col]), stored,
+                          value: mine >= 0 ? values[mine] : "" });
       });
       matches.push({ join: j2, attributes });
     }
     return { sources, results, matches };
   }
 
+  // Whether side `side` (0 left, 1 right) of join `k` is the result of the
+  // join before: the left side of every join but the first.
+  function ofResult(k, side) {
+    return side === 0 && k > 1;
+  }
+
   // The rows of each side of join `k` without a partner: [left, right], each
-  // {all, rows: [{row, sources: [{relation, name, row, line}]}]}.
+  // {all, ofResult, rows: [{row, sources}]}, the sources as `sourceRow` gives
+  // them.
   function unmatched(steps, k, decoder) {
-    const { relations } = chainOf(steps);
-    const step = chainOf(steps).joins[k - 1];
+    const { relations, joins } = chainOf(steps);
+    const step = joins[k - 1];
     // The left side is relation 1 or the result before; its sources are the
     // first F - 1 of this join's. The right side is relation k + 1.
     const sides = [step.sources.slice(0, step.sources.length - 1), step.sources.slice(-1)];
@@ -112,76 +118,128 @@ const natjoinExplain = (() => {
       const rows = [];
       for (let i = 0; i < u.rows.length; i += u.width) {
         const sources = [];
-        for (let f = 0; f < u.width - 1; ++f) {
-          const relation = relations[sides[side][f] - 1];
-          const r = u.rows[i + 1 + f];
-          sources.push({ relation: sides[side][f], name: decoder.decode(relation.name), row: r,
-                         line: lineOf(relation, r) });
-        }
+        for (let f = 0; f < u.width - 1; ++f)
+          sources.push(sourceRow(relations, sides[side][f], u.rows[i + 1 + f], decoder));
         rows.push({ row: u.rows[i], sources });
       }
-      return { all: u.all, rows };
+      return { all: u.all, ofResult: ofResult(k, side), rows };
     });
   }
 
   const INTEGER_TYPES = new Set(["int", "integer", "smallint", "bigint"]);
 
   // A value as a whole number, without a plus sign or leading zeros; null
-  // when it is not one.
+  // when it is not one. As natjoin reads one: an optional sign, then 1 to 64
+  // digits (leading zeros counted).
   function wholeNumber(v) {
-    const m = /^([+-]?)0*(\d+)$/.exec(v);
+    const m = /^([+-]?)(\d{1,64})$/.exec(v);
     if (!m) return null;
-    return (m[1] === "-" && !/^0+$/.test(m[2]) ? "-" : "") + m[2].replace(/^0+(?=\d)/, "");
+    const digits = m[2].replace(/^0+(?=\d)/, "");
+    return (m[1] === "-" && digits !== "0" ? "-" : "") + digits;
   }
 
-  // How two different values part: "integer" when they are equal as whole
-  // numbers (for an integer attribute), "case" when only letter case differs.
-  function miss(a, b, integer) {
-    if (integer) {
-      const x = wholeNumber(a);
-      if (x !== null && x === wholeNumber(b)) return "integer";
+  // Rows' values of the common attributes and the forms that tell how two
+  // values part: as whole numbers (for an integer attribute; else null) and
+  // in lower and upper case. One list per attribute, of the rows in order,
+  // so that telling a row against the other side's compares texts only.
+  function formsOf(rows, integer) {
+    return {
+      values: integer.map((_, p) => rows.map((values) => values[p])),
+      whole: integer.map((int, p) => rows.map((values) => (int ? wholeNumber(values[p]) : null))),
+      lower: integer.map((_, p) => rows.map((values) => values[p].toLowerCase())),
+      upper: integer.map((_, p) => rows.map((values) => values[p].toUpperCase())),
+    };
+  }
+
+  // What the rows of one side of join `k` without a partner are told
+  // against, worked out once per join and side and kept with the join's
+  // texts: the common attributes (as the left side writes them, and whether
+  // each has an integer type), the attributes of one name and two types, the
+  // other side's rows (their number; the relation they are, or none for the
+  // result so far) and their values of the common attributes with their forms.
+  function sideOf(steps, k, side, decoder) {
+    const { relations, joins } = chainOf(steps);
+    const t = texts(joins[k - 1], decoder);
+    if (!t.why) {
+      const left = k === 1 ? relations[0] : joins[k - 2];
+      const right = relations[k];
+      const leftAttributes = texts(left, decoder).attributes;
+      const rightAttributes = texts(right, decoder).attributes;
+      const attributes = Array.from(joins[k - 1].keyColumns, (l) => leftAttributes[l]);
+      // One name, two types: the join keeps them apart.
+      const clashes = [];
+      for (const a of leftAttributes)
+        for (const b of rightAttributes)
+          if (a.name === b.name && a.type && b.type && a.type !== b.type &&
+              !clashes.some((c) => c.name === a.name))
+            clashes.push({ name: a.name, left: a.type, right: b.type });
+      t.why = {
+        attributes,
+        written: attributes.map(written),
+        integer: attributes.map((a) => INTEGER_TYPES.has(a.type.toLowerCase())),
+        clashes,
+        steps: [left, right],
+        // The relation number of each side, or 0 for the result so far.
+        relationNumbers: [k === 1 ? 1 : 0, k + 1],
+        sides: [null, null],
+      };
     }
-    if (a.toLowerCase() === b.toLowerCase() && a.toUpperCase() === b.toUpperCase()) return "case";
-    return "other";
+    const why = t.why;
+    if (!why.sides[side]) {
+      const other = 1 - side;
+      const theirs = (t.keys && t.keys[other]) || [];
+      why.sides[side] = {
+        rows: why.steps[other].rows - 1,
+        relation: why.relationNumbers[other],
+        count: theirs.length,
+        forms: formsOf(theirs, why.integer),
+      };
+    }
+    return { why, other: why.sides[side], keys: t.keys };
   }
 
   // Why row `row` of side `side` (0 left, 1 right) of join `k` found no
   // partner: its values of the common attributes, the nearest rows of the
   // other side (those that agree on the most common attributes, a near miss
-  // first) with where each parts, and the attributes of one name and two
-  // types, which the join keeps apart.
+  // first; each {row, sources, parts} with sources as `unmatched` gives them,
+  // none for a row of the result so far) with where each parts, and the
+  // attributes of one name and two types, which the join keeps apart.
   function whyNot(steps, k, side, row, decoder) {
-    const { joins } = chainOf(steps);
-    const step = joins[k - 1];
-    const t = texts(step, decoder);
-    const left = k === 1 ? chainOf(steps).relations[0] : joins[k - 2];
-    const right = chainOf(steps).relations[k];
-    const leftAttributes = texts(left, decoder).attributes;
-    const rightAttributes = texts(right, decoder).attributes;
-    const pairs = step.keyColumns;
-    const attributes = pairs.map(([l]) => leftAttributes[l]);
-    const integer = attributes.map((a) => INTEGER_TYPES.has(a.type.toLowerCase()));
-    const mine = t.keys && t.keys[side] ? t.keys[side][row - 1] || [] : [];
-    const theirs = (t.keys && t.keys[1 - side]) || [];
+    const { why, other, keys } = sideOf(steps, k, side, decoder);
+    const mine = keys && keys[side] ? keys[side][row - 1] || [] : [];
+    const n = why.attributes.length;
+    const own = formsOf([Array.from({ length: n }, (_, p) => mine[p] || "")], why.integer);
+    const [ownWhole, ownLower, ownUpper] = [own.whole, own.lower, own.upper].map((f) => f.map((rows) => rows[0]));
     const reason = {
-      values: attributes.map((a, p) => ({ attribute: written(a), value: mine[p] || "" })),
-      otherRows: (side === 0 ? right : left).rows - 1,
+      values: why.written.map((attribute, p) => ({ attribute, value: mine[p] || "" })),
+      otherRows: other.rows,
+      nearestOfResult: ofResult(k, 1 - side),
       nearest: [],
       nearestCount: 0,
       agree: 0,
-      clashes: [],
+      clashes: why.clashes.slice(),
     };
+    const relations = other.relation ? chainOf(steps).relations : null;
+    const { values, whole, lower, upper } = other.forms;
     let best = -1;
-    theirs.forEach((values, i) => {
+    for (let i = 0; i < other.count; ++i) {
       let agree = 0;
       let first = -1;
-      for (let p = 0; p < pairs.length; ++p) {
-        if (values[p] === mine[p]) ++agree;
+      for (let p = 0; p < n; ++p) {
+        if (values[p][i] === mine[p]) ++agree;
         else if (first < 0) first = p;
       }
-      const kind = first < 0 ? "other" : miss(mine[first], values[first], integer[first]);
+      // A near miss scores one more than its agreement alone.
+      if (agree * 2 + 1 < best) continue;
+      // How the first different values part: "integer" when they are equal
+      // as whole numbers (for an integer attribute), "case" when only letter
+      // case differs.
+      const kind = first < 0 ? "other"
+        : ownWhole[first] !== null && whole[first][i] === ownWhole[first] ? "integer"
+        : lower[first][i] === ownLower[first] && upper[first][i] === ownUpper[first] ? "case"
+        : "other";
       const score = agree * 2 + (kind === "other" ? 0 : 1);
-      if (score < best) return;
+      if (score < best) continue;
       if (score > best) {
         best = score;
         reason.nearest = [];
@@ -192,19 +250,14 @@ const natjoinExplain = (() => {
       if (reason.nearest.length < 3)
         reason.nearest.push({
           row: i + 1,
-          parts: first < 0 ? null : { attribute: written(attributes[first]), mine: mine[first],
-                                      theirs: values[first], kind },
+          sources: relations ? [sourceRow(relations, other.relation, i + 1, decoder)] : [],
+          parts: first < 0 ? null
+            : { attribute: why.written[first], mine: mine[first], theirs: values[first][i], kind },
         });
-    });
-    // One name, two types: the join keeps them apart.
-    for (const a of leftAttributes)
-      for (const b of rightAttributes)
-        if (a.name === b.name && a.type && b.type && a.type !== b.type &&
-            !reason.clashes.some((c) => c.name === a.name))
-          reason.clashes.push({ name: a.name, left: a.type, right: b.type });
+    }
     return reason;
   }
 
-  return { origin, unmatched, whyNot, wholeNumber, texts };
+  return { origin, unmatched, whyNot, texts };
 })();
 if (typeof module !== "undefined") module.exports = natjoinExplain;

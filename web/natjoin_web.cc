@@ -53,8 +53,8 @@ struct eredmeny {
   // input at it), and per column the length of the attribute's name as
   // written. Then, for a loaded relation, the input line of each data row;
   // for a join result, the number F of its sources and each one's relation
-  // number, per shown data row its F source rows and its left and right row,
-  // the common attribute pairs (a count, then left and right columns), the
+  // number, per shown data row its F source rows and its left row, the left
+  // columns of the common attribute pairs (a count, then the columns), the
   // left and then the right rows without a partner (how many in all, how
   // many follow, then each: its row and its sources' rows), and two texts:
   // the left and the right side's values of the common attributes in every
@@ -112,10 +112,13 @@ std::uint32_t relacio_szama(const tabla* t) {
 // the rows by line feeds.
 std::string oszlopai(const tabla& t, const std::vector<int>& oszlopok) {
   std::string ki;
+  const int n = static_cast<int>(oszlopok.size());
+  sorolvaso o = sorolvaso_kezd(t, oszlopok.data(), n);
   for (int r = 1; r < t.sor; ++r) {
-    for (std::size_t i = 0; i < oszlopok.size(); ++i) {
+    sorra_all(o, t, r);
+    for (int i = 0; i < n; ++i) {
       if (i > 0) ki.push_back('\t');
-      ki += ertek(t, r, oszlopok[i]);
+      ki += ertek(o, i);
     }
     ki.push_back('\n');
   }
@@ -126,8 +129,8 @@ std::string oszlopai(const tabla& t, const std::vector<int>& oszlopok) {
 // Besides its shown cells: each column's name length as written; for a
 // loaded relation, the input line of every data row; for a join result,
 // where each shown row came from (the loaded relations' rows, and the left
-// and right row), its common attribute pairs, the rows of each side without
-// a partner (a left one with the loaded relations' rows it came from), and,
+// row), the left columns of its common attribute pairs, the rows of each side
+// without a partner (each with the loaded relations' rows it came from), and,
 // when there are such rows, the two sides' values of the common attributes,
 // to tell why.
 void lepest_rogzit(void*, const lepes& l) {
@@ -191,36 +194,21 @@ void lepest_rogzit(void*, const lepes& l) {
   for (int r = 1; r < sorok; ++r) {
     for (std::size_t f = 0; f < F; ++f)
       szamok.push_back(static_cast<std::uint32_t>(forras_sora(t, r, f)));
-    const auto [a, b] = joinolt_sorok(t, r);
-    szamok.push_back(static_cast<std::uint32_t>(a));
-    szamok.push_back(static_cast<std::uint32_t>(b));
+    szamok.push_back(static_cast<std::uint32_t>(joinolt_sorok(t, r).first));
   }
   szamok_ir(ide, szamok);
-  // The common attribute pairs: the join found them just now.
+  // The common attribute pairs, found again as the join found them.
   const int n = std::min(kozosatr(*l.bal, *l.jobb), kMaxKozos);
   szam(ide, static_cast<std::uint32_t>(n));
-  std::vector<int> bal_kulcs, jobb_kulcs;
-  for (int p = 0; p < n; ++p) {
-    szam(ide, static_cast<std::uint32_t>(kozos1[p]));
-    szam(ide, static_cast<std::uint32_t>(kozos2[p]));
-    bal_kulcs.push_back(kozos1[p]);
-    jobb_kulcs.push_back(kozos2[p]);
-  }
+  const std::vector<int> bal_kulcs(kozos1.begin(), kozos1.begin() + n);
+  const std::vector<int> jobb_kulcs(kozos2.begin(), kozos2.begin() + n);
+  for (int k : bal_kulcs) szam(ide, static_cast<std::uint32_t>(k));
   // The rows of each side without a partner, at most as many as a table shows.
-  std::vector<char> bal_parja(static_cast<std::size_t>(l.bal->sor), 0);
-  std::vector<char> jobb_parja(static_cast<std::size_t>(l.jobb->sor), 0);
-  for (int r = 1; r < t.sor; ++r) {
-    const auto [a, b] = joinolt_sorok(t, r);
-    bal_parja[static_cast<std::size_t>(a)] = jobb_parja[static_cast<std::size_t>(b)] = 1;
-  }
-  bool van_par_nelkul = false;
+  par_nelkuliek pn = par_nelkul(*l.bal, *l.jobb, t);
+  const bool van_par_nelkul = !pn.bal.empty() || !pn.jobb.empty();
   for (int oldal = 0; oldal < 2; ++oldal) {
     const tabla& ez = oldal == 0 ? *l.bal : *l.jobb;
-    const std::vector<char>& parja = oldal == 0 ? bal_parja : jobb_parja;
-    std::vector<int> nelkul;
-    for (int r = 1; r < ez.sor; ++r)
-      if (!parja[static_cast<std::size_t>(r)]) nelkul.push_back(r);
-    van_par_nelkul = van_par_nelkul || !nelkul.empty();
+    std::vector<int>& nelkul = oldal == 0 ? pn.bal : pn.jobb;
     szam(ide, static_cast<std::uint32_t>(nelkul.size()));
     nelkul.resize(std::min<std::size_t>(nelkul.size(), kMutatottSor));
     szam(ide, static_cast<std::uint32_t>(nelkul.size()));

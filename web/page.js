@@ -37,8 +37,8 @@
     shown: "", // the text put in the text box, before it turned CR LF into LF
     edited: false, // the text box was edited since: its text is the input
   };
-  let current = null; // the latest run's result
-  let shownRun = null; // what `show` was given for it: {result, bytes, totalMs}
+  let shown = null; // the run shown: {result, bytes, totalMs, decoder}, or null
+  let status = { kind: "", key: "notRun", args: [] }; // what the status line says, in words
   let runs = 0;
   let words = natjoinWords.en;
   let inputNote = []; // the input's notes: [key of words, argument] each
@@ -105,7 +105,6 @@
     if (!isUtf8(bytes))
       inputNote.push(["notUtf8", input.text !== decoderFor(bytes).decode(bytes) ? "UTF-16" : "Latin-2"]);
     showInputNote();
-    markInput();
     document.body.dataset.inputs = String(++inputs);
   }
 
@@ -129,8 +128,14 @@
     box.readOnly = !whole;
     $("edit-all").hidden = whole;
     $("partial-note").hidden = whole;
-    if (!whole) $("partial-note").textContent = words.partial(input.bytes.length, text.length);
+    showPartialNote();
     showGutter();
+  }
+
+  // The note of an input shown in part: how large it is, and how much is shown.
+  function showPartialNote() {
+    const note = $("partial-note");
+    if (!note.hidden) note.textContent = words.partial(input.bytes.length, input.shown.length);
   }
 
   function inputBytes() {
@@ -249,9 +254,9 @@
     }
     marks.replaceChildren();
     const said = [];
-    if (current && shownRun && !input.edited && shownRun.bytes === input.bytes) {
+    if (shown && !input.edited && shown.bytes === input.bytes) {
       const lineHeight = parseFloat(getComputedStyle($("input")).lineHeight) || 18;
-      for (const m of current.messages) {
+      for (const m of shown.result.messages) {
         if (m.line <= 0) continue;
         const d = gutter.children[m.line - 1];
         if (!d) continue;
@@ -308,9 +313,10 @@
     $("input").setAttribute("aria-label", words.inputLabel);
     $("diagnostics").setAttribute("aria-label", words.diagnostics);
     showInputNote();
-    if (!$("partial-note").hidden) $("partial-note").textContent = words.partial(input.bytes.length, input.shown.length);
-    if (shownRun) show(shownRun.result, shownRun.bytes, shownRun.totalMs);
-    else if (document.body.dataset.state !== "running") setStatus(words.notRun, "");
+    showPartialNote();
+    showStatus();
+    // The run shown: its report and output file stay as they are.
+    if (shown) showRunWords();
   }
 
   // --- the runner ----------------------------------------------------------
@@ -405,7 +411,7 @@
       }
     }
     // No worker: the run blocks the page, so let the progress line show first.
-    setStatus(words.onPage, "");
+    setStatus("", "onPage");
     await new Promise((r) => setTimeout(r, 50));
     document.body.dataset.runner = "page";
     const runner = await onPage();
@@ -417,10 +423,19 @@
   let runNumber = 0;
   let ticker = null;
 
-  function setStatus(text, kind) {
+  // The status line: of `kind` (ok, refused, failed or none), the word `key`
+  // of words.js with `args`. Kept, so that it can be said again in another
+  // language.
+  function setStatus(kind, key, ...args) {
+    status = { kind, key, args };
+    showStatus();
+  }
+
+  function showStatus() {
     const s = $("status");
-    s.textContent = text;
-    s.className = kind || "";
+    const w = words[status.key];
+    s.textContent = typeof w === "function" ? w(...status.args) : w;
+    s.className = status.kind;
   }
 
   async function run() {
@@ -430,10 +445,10 @@
     if (document.body.dataset.state === "running") stopWorker();
     document.body.dataset.state = "running";
     const started = performance.now();
-    setStatus(words.running, "");
+    setStatus("", "running");
     clearInterval(ticker);
     ticker = setInterval(() => {
-      setStatus(words.runningFor(((performance.now() - started) / 1000).toFixed(1)), "");
+      setStatus("", "runningFor", ((performance.now() - started) / 1000).toFixed(1));
     }, 500);
     let result = null;
     let failure = null;
@@ -448,8 +463,8 @@
       // A worker or a runner that failed is made anew for the next run.
       stopWorker();
       pageRunner = null;
-      current = null;
-      setStatus(words.couldNotFinish(failure.message), "failed");
+      clearRun();
+      setStatus("failed", "couldNotFinish", failure.message);
       document.body.dataset.state = "failed";
       return;
     }
@@ -507,17 +522,16 @@
   }
 
   function show(result, bytes, totalMs) {
-    current = result;
-    shownRun = { result, bytes, totalMs };
     const decoder = decoderFor(bytes);
+    shown = { result, bytes, totalMs, decoder };
     const ok = result.status === 0;
     const refusal = result.messages.find((m) => m.kind === "refusal");
     if (ok) {
-      setStatus(words.ok(OUT_NAME, result.ms.toFixed(1), totalMs.toFixed(0)), "ok");
+      setStatus("ok", "ok", OUT_NAME, result.ms.toFixed(1), totalMs.toFixed(0));
     } else if (result.status > 0) {
-      setStatus(words.refused(result.status, refusal ? decoder.decode(refusal.text) : ""), "refused");
+      setStatus("refused", "refused", result.status, refusal ? decoder.decode(refusal.text) : "");
     } else {
-      setStatus(words.outOfMemory, "failed");
+      setStatus("failed", "outOfMemory");
     }
 
     showText($("console"), result.console, decoder);
@@ -525,7 +539,15 @@
     $("output-name").textContent = OUT_NAME;
     showText($("output"), result.output, decoder);
     $("download").disabled = !ok;
+    showRunWords();
+  }
 
+  // What the page says in its own words of the run shown: the warnings and
+  // the refusal (with the exit status), their marks in the input box and the
+  // steps. A language switch shows them again, not the report nor the
+  // output file.
+  function showRunWords() {
+    const { result, decoder } = shown;
     const list = $("diagnostics");
     list.replaceChildren();
     for (const m of result.messages) {
@@ -547,6 +569,22 @@
 
     markInput();
     showSteps(result, decoder);
+  }
+
+  // No run shown: after one that could not finish.
+  function clearRun() {
+    shown = null;
+    for (const id of ["console", "output"]) {
+      $(id).classList.remove("pieces");
+      $(id).replaceChildren();
+    }
+    $("output-name").textContent = "";
+    $("download-console").disabled = true;
+    $("download").disabled = true;
+    $("diagnostics").replaceChildren();
+    markInput();
+    closeOrigin();
+    $("steps").replaceChildren();
   }
 
   function showSteps(result, decoder) {
@@ -579,6 +617,10 @@
     return step.join ? words.joinStep(number) : words.relationStep(number, decoder.decode(step.name));
   }
 
+  // Each step element's function that fills it with its table: a closed one
+  // is filled when it opens.
+  const stepFills = new WeakMap();
+
   function stepElement(result, step, number, decoder, open, final) {
     const d = document.createElement("details");
     d.className = "step " + (final ? "final" : step.join ? "join" : "relation");
@@ -604,6 +646,7 @@
       d.append(tableElement(result, step, number, decoder, final));
       if (step.join && !final) d.append(unmatchedElement(result, number, decoder));
     };
+    stepFills.set(d, fill);
     if (open) {
       d.open = true;
       fill();
@@ -702,7 +745,9 @@
   function markRow(id, r, names) {
     const d = $(id);
     if (!d) return;
-    if (!d.open) d.open = true;
+    // Its toggle event would fill a table that opens only later: filled now.
+    d.open = true;
+    stepFills.get(d)();
     const row = d.querySelector('tr[data-row="' + r + '"]');
     if (!row) return;
     row.classList.add("origin-row");
@@ -725,7 +770,7 @@
     p.textContent = words.cameFrom;
     const list = document.createElement("ul");
     const names = new Set();
-    for (const m of o.matches) for (const a of m.attributes) names.add(a.attribute.replace(/ /g, ""));
+    for (const m of o.matches) for (const a of m.attributes) names.add(a.stored);
     for (const src of o.sources) {
       const li = document.createElement("li");
       li.textContent = words.sourceRow(src.name, src.relation, src.row, src.line);
@@ -773,6 +818,13 @@
 
   // --- rows without a partner, and why ------------------------------------
 
+  // A row of a join's side: "row 2 of dep (input line 9)", or of the result
+  // so far with the input lines of its sources where they are known.
+  function rowLabel(row, ofResult) {
+    const what = ofResult ? words.resultRowOf(row.row) : words.rowOf(row.sources[0].name, row.row);
+    return words.unmatchedRow(what, row.sources.length ? words.lineList(row.sources.map((src) => src.line)) : "");
+  }
+
   function unmatchedElement(result, k, decoder) {
     const section = document.createElement("div");
     section.className = "unmatched";
@@ -796,12 +848,9 @@
       for (const row of u.rows) {
         const li = document.createElement("li");
         li.dataset.row = String(row.row);
-        const what = side === 0 && k > 1 ? words.resultRowOf(row.row)
-                                          : words.rowOf(row.sources[0].name, row.row);
-        const lines = words.lineList(row.sources.map((src) => src.line));
         const head = document.createElement("span");
         head.className = "which";
-        head.textContent = words.unmatchedRow(what, lines);
+        head.textContent = rowLabel(row, u.ofResult);
         li.append(head, " ", whyElement(result, k, side, row.row, decoder));
         ul.append(li);
       }
@@ -826,14 +875,8 @@
     if (why.otherRows === 0) {
       parts.push(words.otherEmpty);
     } else if (why.values.length) {
-      const relations = result.steps.filter((s) => !s.join);
-      // The other side: relation k + 1 on the right; on the left relation 1
-      // or the result so far.
       const near = why.nearest.map((n) => {
-        const other = side === 0 ? relations[k] : k === 1 ? relations[0] : null;
-        const what = other
-          ? words.unmatchedRow(words.rowOf(decoder.decode(other.name), n.row), words.lineList([other.lines[n.row - 1]]))
-          : words.resultRowOf(n.row);
+        const what = rowLabel(n, why.nearestOfResult);
         if (!n.parts) return what;
         const miss = n.parts.kind === "integer" ? words.integerMiss : n.parts.kind === "case" ? words.caseMiss : "";
         return words.partsAt(what, n.parts.attribute, n.parts.mine, n.parts.theirs) + miss;
@@ -887,8 +930,8 @@
       if (file) await openFile(file);
       event.target.value = "";
     };
-    $("download").onclick = () => current && download(current.output, OUT_NAME);
-    $("download-console").onclick = () => current && download(current.console, "report.txt");
+    $("download").onclick = () => shown && download(shown.result.output, OUT_NAME);
+    $("download-console").onclick = () => shown && download(shown.result.console, "report.txt");
     document.addEventListener("keydown", (event) => {
       if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
         event.preventDefault();

@@ -12,8 +12,8 @@
 // attribute's name as written, before its type). A loaded relation has the
 // input line of each data row (`lines`); a join result has its sources
 // (`sources`: relation numbers), per shown data row its source rows and its
-// left and right row (`origin`, F + 2 numbers a row, F = sources.length), its
-// common attribute pairs (`keyColumns`: [left, right]), the rows of each side
+// left row (`origin`, F + 1 numbers a row, F = sources.length), the left
+// columns of its common attribute pairs (`keyColumns`), the rows of each side
 // without a partner (`unmatched`: [left, right], each {all, rows, width}:
 // how many in all, and per listed row `width` numbers, the row and the
 // loaded relations' rows it came from) and, when there are such rows, each
@@ -76,12 +76,6 @@ async function natjoinRunner(wasmBytes) {
     return list;
   }
 
-  // How many loaded relations the left side of a join step is made of: the
-  // join before it has them all but the last, or it is relation 1.
-  function steps_sourcesOfLeft(list, step) {
-    return step.sources.length - 1;
-  }
-
   function steps() {
     const r = reader(part(3));
     const list = [];
@@ -99,16 +93,16 @@ async function natjoinRunner(wasmBytes) {
       } else {
         const F = r.number();
         step.sources = r.numbers(F);
-        step.origin = r.numbers((step.shownRows - 1) * (F + 2));
-        step.keyColumns = [];
-        for (let p = r.number(); p > 0; --p) step.keyColumns.push([r.number(), r.number()]);
+        step.origin = r.numbers((step.shownRows - 1) * (F + 1));
+        step.keyColumns = r.numbers(r.number());
         // Each side's rows without a partner: how many in all, and the first
-        // ones, each its row and the loaded relations' rows it came from.
+        // ones, each its row and the loaded relations' rows it came from: the
+        // left side has all of the join's but the last, the right side that one.
         step.unmatched = [];
         for (let side = 0; side < 2; ++side) {
           const all = r.number();
           const listed = r.number();
-          const width = 1 + (side === 0 ? steps_sourcesOfLeft(list, step) : 1);
+          const width = 1 + (side === 0 ? F - 1 : 1);
           step.unmatched.push({ all, rows: r.numbers(listed * width), width });
         }
         step.keys = [r.text(), r.text()];
@@ -151,8 +145,8 @@ function natjoinTransfers(result) {
   for (const m of result.messages) list.push(m.text.buffer);
   for (const s of result.steps) {
     list.push(s.title.buffer, s.name.buffer, s.cells.buffer, s.nameLengths.buffer);
-    if (s.join) list.push(s.sources.buffer, s.origin.buffer, s.keys[0].buffer, s.keys[1].buffer,
-                          s.unmatched[0].rows.buffer, s.unmatched[1].rows.buffer);
+    if (s.join) list.push(s.sources.buffer, s.origin.buffer, s.keyColumns.buffer, s.keys[0].buffer,
+                          s.keys[1].buffer, s.unmatched[0].rows.buffer, s.unmatched[1].rows.buffer);
     else list.push(s.lines.buffer);
   }
   return list;

@@ -5,7 +5,6 @@
 "use strict";
 const natjoinWords = {
   en: {
-    lang: "en",
     languageLabel: "Language",
     intro: "The natural join of the relations in one text file, left to right, step by step, " +
       "run by natjoin's own core in this page. Nothing leaves your computer.",
@@ -15,7 +14,6 @@ const natjoinWords = {
     example: "Example",
     share: "Share",
     inputLabel: "The input file",
-    lineNumbers: "Line numbers",
     editAll: "Show and edit the whole input",
     inputHint: "Type or paste the input, open a file or drop one here; Run or Ctrl+Enter.",
     runHeading: "Run",
@@ -95,7 +93,6 @@ const natjoinWords = {
     refusedJoin: "The next join was refused (see the refusal above): it has no result to show.",
   },
   hu: {
-    lang: "hu",
     languageLabel: "Nyelv",
     intro: "Egy szövegfájl relációinak természetes joinja balról jobbra, lépésről lépésre, a " +
       "natjoin saját magjával, ebben az oldalban. Semmi sem hagyja el a gépét.",
@@ -105,7 +102,6 @@ const natjoinWords = {
     example: "Példa",
     share: "Megosztás",
     inputLabel: "A bemeneti fájl",
-    lineNumbers: "Sorszámok",
     editAll: "A teljes bemenet megjelenítése és szerkesztése",
     inputHint: "Írja be vagy illessze be a bemenetet, nyisson meg vagy húzzon ide egy fájlt; " +
       "Futtatás vagy Ctrl+Enter.",

@@ -69,12 +69,17 @@ let context;
 let page;
 const requests = [];
 
-async function openPage(url = PAGE_URL, { holdable = false } = {}) {
+// Opens the page in a new tab. It starts in English (`lang`), whatever an
+// earlier test left stored; with `lang: null` it starts in the stored or the
+// browser's language. `init` runs in the page before its own scripts.
+async function openPage(url = PAGE_URL, { holdable = false, lang = "en", init = null } = {}) {
   const p = await context.newPage();
   p.on("pageerror", (e) => {
     throw new Error("page error: " + e.message);
   });
+  if (lang) await p.addInitScript((l) => localStorage.setItem("natjoin-lang", l), lang);
   if (holdable) await p.addInitScript(holdableWorkers);
+  if (init) await p.addInitScript(init);
   await p.goto(url);
   return p;
 }
@@ -82,12 +87,17 @@ async function openPage(url = PAGE_URL, { holdable = false } = {}) {
 // Runs in the page before its own scripts: every Worker the page makes hands
 // the page a run's result only when the test lets it. While `hold.on`, a
 // result is kept in `hold.held`; `hold.release()` hands over what is kept,
-// in order. So "while a run is still going" is a state the test makes, not a
-// race. `hold.latest` is the worker made last.
+// in order, and `hold.fail(message)` hands over instead that each of those
+// runs failed, as a worker tells it. So "while a run is still going" is a
+// state the test makes, not a race. `hold.latest` is the worker made last.
 function holdableWorkers() {
   const hold = { on: false, held: [], latest: null };
   hold.release = () => {
     for (const { handler, worker, event } of hold.held.splice(0)) handler.call(worker, event);
+  };
+  hold.fail = (message) => {
+    for (const { handler, worker, event } of hold.held.splice(0))
+      handler.call(worker, new MessageEvent("message", { data: { type: "failed", id: event.data.id, message } }));
   };
   window.natjoinTestHold = hold;
   const RealWorker = window.Worker;
@@ -123,6 +133,10 @@ function latestWorkerHeld(p) {
 
 async function releaseHeld(p) {
   await p.evaluate(() => window.natjoinTestHold.release());
+}
+
+async function failHeld(p, message) {
+  await p.evaluate((m) => window.natjoinTestHold.fail(m), message);
 }
 
 before(async () => {
@@ -476,13 +490,13 @@ test("the console report downloads byte for byte", async () => {
 });
 
 test("without a worker the page runs the input itself", async () => {
-  const p = await context.newPage();
-  await p.addInitScript(() => {
-    window.Worker = function () {
-      throw new Error("no workers here");
-    };
+  const p = await openPage(PAGE_URL, {
+    init: () => {
+      window.Worker = function () {
+        throw new Error("no workers here");
+      };
+    },
   });
-  await p.goto(PAGE_URL);
   const bytes = fs.readFileSync(path.join(DATA, "e2e", "cross_product.txt"));
   await openAndRun(p, bytes);
   await checkRun(p, bytes, consoleRun(bytes));
@@ -711,6 +725,48 @@ test("where a row came from, which rows found no partner and why: a small chain 
   await p.close();
 });
 
+test("a row's origin is marked in the tables that start closed", async () => {
+  // Two relations of ten attributes and 600 rows, and their join: too many
+  // cells for the tables to start open.
+  const relation = (name, c) => name + "(k int, " + Array.from({ length: 9 }, (_, i) => c + i + " char(3)").join(", ") +
+    ")\n" + Array.from({ length: 600 }, (_, r) => r + 1 + Array.from({ length: 9 }, (_, i) => "," + c + i).join("")).join("\n") +
+    "\n";
+  const bytes = Buffer.from("JOIN(a,b)\n" + relation("a", "x") + relation("b", "y"));
+  const p = await openPage();
+  await openAndRun(p, bytes);
+  assert.equal(await p.locator("#steps details[open]").count(), 0, "every table starts closed");
+  await p.click("#join-1 > summary");
+  await p.click("#join-1 tr[data-row='5'] th.rownum button");
+  const e = await explained(p);
+  assert.deepEqual(e.origin.sources, ["a (relation 1), row 5, input line 7", "b (relation 2), row 5, input line 608"]);
+  assert.deepEqual(e.marked.sort(), ["join-1:5", "relation-1:5", "relation-2:5"]);
+  assert.deepEqual(e.markedCells.sort(), ["join-1:5:5", "relation-1:5:5", "relation-2:5:5"]);
+  await p.close();
+});
+
+test("a near miss as whole numbers is told of numbers of at most 64 digits, as natjoin warns of them", async () => {
+  // 0 and 69 ones is no whole number for natjoin (70 digits); 0 and 63 ones is.
+  const long = "1".repeat(69);
+  const short = "1".repeat(63);
+  const bytes = Buffer.from("JOIN(a,b)\na(k int)\n0" + long + "\n0" + short + "\nb(k int)\n" + long + "\n" + short + "\n");
+  const expected = consoleRun(bytes);
+  const warnings = expected.stderr.toString().split("\n").slice(0, -1);
+  assert.equal(warnings.length, 1, expected.stderr.toString());
+  assert.ok(warnings[0].includes(" 0" + short + " ") && !warnings[0].includes(long), warnings[0]);
+  const p = await openPage();
+  await openAndRun(p, bytes);
+  await checkRun(p, bytes, expected);
+  const { left, right } = (await explained(p)).unmatched[0];
+  const nearMiss = /equal as whole numbers/;
+  assert.equal(left.length, 2);
+  assert.doesNotMatch(left[0], nearMiss);
+  assert.match(left[1], nearMiss);
+  assert.equal(right.length, 2);
+  assert.doesNotMatch(right[0], nearMiss);
+  assert.match(right[1], nearMiss);
+  await p.close();
+});
+
 test("the input box numbers its lines and marks each warning and the refusal on its line", async () => {
   const p = await openPage();
   const marks = () => p.evaluate(() => ({
@@ -743,15 +799,16 @@ test("the input box numbers its lines and marks each warning and the refusal on 
 
 test("the page speaks English and Hungarian, and keeps the report, the output file and the warnings as natjoin writes them", async () => {
   // From the browser's language, when no choice is stored.
-  const p = await context.newPage();
-  await p.addInitScript(() => {
-    if (!sessionStorage.getItem("natjoin-test-once")) {
-      sessionStorage.setItem("natjoin-test-once", "1");
-      localStorage.removeItem("natjoin-lang");
-    }
-    Object.defineProperty(navigator, "languages", { get: () => ["hu-HU", "en"] });
+  const p = await openPage(PAGE_URL, {
+    lang: null,
+    init: () => {
+      if (!sessionStorage.getItem("natjoin-test-once")) {
+        sessionStorage.setItem("natjoin-test-once", "1");
+        localStorage.removeItem("natjoin-lang");
+      }
+      Object.defineProperty(navigator, "languages", { get: () => ["hu-HU", "en"] });
+    },
   });
-  await p.goto(PAGE_URL);
   assert.equal(await p.evaluate(() => document.documentElement.lang), "hu");
   assert.equal(await p.textContent("#run"), "Futtatás");
   assert.equal(await p.inputValue("#lang"), "hu");
@@ -771,13 +828,44 @@ test("the page speaks English and Hungarian, and keeps the report, the output fi
   assert.equal(await p.textContent("#run"), "Run");
   assert.match((await shown(p)).status, /^Exit status 0/);
   assert.equal((await shown(p)).console, expected.stdout.toString("latin1"));
-  const q = await openPage();
+  const q = await openPage(PAGE_URL, { lang: null });
   assert.equal(await q.evaluate(() => document.documentElement.lang), "en");
   await q.selectOption("#lang", "hu");
-  const r = await openPage();
+  const r = await openPage(PAGE_URL, { lang: null });
   assert.equal(await r.evaluate(() => document.documentElement.lang), "hu");
-  await r.selectOption("#lang", "en");
   await Promise.all([p.close(), q.close(), r.close()]);
+});
+
+test("a language switch keeps what the page says of the run: its result, that it runs, that it failed", async () => {
+  const p = await openPage(PAGE_URL, { holdable: true });
+  await p.click("#run");
+  await waitForRuns(p, 1);
+  // The switch puts the page's words in the other language; the report
+  // stays the very text that was shown.
+  await p.evaluate(() => (document.getElementById("console").firstChild.natjoinTestMark = true));
+  await p.selectOption("#lang", "hu");
+  assert.match((await shown(p)).status, /^Kilépési kód 0/);
+  assert.match(await p.textContent("#steps .unmatched"), /Mindkét oldal minden sora talált párt/);
+  assert.ok(await p.evaluate(() => document.getElementById("console").firstChild.natjoinTestMark),
+            "the report is not shown anew");
+  // While a run goes on, it still runs.
+  await setHold(p, true);
+  await p.click("#run");
+  await latestWorkerHeld(p);
+  await p.selectOption("#lang", "en");
+  assert.match((await shown(p)).status, /^Running…/);
+  assert.equal(await p.evaluate(() => document.body.dataset.state), "running");
+  // A run that failed: the failure stays, and the run before is not shown.
+  await failHeld(p, "the test failed it");
+  await p.waitForFunction(() => document.body.dataset.state === "failed");
+  assert.equal((await shown(p)).status, "The run could not finish: the test failed it");
+  await p.selectOption("#lang", "hu");
+  const s = await shown(p);
+  assert.equal(s.status, "A futás nem ért véget: the test failed it");
+  assert.equal(s.console, "");
+  assert.deepEqual(s.steps, []);
+  assert.ok(!s.downloadEnabled);
+  await p.close();
 });
 
 test("everything works from the keyboard, with no trap", async () => {
