@@ -140,11 +140,6 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
   cel.parok = std::move(parok);
 }
 
-std::pair<int, int> joinolt_sorok(const tabla& t, int r) {
-  NJ_ELLENORIZ(t.fajta == tablafajta::join && r >= 1 && r < t.sor);
-  return t.parok[static_cast<std::size_t>(r - 1)];
-}
-
 const tabla* forrasa(const tabla& t, std::size_t f) {
   return t.fajta == tablafajta::join ? t.forrasok[f] : &t;
 }

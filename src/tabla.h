@@ -176,8 +176,12 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
 // --- where a row came from ---------------------------------------------------------
 
 // The left and the right data row that data row r of a join result was made
-// of, in the two tables it was joined from.
-std::pair<int, int> joinolt_sorok(const tabla& t, int r);
+// of, in the two tables it was joined from. Inline: the join's warnings walk
+// every row of a result with it.
+inline std::pair<int, int> joinolt_sorok(const tabla& t, int r) {
+  NJ_ELLENORIZ(t.fajta == tablafajta::join && r >= 1 && r < t.sor);
+  return t.parok[static_cast<std::size_t>(r - 1)];
+}
 
 // The loaded relation that is source f of a join result (a loaded relation
 // is its own single source), and the row of it that data row r came from.
