@@ -126,10 +126,11 @@ class Console(NatjoinCase):
 
     def test_a_refusal_then_the_wait(self):
         self.start("nincs_ű.txt", "out.txt")
-        refusal = self.until(r"natjoin: nincs_ű\.txt: az inputfajl nem nyithato meg: [^\n]+")
+        # The whole line, up to its end: the last letter may take two bytes.
+        refusal = self.until(r"(natjoin: nincs_ű\.txt: az inputfajl nem nyithato meg: [^\n]+)\n")
         # The system's own text, in the user's letters too.
-        self.assertNotIn("\ufffd", refusal.group(0))
-        self.assertEqual(self.wait_for_a_key(refusal.group(0)), 1)
+        self.assertNotIn("\ufffd", refusal.group(1))
+        self.assertEqual(self.wait_for_a_key(refusal.group(1)), 1)
         self.assert_folder_holds([])
 
 
