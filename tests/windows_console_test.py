@@ -42,7 +42,15 @@ def hungarian_locale():
 @unittest.skipUnless(hungarian_locale(), "no hu_HU.UTF-8 locale (tests/deps.sh makes it)")
 class Console(NatjoinCase):
 
+    def setUp(self):
+        super().setUp()
+        self.proc = None
+        self.addCleanup(self.stop)
+
     def start(self, *args):
+        # A case that failed may have left its run going: it ends before the
+        # next one starts.
+        self.stop()
         master, slave = os.openpty()
         self.addCleanup(os.close, master)
         # Wide enough that no line wraps.
@@ -54,12 +62,12 @@ class Console(NatjoinCase):
         os.close(slave)
         self.master = master
         self.raw = b""
-        self.addCleanup(self.stop)
 
     def stop(self):
-        if self.proc.poll() is None:
+        """Ends the run if it is still going."""
+        if self.proc is not None and self.proc.poll() is None:
             self.proc.kill()
-        self.proc.wait(HANG_SECONDS)
+            self.proc.wait(HANG_SECONDS)
 
     def shown(self):
         return screen(self.raw)
@@ -99,7 +107,7 @@ class Console(NatjoinCase):
     def test_names_typed_at_the_prompts_and_the_wait(self):
         # A name with ő typed; the output name quoted, with a blank and ű, as
         # a console types a file dragged onto it.
-        (self.dir / "bemenet_ő.txt").write_bytes(EMP_DEP.encode())
+        self.put("bemenet_ő.txt", EMP_DEP.encode())
         self.start()
         self.until("Adja meg az inputfajl nevet!")
         self.type("bemenet_ő.txt\r")
