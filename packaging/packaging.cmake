@@ -6,7 +6,6 @@ set(CPACK_PACKAGE_VENDOR "the natjoin authors")
 set(CPACK_PACKAGE_CONTACT "natjoin developers <natjoin@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "natural join of the relations in one text file, shown step by step")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(pakolt ${CMAKE_BINARY_DIR}/packaging)
 
 if(WIN32)
@@ -33,18 +32,16 @@ if(WIN32)
   include(CPack)
 else()
 
-# The manual page and Debian's changelog gzipped as Debian's policy asks:
-# best compression, no name or time stamp.
+# The manual page gzipped as Debian's policy asks: best compression, no name
+# or time stamp.
 find_program(NATJOIN_GZIP gzip REQUIRED)
 add_custom_command(
-  OUTPUT ${pakolt}/natjoin.1.gz ${pakolt}/changelog.Debian.gz
+  OUTPUT ${pakolt}/natjoin.1.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${pakolt}
   COMMAND ${NATJOIN_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/doc/natjoin.1 > ${pakolt}/natjoin.1.gz
-  COMMAND ${NATJOIN_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
-          > ${pakolt}/changelog.Debian.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/doc/natjoin.1 ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
-  COMMENT "The manual page and the changelog, gzipped")
-add_custom_target(natjoin_gzipped ALL DEPENDS ${pakolt}/natjoin.1.gz ${pakolt}/changelog.Debian.gz)
+  DEPENDS ${PROJECT_SOURCE_DIR}/doc/natjoin.1
+  COMMENT "The manual page, gzipped")
+add_custom_target(natjoin_gzipped ALL DEPENDS ${pakolt}/natjoin.1.gz)
 
 install(TARGETS natjoin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${pakolt}/natjoin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -55,7 +52,16 @@ if(NATJOIN_STATIC)
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
 
-# The .deb: the licence in Debian's machine-readable copyright file.
+# The .deb: the licence in Debian's machine-readable copyright file, and
+# Debian's changelog, gzipped as the manual page is.
+add_custom_command(
+  OUTPUT ${pakolt}/changelog.Debian.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${pakolt}
+  COMMAND ${NATJOIN_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+          > ${pakolt}/changelog.Debian.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  COMMENT "Debian's changelog, gzipped")
+add_custom_target(natjoin_changelog ALL DEPENDS ${pakolt}/changelog.Debian.gz)
 install(FILES packaging/debian/copyright ${pakolt}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides

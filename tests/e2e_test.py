@@ -14,13 +14,12 @@ line end a CR LF pair and every CR LF pair of the input read as one line end.
 Cases that need POSIX features are skipped there.
 """
 import os
-import re
 import subprocess
 import unittest
 
 import natjoin_futas
-from natjoin_futas import (BANNER, EMULATOR, NATJOIN, PROMPT_IN, PROMPT_OUT, WINDOWS,
-                           NatjoinCase, before_banner, console, read_as_text, result_file)
+from natjoin_futas import (BANNER, NATJOIN, PROMPT_IN, PROMPT_OUT, WINDOWS, NatjoinCase,
+                           before_banner, console, result_file)
 from natjoin_futas import b as enc
 
 B5 = " " * 5
@@ -508,7 +507,7 @@ class FileNames(NatjoinCase):
         self.assertEqual(proc.stdout, self.expected(out_name.encode().decode("latin-1")))
         self.assertEqual(self.output(out_name),
                          result_file(fixture("emp_dep.txt"), EMP_DEP_HEADER, EMP_DEP[1:]))
-        self.assertEqual(sorted(os.listdir(self.dir)), sorted(["in.txt", in_name, out_name]))
+        self.assert_folder_holds(["in.txt", in_name, out_name])
         # A refusal names the file the same way.
         proc = self.run_natjoin("nincs_ő.txt", out_name)
         self.assert_refused(proc, 1, "nincs_ő.txt".encode().decode("latin-1"), stdout="")
@@ -559,7 +558,7 @@ class FileNames(NatjoinCase):
             with self.subTest(name):
                 proc = self.run_natjoin(*args, stdin=stdin)
                 self.assert_refused(proc, 3, out_name, stdout=stdout)
-                self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt"])
+                self.assert_folder_holds(["in.txt"])
 
 
 # --- Windows: text files and files held by other programs -------------------
@@ -614,7 +613,7 @@ class WindowsFiles(NatjoinCase):
         proc.wait(natjoin_futas.HANG_SECONDS)
         # Wine removes the file once it has closed the killed program's handles.
         natjoin_futas.wait_until(lambda: len(os.listdir(self.dir)) == 2, "the new file removed")
-        self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])
+        self.assert_folder_holds(["in.txt", "out.txt"])
         self.assertEqual((self.dir / "out.txt").read_bytes(), old)
 
     def test_output_held_open_by_another_program(self):
@@ -624,18 +623,10 @@ class WindowsFiles(NatjoinCase):
         self.put("in.txt", fixture("emp_dep.txt"))
         old = b"old content, kept\r\n" * 10
         self.put("out.txt", old)
-        for attempt in (1, 2):
-            hold = subprocess.Popen(EMULATOR + [holder, "out.txt"], cwd=self.dir,
-                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-            said = hold.stdout.readline().strip()
-            if said or attempt == 2 or hold.wait(natjoin_futas.HANG_SECONDS) != 1:
-                break
-            natjoin_futas.log("wine start failure: the holder ended with status 1 "
-                              "before writing anything; starting it once more")
-            hold.stdin.close()
-            hold.stdout.close()
+        hold = natjoin_futas.popen(["out.txt"], program=holder, cwd=self.dir,
+                                   stdin=subprocess.PIPE)
         try:
-            self.assertEqual(said, b"ready")
+            self.assertEqual(hold.stdout.readline().strip(), b"ready")
             proc = self.run_natjoin("in.txt", "out.txt")
         finally:
             hold.stdin.close()
@@ -644,11 +635,11 @@ class WindowsFiles(NatjoinCase):
         self.assert_refused(proc, 3, "out.txt")
         self.assertIn(b"masik program", proc.stderr)
         self.assertEqual((self.dir / "out.txt").read_bytes(), old)
-        self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])
+        self.assert_folder_holds(["in.txt", "out.txt"])
         # Let go of, the file is replaced.
         proc = self.run_natjoin("in.txt", "out.txt")
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
-        self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt", "out.txt"])
+        self.assert_folder_holds(["in.txt", "out.txt"])
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ blocked reading the terminal), never for a length of time; a time limit here
 only ends a run that hangs.
 """
 import contextlib
+import io
 import os
 import pathlib
 import platform
@@ -73,6 +74,41 @@ def run(args, program=None, **kw):
                 "running it once more" % cmd)
             continue
         return proc
+
+
+def popen(args, program=None, **kw):
+    """subprocess.Popen of the program (or of `program`) with `args` and
+    standard output a pipe; the counterpart of run() for a process that the
+    test talks to while it runs. Under the emulator it returns once the
+    process has written to standard output or ended, and the rule of run()
+    holds: a process that ended with status 1 and wrote nothing at all did
+    not get as far as the program, a wine start failure, reported in the log,
+    and the process is started once more. Wine's own lines on a standard
+    error pipe of such an ended process are shown in the log, and the rest
+    stays in proc.stderr to be read."""
+    cmd = EMULATOR + [program or NATJOIN, *args]
+    kw["stdout"] = subprocess.PIPE
+    for attempt in (1, 2):
+        proc = subprocess.Popen(cmd, **kw)
+        # peek() waits for the first bytes, or for the end of the pipe.
+        if not EMULATOR or proc.stdout.peek(1) or proc.wait(HANG_SECONDS) != 1:
+            return proc
+        if proc.stderr is not None:
+            err = proc.stderr.read()
+            proc.stderr.close()
+            wine_lines = b"".join(WINE_LINE.findall(err))
+            if wine_lines:
+                log("wine's own lines for %s:\n%s" % (cmd, wine_lines.decode("latin-1")))
+            proc.stderr = io.BytesIO(WINE_LINE.sub(b"", err))
+            if proc.stderr.getvalue():
+                return proc
+        if attempt == 2:
+            return proc
+        log("wine start failure: %s ended with status 1 before writing anything; "
+            "starting it once more" % cmd)
+        for pipe in (proc.stdin, proc.stdout, proc.stderr):
+            if pipe is not None:
+                pipe.close()
 
 
 def log(text):
@@ -334,6 +370,21 @@ class NatjoinCase(unittest.TestCase):
         self.assertEqual(read(self.path("in.txt")), b(data))
         return proc
 
+    def start_natjoin(self, *args):
+        """Starts the program with `args` in the test's folder, standard input
+        /dev/null, standard output and error pipes (see popen()). Returns the
+        running process; it is killed, if still running, when the test ends."""
+        proc = popen(args, cwd=self.dir, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+        def ended():
+            if proc.poll() is None:
+                proc.kill()
+            proc.wait(HANG_SECONDS)
+            proc.stdout.close()
+            proc.stderr.close()
+        self.addCleanup(ended)
+        return proc
+
     def start_held_at_the_final_table(self):
         """Starts the program on a large input (in.txt into out.txt) and reads
         its report up to the final block, then no further: the final table
@@ -342,27 +393,13 @@ class NatjoinCase(unittest.TestCase):
         rows = b"".join(b"%05d,abcdefghij,klmnopqrst\n" % i for i in range(1, 10000))
         self.put("in.txt", b"JOIN(a,b)\na(k int, x char(10), y char(10))\n" + rows
                  + b"b(k int)\n" + b"".join(b"%05d\n" % i for i in range(1, 10000)))
-        proc = subprocess.Popen(EMULATOR + [NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
-
-        def ended():
-            if proc.poll() is None:
-                proc.kill()
-            proc.wait()
-            proc.stdout.close()
-            proc.stderr.close()
-        self.addCleanup(ended)
+        proc = self.start_natjoin("in.txt", "out.txt")
         seen = b""
         while BANNER not in seen:
             chunk = proc.stdout.read1(1 << 16)
             self.assertTrue(chunk, "the run ended before its final block")
             seen += chunk
         return proc
-
-    def posix_only(self, what):
-        if WINDOWS:
-            self.skipTest(what + " are a POSIX feature")
 
     def assert_only_warnings(self, proc):
         """Nothing but warnings on standard error."""

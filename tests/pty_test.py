@@ -20,7 +20,7 @@ import unittest
 
 import natjoin_futas
 from natjoin_futas import (HANG_SECONDS, NATJOIN, PROMPT_IN, PROMPT_OUT, read, wait_until,
-                           wait_until_reading, write)
+                           wait_until_reading)
 
 DATA = natjoin_futas.DATA / "reliability"
 BASE_INPUT = read(DATA / "base_input.txt")
@@ -63,8 +63,13 @@ class Terminal(natjoin_futas.NatjoinCase):
         self.before = termios.tcgetattr(self.slave)
         self.seen = b""
         self.marks = 0
+        self.proc = None
+        self.addCleanup(self.stop)
 
     def start(self, args):
+        # A case that failed may have left its run going, reading the
+        # terminal: it ends before the next one starts.
+        self.stop()
         slave = self.slave
 
         def controlling_terminal():
@@ -74,27 +79,27 @@ class Terminal(natjoin_futas.NatjoinCase):
         self.proc = subprocess.Popen([NATJOIN] + args, cwd=self.dir, stdin=slave,
                                      stdout=slave, stderr=slave,
                                      preexec_fn=controlling_terminal)
-        self.addCleanup(self.stop)
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
+        """Ends the run if it is still going, and gives the terminal back its
+        settings from before it."""
+        if self.proc is None or self.proc.poll() is not None:
+            return
+        self.proc.kill()
         self.proc.wait(HANG_SECONDS)
+        termios.tcsetattr(self.slave, termios.TCSANOW, self.before)
 
     def read_until(self, text):
         """Collects output until `text` has been shown; the output up to and
         including it is taken off `self.seen` and returned."""
         while text not in self.seen:
             ready, _, _ = select.select([self.master], [], [], HANG_SECONDS)
-            if not ready:
-                self.fail("%r never shown; the terminal showed %r" % (text, self.seen[-500:]))
-            if ready:
-                chunk = os.read(self.master, 65536)
-                if not chunk:
-                    break
-                self.seen += chunk
-        if text not in self.seen:
-            self.fail("%r never shown; the terminal showed %r" % (text, self.seen[-500:]))
+            self.assertTrue(ready, "%r never shown; the terminal showed %r"
+                            % (text, self.seen[-500:]))
+            chunk = os.read(self.master, 65536)
+            self.assertTrue(chunk, "%r never shown; the terminal ended after %r"
+                            % (text, self.seen[-500:]))
+            self.seen += chunk
         cut = self.seen.index(text) + len(text)
         shown, self.seen = self.seen[:cut], self.seen[cut:]
         return shown
@@ -126,7 +131,7 @@ class Terminal(natjoin_futas.NatjoinCase):
         shown = self.read_until(closing(out_name.encode()))
         self.assertEqual(shown, on_terminal(BASE_STDOUT) + closing(out_name.encode()))
         # The output file is complete before the wait.
-        self.assertEqual(read(os.path.join(os.fsencode(self.dir), out_name.encode())), BASE_OUTPUT)
+        self.assertEqual(read(self.path(out_name)), BASE_OUTPUT)
         self.check_the_wait()
 
     def check_the_wait(self):
@@ -148,7 +153,7 @@ class Terminal(natjoin_futas.NatjoinCase):
         self.assertEqual(after, self.before)
 
     def test_prompts_wait_and_one_key(self):
-        write(os.path.join(os.fsencode(self.dir), "bemenet_ő.txt".encode()), BASE_INPUT)
+        self.put("bemenet_ő.txt", BASE_INPUT)
         cases = [
             ("no argument: both prompts", [], [(SHOWN_IN, b"in.txt"), (SHOWN_OUT, b"out.txt")],
              "out.txt"),

@@ -460,9 +460,7 @@ class OutputFaults(NatjoinCase):
             self.skipTest("no /dev/full")
         write(self.path("in.txt"), BASE_INPUT)
         with open("/dev/full", "wb") as full:
-            p = subprocess.run([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
-                               stdin=subprocess.DEVNULL, stdout=full,
-                               stderr=subprocess.PIPE, timeout=HANG_SECONDS)
+            p = self.run_natjoin("in.txt", "out.txt", stdout=full)
         self.assertEqual(p.returncode, 3, p.stderr)
         self.assertTrue(p.stderr.startswith(b"natjoin: "), p.stderr)
         self.assertEqual(p.stderr.count(b"\n"), 1, p.stderr)
@@ -666,10 +664,11 @@ class OutputFaults(NatjoinCase):
         t = threading.Thread(target=reader, daemon=True)
         t.start()
         p = self.run_natjoin("in.txt", "pipe")
-        t.join(10)
+        # The reader ends with the run, which closed the pipe.
+        t.join(HANG_SECONDS)
         if t.is_alive():  # the program never opened the pipe: let the reader go
             os.close(os.open(fifo, os.O_WRONLY | os.O_NONBLOCK))
-            t.join(10)
+            t.join(HANG_SECONDS)
         self.assert_succeeded(p, "pipe")
         self.assertEqual(got, [BASE_OUTPUT])
         self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
@@ -709,17 +708,13 @@ class SlowConsole(NatjoinCase):
         far as it can without it: the report fills the pipe, and the run goes
         on until it has to wait for the printer."""
         write(self.path("in.txt"), text)
-        proc = subprocess.Popen([NATJOIN, "in.txt", "out.txt"], cwd=self.dir,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
-        with proc:
-            wait_until_stalled(proc)
-            report = b""
-            while chunk := proc.stdout.read1(1 << 14):
-                report += chunk
-            err = proc.stderr.read()
-            proc.wait(HANG_SECONDS)
-        return proc.returncode, report, err
+        proc = self.start_natjoin("in.txt", "out.txt")
+        wait_until_stalled(proc)
+        report = b""
+        while chunk := proc.stdout.read1(1 << 14):
+            report += chunk
+        err = proc.stderr.read()
+        return proc.wait(HANG_SECONDS), report, err
 
     def test_every_table_whole_and_in_order(self):
         text, relations, joins = self.chain([1000] * 6)
@@ -820,7 +815,7 @@ class Bytes(NatjoinCase):
             report = self.path("peak.txt")
             subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, NATJOIN] + args,
                            cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=120)
+                           stderr=subprocess.DEVNULL, timeout=HANG_SECONDS)
             peak = int(read(report).split()[-1])
             os.remove(report)
             return peak
@@ -829,7 +824,7 @@ class Bytes(NatjoinCase):
                  " stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)\n"
                  "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
         p = subprocess.run([sys.executable, "-c", probe, NATJOIN] + args, cwd=self.dir,
-                           stdout=subprocess.PIPE, check=True, timeout=120)
+                           stdout=subprocess.PIPE, check=True, timeout=HANG_SECONDS)
         return int(p.stdout)
 
     def test_memory_stays_proportional_to_the_input(self):

@@ -91,7 +91,9 @@ build_wine() {
 # the runs: without it every start of wine takes about a second. The first
 # start makes the prefix; the tests begin only once a trivial program has run.
 # Wine's own error lines stay on (the suites take them off what they compare
-# and show them in the log), so that a failure of wine says why.
+# and show them in the log), so that a failure of wine says why. The variables
+# it exports are meant for test_wine's own shell only. When wine does not
+# start, the server it began is stopped.
 wine_start() {
   export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all,err+all LC_ALL=C.UTF-8
   mkdir -p "$WINEPREFIX"
@@ -105,25 +107,27 @@ wine_start() {
     echo "wine start: try $try did not run natjoin.exe --version" >&2
   done
   cat build-win/wine-start.log >&2
+  wineserver -k || true
   return 1
 }
 
 # What the suites note of wine (its own error lines, a start made once more)
-# is shown whether the tests pass or not.
-test_wine() {
+# is shown whether the tests pass or not. It runs in a shell of its own, so
+# that wine's variables (WINEPREFIX, WINEDEBUG, LC_ALL) and NATJOIN_LOG reach
+# no later stage, nor a later suite of tests/repeat.sh.
+test_wine() (
   local status=0
   wine_start || return 1
   export NATJOIN_LOG="$PWD/build-win/wine-notes.log"
   : >"$NATJOIN_LOG"
   ctest --test-dir build-win --output-on-failure </dev/null || status=$?
-  unset NATJOIN_LOG
   wineserver -k || true
   if [ -s build-win/wine-notes.log ]; then
     echo "== what the suites noted of wine:"
     cat build-win/wine-notes.log
   fi
   return "$status"
-}
+)
 
 check_wine_packages() {
   rm -f build-win/*.zip

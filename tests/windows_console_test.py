@@ -42,7 +42,15 @@ def hungarian_locale():
 @unittest.skipUnless(hungarian_locale(), "no hu_HU.UTF-8 locale (tests/deps.sh makes it)")
 class Console(NatjoinCase):
 
+    def setUp(self):
+        super().setUp()
+        self.proc = None
+        self.addCleanup(self.stop)
+
     def start(self, *args):
+        # A case that failed may have left its run going: it ends before the
+        # next one starts.
+        self.stop()
         master, slave = os.openpty()
         self.addCleanup(os.close, master)
         # Wide enough that no line wraps.
@@ -54,12 +62,12 @@ class Console(NatjoinCase):
         os.close(slave)
         self.master = master
         self.raw = b""
-        self.addCleanup(self.stop)
 
     def stop(self):
-        if self.proc.poll() is None:
+        """Ends the run if it is still going."""
+        if self.proc is not None and self.proc.poll() is None:
             self.proc.kill()
-        self.proc.wait(HANG_SECONDS)
+            self.proc.wait(HANG_SECONDS)
 
     def shown(self):
         return screen(self.raw)
@@ -99,7 +107,7 @@ class Console(NatjoinCase):
     def test_names_typed_at_the_prompts_and_the_wait(self):
         # A name with ő typed; the output name quoted, with a blank and ű, as
         # a console types a file dragged onto it.
-        (self.dir / "bemenet_ő.txt").write_bytes(EMP_DEP.encode())
+        self.put("bemenet_ő.txt", EMP_DEP.encode())
         self.start()
         self.until("Adja meg az inputfajl nevet!")
         self.type("bemenet_ő.txt\r")
@@ -126,10 +134,11 @@ class Console(NatjoinCase):
 
     def test_a_refusal_then_the_wait(self):
         self.start("nincs_ű.txt", "out.txt")
-        refusal = self.until(r"natjoin: nincs_ű\.txt: az inputfajl nem nyithato meg: [^\n]+")
+        # The whole line, up to its end: the last letter may take two bytes.
+        refusal = self.until(r"(natjoin: nincs_ű\.txt: az inputfajl nem nyithato meg: [^\n]+)\n")
         # The system's own text, in the user's letters too.
-        self.assertNotIn("\ufffd", refusal.group(0))
-        self.assertEqual(self.wait_for_a_key(refusal.group(0)), 1)
+        self.assertNotIn("\ufffd", refusal.group(1))
+        self.assertEqual(self.wait_for_a_key(refusal.group(1)), 1)
         self.assert_folder_holds([])
 
 
