@@ -45,17 +45,26 @@ JOIN_TITLE = b"PILLANATNYI RESULT-TABLA :"
 # more, since wine may still be starting.
 HANG_SECONDS = 300 if EMULATOR else 60
 
-# A line that wine itself writes to standard error ("0024:err:module:...").
-WINE_LINE = re.compile(rb"^[0-9a-f]{4}:(?:err|warn|fixme|trace):[^\n]*\n", re.M)
+# A line that wine itself writes to standard error: "0024:err:module:...",
+# or, before its first thread is up, without the thread's number
+# ("err:virtual:virtual_alloc_first_teb ...").
+WINE_LINE = re.compile(rb"^(?:[0-9a-f]{4}:)?(?:err|warn|fixme|trace):[^\n]*\n", re.M)
+
+
+def wine_start_failed(status, wine_lines):
+    """A run that wrote nothing of its own did not get as far as the program
+    (which names every refusal on standard error) when it ended with status 1,
+    or with any other failure after wine named an error of its own."""
+    return status == 1 or (status != 0 and b"err:" in wine_lines)
 
 
 def run(args, program=None, **kw):
     """subprocess.run of the program (or of `program`) with `args`, with
     standard output and error captured. Under the emulator, wine's own lines
     are taken off standard error and shown in the log; and a run that ended
-    with status 1 and wrote nothing at all did not get as far as the program
-    (which names every refusal on standard error): that is a wine start
-    failure, reported in the log, and the run is made once more."""
+    with a failure and wrote nothing at all did not get as far as the program
+    (wine_start_failed): that is a wine start failure, reported in the log,
+    and the run is made once more."""
     cmd = EMULATOR + [program or NATJOIN, *args]
     kw.setdefault("timeout", HANG_SECONDS)
     kw.setdefault("stdout", subprocess.PIPE)
@@ -68,10 +77,10 @@ def run(args, program=None, **kw):
         if wine_lines:
             proc.stderr = WINE_LINE.sub(b"", proc.stderr)
             log("wine's own lines for %s:\n%s" % (cmd, wine_lines.decode("latin-1")))
-        if (proc.returncode == 1 and not proc.stdout and not proc.stderr
-                and kw["stdout"] == subprocess.PIPE and attempt == 1):
-            log("wine start failure: %s ended with status 1 before writing anything; "
-                "running it once more" % cmd)
+        if (not proc.stdout and not proc.stderr and kw["stdout"] == subprocess.PIPE
+                and attempt == 1 and wine_start_failed(proc.returncode, wine_lines)):
+            log("wine start failure: %s ended with status %d before writing anything; "
+                "running it once more" % (cmd, proc.returncode))
             continue
         return proc
 
@@ -81,7 +90,7 @@ def popen(args, program=None, **kw):
     standard output a pipe; the counterpart of run() for a process that the
     test talks to while it runs. Under the emulator it returns once the
     process has written to standard output or ended, and the rule of run()
-    holds: a process that ended with status 1 and wrote nothing at all did
+    holds: a process that ended with a failure and wrote nothing at all did
     not get as far as the program, a wine start failure, reported in the log,
     and the process is started once more. Wine's own lines on a standard
     error pipe of such an ended process are shown in the log, and the rest
@@ -91,8 +100,9 @@ def popen(args, program=None, **kw):
     for attempt in (1, 2):
         proc = subprocess.Popen(cmd, **kw)
         # peek() waits for the first bytes, or for the end of the pipe.
-        if not EMULATOR or proc.stdout.peek(1) or proc.wait(HANG_SECONDS) != 1:
+        if not EMULATOR or proc.stdout.peek(1) or proc.wait(HANG_SECONDS) == 0:
             return proc
+        wine_lines = b""
         if proc.stderr is not None:
             err = proc.stderr.read()
             proc.stderr.close()
@@ -102,10 +112,10 @@ def popen(args, program=None, **kw):
             proc.stderr = io.BytesIO(WINE_LINE.sub(b"", err))
             if proc.stderr.getvalue():
                 return proc
-        if attempt == 2:
+        if attempt == 2 or not wine_start_failed(proc.returncode, wine_lines):
             return proc
-        log("wine start failure: %s ended with status 1 before writing anything; "
-            "starting it once more" % cmd)
+        log("wine start failure: %s ended with status %d before writing anything; "
+            "starting it once more" % (cmd, proc.returncode))
         for pipe in (proc.stdin, proc.stdout, proc.stderr):
             if pipe is not None:
                 pipe.close()
