@@ -23,6 +23,13 @@ Scenarios (N = --rows, 9999 by default, the most a relation or a join result may
            attribute name used with two different types (x int / x char(6)), not joined on
   chain9   nine relations of N rows, each joined to the next on one key; every
            intermediate result has N rows
+  miss2    two relations of N rows, 5 columns each, on one int key that about 30% of
+           each side's rows find no partner for; a few of them near misses (010 on
+           one side, 10 on the other), which natjoin warns of
+  miss2c   miss2's bytes with the key typed char(9): the same join without the
+           integer check, to set its cost against
+  widemiss wide with about 1000 rows of each side that find no partner, a few of
+           them near misses on the int key k1
 """
 
 import argparse
@@ -31,7 +38,7 @@ import os
 import random
 import sys
 
-SCENARIOS = ("key2", "fanout2", "cross", "wide", "chain9")
+SCENARIOS = ("key2", "fanout2", "cross", "wide", "chain9", "miss2", "miss2c", "widemiss")
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
 ALNUM = LETTERS + "0123456789"
 
@@ -171,6 +178,43 @@ def scenario_chain9(rng, vals, n):
     return rels
 
 
+def near_misses(rng, rows, column, count):
+    """Writes the key of `count` rows of `rows` as a whole number spelled
+    another way (a leading zero, or a plus sign): the same number, other bytes."""
+    for r in rng.sample(range(len(rows)), min(count, len(rows))):
+        rows[r][column] = rng.choice(("0", "+", "00")) + rows[r][column]
+
+
+def scenario_miss2(rng, vals, n, key_type="int"):
+    # About 70% of the keys on both sides, 15% on one side only, 15% on the other.
+    key = ("id", key_type)
+    r1 = Relation("emp", [key] + payload("l", 4))
+    r2 = Relation("dep", [key] + payload("r", 4))
+    keys = vals.distinct_ints(n + n * 3 // 10)
+    shared, only1, only2 = keys[:n - n * 3 // 10], keys[n - n * 3 // 10:n], keys[n:]
+    fill(r1, {key: shuffled(rng, shared + only1)}, vals, n)
+    fill(r2, {key: shuffled(rng, shared + only2)}, vals, n)
+    near_misses(rng, r1.rows, 0, 6)
+    near_misses(rng, r2.rows, 0, 6)
+    return [r1, r2]
+
+
+def scenario_miss2c(rng, vals, n):
+    return scenario_miss2(rng, vals, n, "char(9)")
+
+
+def scenario_widemiss(rng, vals, n):
+    r1, r2 = scenario_wide(rng, vals, n)
+    # About 1000 of each side's rows get a key triple that the other side lacks.
+    lost = max(1, n // 10)
+    k1 = r1.column("k1", "int")
+    for rows, mark in ((r1.rows, "9"), (r2.rows, "8")):
+        for r in rng.sample(range(len(rows)), lost):
+            rows[r][k1] = mark + rows[r][k1]
+    near_misses(rng, r1.rows, k1, 5)
+    return [r1, r2]
+
+
 def sort_attributes(rel):
     """Puts the columns in ascending byte order of the stored attribute names."""
     order = sorted(range(len(rel.attrs)), key=lambda c: stored(rel.attrs[c]).encode())
@@ -201,7 +245,9 @@ def main(argv):
     args = ap.parse_args(argv)
     if not 1 <= args.rows <= 9999:
         ap.error("--rows must be 1 to 9999")
-    rng = random.Random("%s/%d/%d" % (args.scenario, args.seed, args.rows))
+    # miss2c is miss2 with another key type: the same random values.
+    rng = random.Random("%s/%d/%d" % (args.scenario.rstrip("c") if args.scenario == "miss2c"
+                                      else args.scenario, args.seed, args.rows))
     rels = globals()["scenario_" + args.scenario](rng, Values(rng), args.rows)
     for rel in rels:
         sort_attributes(rel)

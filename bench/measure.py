@@ -317,7 +317,10 @@ def mb(n):
 
 # Targets per scenario: instructions (millions), and wall time as a multiple
 # of the true floor.
-INSTR_TARGET = {"key2": 12, "wide": 40, "chain9": 60}
+INSTR_TARGET = {"key2": 12, "wide": 40, "chain9": 60, "widemiss": 30}
+# The integer check's cost: a scenario with an int key against the same bytes
+# with the key typed char(9), on the busiest thread.
+RATIO_TARGET = {("miss2", "miss2c"): 1.05}
 FLOOR_TARGET = {"key2": 3, "wide": 3, "chain9": 4}
 FAULT_TARGET = 300
 
@@ -423,6 +426,14 @@ def main(argv):
             missed.append("more memory than sqlite3 (%d KB > %d KB)"
                           % (kb["natjoin"][0], kb["sqlite3"][0]))
         print("  %-8s %s" % (s.name, "; ".join(missed) if missed else "all met"))
+    instr_of = {s.name: instr for s, _, _, instr in table}
+    for (a, b), most in RATIO_TARGET.items():
+        if instr_of.get(a) and instr_of.get(b):
+            r = instr_of[a][0] / instr_of[b][0]
+            print("  %-8s %s" % (a + "/" + b, "met: %.3f (<= %.2f) instructions on the busiest thread"
+                                 % (r, most) if r <= most else
+                                 "%.3f times %s's instructions on the busiest thread (more than %.2f)"
+                                 % (r, b, most)))
     if example is not None:
         print("  %-8s %s" % ("emp_dep", "met (<= 5 MB)" if example[0] <= 5 * 1024
                              else "peak memory above 5 MB (%d KB)" % example[0]))

@@ -1,12 +1,10 @@
 #include "bemenet.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "bajtkereso.h"
 #include "hiba.h"
 #include "platform.h"
 
@@ -69,16 +67,4 @@ std::string_view szoveget_betolt(std::string_view bajtok) {
 bool utana_nullak(std::string_view szoveg) {
   const char* const p = szoveg.data() + szoveg.size();
   return std::all_of(p, p + kSzovegUtan, [](char c) { return c == '\0'; });
-}
-
-int sorszama(std::string_view szoveg, std::size_t poz) {
-  // Line feeds counted 16 bytes at a time: a warning near the end of a large
-  // input would cost millions of instructions byte by byte.
-  poz = std::min(poz, szoveg.size());
-  const char* const s = szoveg.data();
-  int sorszam = 1;
-  std::size_t p = 0;
-  for (; p + 16 <= poz; p += 16) sorszam += std::popcount(bajtkereso::bajtok(s + p, '\n'));
-  for (; p < poz; ++p) sorszam += s[p] == '\n';
-  return sorszam;
 }

@@ -1,5 +1,6 @@
 // The input text: a whole input file, or bytes that a front end hands over,
-// in memory for the run, in the arena that a new input gives back.
+// in memory for the run, in the arena that a new input gives back; and what
+// white space is.
 //
 // The text is followed by `kSzovegUtan` readable zero bytes, so that a fast
 // path may read a 16-byte piece from any value's start, and a missing value
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tabla.h"
+#include "kapacitas.h"
 
 // The readable zero bytes after the text: a missing value of a row at the
 // very end starts up to 50 bytes past it, and a short value moves in one
@@ -36,6 +37,3 @@ std::string_view szoveget_betolt(std::string_view bajtok);
 // Whether `szoveg` is followed by `kSzovegUtan` zero bytes, as a loaded
 // input text is.
 bool utana_nullak(std::string_view szoveg);
-
-// The line of `szoveg` that holds byte `poz`, counted from 1.
-int sorszama(std::string_view szoveg, std::size_t poz);

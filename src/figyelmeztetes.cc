@@ -1,8 +1,8 @@
 #include "figyelmeztetes.h"
 
 #include <cstdio>
+#include <utility>
 
-#include "olvaso.h"
 #include "platform.h"
 
 namespace {
@@ -11,20 +11,30 @@ void hibakimenetre(int, const std::string& szovegsor) {
   folyamba_ir(stderr, szovegsor.data(), szovegsor.size());
 }
 
+// The input the lines name, as standard error shows it, and whether the
+// warnings are closed.
+std::string bemenet_nev;
+bool lezarva = false;
+
 }  // namespace
 
 void (*figyelmeztetes_kiiro)(int sorszam, const std::string& szovegsor) = hibakimenetre;
 
+void figyelmeztetesek_kezd(std::string nev) {
+  bemenet_nev = megjelenitett(nev, true);
+  lezarva = false;
+}
+
+void figyelmeztetesek_lezar() { lezarva = true; }
+
 void figyelmeztet(int sorszam, std::string_view szoveg) {
-  if (figyelmeztetesek_lezarva()) return;
-  figyelmeztetes_kiiro(sorszam, "natjoin: " + megjelenitett(bemenet_neve(), true) + ":" +
-                                    std::to_string(sorszam) +
+  if (lezarva) return;
+  figyelmeztetes_kiiro(sorszam, "natjoin: " + bemenet_nev + ":" + std::to_string(sorszam) +
                                     ": figyelmeztetes: " + std::string(szoveg) + "\n");
 }
 
 void osszegez(const szamlalo& sz, std::string_view mi) {
-  if (sz.db <= 3 || figyelmeztetesek_lezarva()) return;
-  figyelmeztetes_kiiro(0, "natjoin: " + megjelenitett(bemenet_neve(), true) +
-                              ": figyelmeztetes: " + std::string(mi) + " es meg " +
-                              std::to_string(sz.db - 3) + " hasonlo sor\n");
+  if (sz.db <= 3 || lezarva) return;
+  figyelmeztetes_kiiro(0, "natjoin: " + bemenet_nev + ": figyelmeztetes: " + std::string(mi) +
+                              " es meg " + std::to_string(sz.db - 3) + " hasonlo sor\n");
 }

@@ -14,6 +14,15 @@
 // gets each line with the input line it names (0 for a line that counts).
 extern void (*figyelmeztetes_kiiro)(int sorszam, const std::string& szovegsor);
 
+// Starts the warnings of a new input, the file `bemenet_nev` as the lines
+// name it; the reader calls it for every input it starts.
+void figyelmeztetesek_kezd(std::string bemenet_nev);
+
+// Closes the warnings of this input: one has explained all that would follow
+// (a file that is not single-byte text makes every row and header look
+// wrong), so no further one is shown.
+void figyelmeztetesek_lezar();
+
 // Shows a warning about line `sorszam` of the input file.
 void figyelmeztet(int sorszam, std::string_view szoveg);
 

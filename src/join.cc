@@ -4,16 +4,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "egesz.h"
+#include "ertekhash.h"
 #include "figyelmeztetes.h"
 #include "hiba.h"
-#include "olvaso.h"
 #include "tabla.h"
 
 std::array<int, kMaxKozos> kozos1;
@@ -36,39 +34,16 @@ int kozosatr(const tabla& bal, const tabla& jobb) {
 
 namespace {
 
-// Eight bytes of the text from `p`, of which the first `n` are kept (n < 8)
-// and the rest cleared. A value's text goes on readable for 16 bytes past its
-// start and 8 past its end (the input text is followed by that many).
-std::uint64_t nyolc_bajt(const char* p, std::size_t n) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  if constexpr (std::endian::native == std::endian::little)
-    return n >= 8 ? w : w & ((std::uint64_t{1} << (8 * n)) - 1);
-  else
-    return n >= 8 ? w : w >> (8 * (8 - n));
-}
-
-// Hash of the key, the columns 0 to n-1 of the key reader `o`, eight bytes at
-// a time: every row of both sides is hashed, so a byte at a time was a
-// noticeable part of a large join.
+// Hash of the key, the columns 0 to n-1 of the key reader `o`; a key of one
+// value hashes as `ertek_hash` hashes it.
 std::uint64_t kulcs_hash(const sorolvaso& o, int n) {
-  constexpr std::uint64_t kSzorzo = 0x9e3779b97f4a7c15ull;
-  if (n == 1) {
-    // The common key: one short value, its length in the top byte.
-    const std::string_view v = ertek(o, 0);
-    if (v.size() < 8) {
-      std::uint64_t h =
-          (nyolc_bajt(v.data(), v.size()) ^ (std::uint64_t{v.size()} << 56)) * kSzorzo;
-      h = (h ^ (h >> 32)) * 0xd6e8feb86659fd93ull;  // every byte reaches the low bits
-      return h ^ (h >> 32);
-    }
-  }
+  if (n == 1) return ertek_hash(ertek(o, 0));
   std::uint64_t h = 0;
   for (int p = 0; p < n; ++p) {
     const std::string_view v = ertek(o, p);
-    h = (h ^ v.size()) * kSzorzo;  // the length ends the value: "a","b" differs from "ab",""
+    h = (h ^ v.size()) * kHashSzorzo;  // the length ends the value: "a","b" differs from "ab",""
     for (std::size_t i = 0; i < v.size(); i += 8) {
-      h = (h ^ nyolc_bajt(v.data() + i, v.size() - i)) * kSzorzo;
+      h = (h ^ nyolc_bajt(v.data() + i, v.size() - i)) * kHashSzorzo;
       h ^= h >> 32;
     }
   }
@@ -90,10 +65,10 @@ bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
   return true;
 }
 
-// Refuses a join that would pass a capacity, at the right table's header.
+// Refuses a join that would pass a capacity, at the right table's header of
+// the input file.
 [[noreturn]] void join_hibas(const tabla& jobb, const std::string& uzenet) {
-  elutasit(kHibasInput, bemenet_neve(), fejlec_sorszama(jobb),
-           "a join nem vegezheto el: " + uzenet);
+  elutasit(kHibasInput, "", fejlec_sorszama(jobb), "a join nem vegezheto el: " + uzenet);
 }
 
 // Merges the left and the right column lists by name; where equal names meet,
@@ -115,36 +90,152 @@ std::vector<oszlopforras> oszlopfesules(const tabla& bal, const tabla& jobb) {
   return ki;
 }
 
-// The pairs of matching data rows, in left row order and then right row
-// order: the right rows are chained by the hash of their common cells, each
-// chain in ascending row order, and every left row walks its chain.
-std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n) {
+// The right rows chained by the hash of their common cells, each chain in
+// ascending row order.
+struct jobb_index {
+  std::size_t maszk = 0;
+  std::vector<std::uint16_t> lanc_eleje;
+  std::vector<std::uint16_t> lanc_kovetkezo;
+};
+
+// What the integer warning needs of the matching, found while it matches:
+// the rows of each side without a partner and, for a join on one attribute,
+// what the matching read of them anyway (egesz.h): the hash of each left
+// value without a partner, and the rows whose
+// value may be a whole number written otherwise than canonically.
+struct illesztes {
+  bool gyujt = false;
+  bool egyetlen = false;  // gathers for a join on one attribute
+  struct {
+    std::vector<int> bal;
+    std::vector<int> jobb;
+  } pn;  // the rows without a partner
+  std::vector<par_nelkuli_sor> bal_sorai;  // in place of `pn.bal`
+  std::vector<int> jobb_nem_kanonikus;
+};
+
+// Chains the right rows; gathers into `ill` for a join on one attribute.
+jobb_index indexel(const tabla& jobb, int n, illesztes& ill) {
+  jobb_index x;
   std::size_t meret = 1;
   while (meret < 2 * static_cast<std::size_t>(jobb.sor)) meret <<= 1;
+  x.maszk = meret - 1;
   // Row numbers fit 16 bits, which halves the chain heads to clear.
-  std::vector<std::uint16_t> lanc_eleje(meret, 0);
-  std::vector<std::uint16_t> lanc_kovetkezo(static_cast<std::size_t>(jobb.sor), 0);
+  x.lanc_eleje.assign(meret, 0);
+  x.lanc_kovetkezo.assign(static_cast<std::size_t>(jobb.sor), 0);
+  const bool egyetlen = ill.egyetlen;
   sorolvaso jobb_sor = sorolvaso_kezd(jobb, kozos2.data(), n);
   for (int b = jobb.sor - 1; b >= 1; --b) {
     sorra_all(jobb_sor, jobb, b);
-    std::uint16_t& eleje = lanc_eleje[kulcs_hash(jobb_sor, n) & (meret - 1)];
-    lanc_kovetkezo[b] = eleje;
+    std::uint64_t h;
+    if (n == 1) {
+      // One value, read once, for its hash and its first byte.
+      const std::string_view v = ertek(jobb_sor, 0);
+      h = ertek_hash(v);
+      if (egyetlen && nem_kanonikus_lehet(v)) ill.jobb_nem_kanonikus.push_back(b);
+    } else {
+      h = kulcs_hash(jobb_sor, n);
+    }
+    std::uint16_t& eleje = x.lanc_eleje[h & x.maszk];
+    x.lanc_kovetkezo[b] = eleje;
     eleje = static_cast<std::uint16_t>(b);
   }
+  std::reverse(ill.jobb_nem_kanonikus.begin(), ill.jobb_nem_kanonikus.end());
+  return x;
+}
+
+// The right rows whose only common cell is `v`, ascending: the chain of its
+// hash, its rows compared.
+std::vector<int> ertekkel(const jobb_index& x, const tabla& jobb, std::string_view v) {
+  std::vector<int> ki;
+  const oszlopolvaso o = oszlopolvaso_kezd(jobb, kozos2[0]);
+  for (int b = x.lanc_eleje[ertek_hash(v) & x.maszk]; b != 0; b = x.lanc_kovetkezo[b])
+    if (ertek(o, b) == v) ki.push_back(b);
+  return ki;
+}
+
+// The pairs of matching data rows, in left row order and then right row
+// order: every left row walks the chain of its hash. When `ill` gathers, the
+// rows without a partner are noted on the way: a left row whose walk found
+// none, and a right row that no walk found, a bit each.
+std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n,
+                                              const jobb_index& x, illesztes& ill) {
+  // In locals: a pair stored may alias anything, and the chains would be
+  // read again after each.
+  const std::uint16_t* const lanc_eleje = x.lanc_eleje.data();
+  const std::uint16_t* const lanc_kovetkezo = x.lanc_kovetkezo.data();
+  const std::size_t maszk = x.maszk;
+  const bool gyujt = ill.gyujt;
+  // The right rows with a partner, a byte each (one store a pair); row 0 too.
+  std::vector<unsigned char> van;
+  if (gyujt) {
+    van.assign(static_cast<std::size_t>(jobb.sor), 0);
+    van[0] = 1;
+  }
+  unsigned char* const vannak = van.data();
 
   std::vector<std::pair<int, int>> parok;
   sorolvaso bal_sor = sorolvaso_kezd(bal, kozos1.data(), n);
+  sorolvaso jobb_sor = sorolvaso_kezd(jobb, kozos2.data(), n);
+  // Room for the rows without a partner, not cleared: a vector that clears
+  // its room costs an instruction a byte under callgrind (rep stosb).
+  if (gyujt) {
+    if (ill.egyetlen)
+      ill.bal_sorai.reserve(static_cast<std::size_t>(bal.sor));
+    else
+      ill.pn.bal.reserve(static_cast<std::size_t>(bal.sor));
+    ill.pn.jobb.reserve(static_cast<std::size_t>(jobb.sor));
+  }
   for (int a = 1; a < bal.sor; ++a) {
     sorra_all(bal_sor, bal, a);
-    const std::uint64_t h = kulcs_hash(bal_sor, n);
-    for (int b = lanc_eleje[h & (meret - 1)]; b != 0; b = lanc_kovetkezo[b]) {
+    const std::string_view v = n == 1 ? ertek(bal_sor, 0) : std::string_view();
+    const std::uint64_t h = n == 1 ? ertek_hash(v) : kulcs_hash(bal_sor, n);
+    bool van_parja = false;
+    for (int b = lanc_eleje[h & maszk]; b != 0; b = lanc_kovetkezo[b]) {
       sorra_all(jobb_sor, jobb, b);
       if (!egyezik(bal_sor, jobb_sor, n)) continue;
       if (parok.size() == kMaxSor - 1) join_hibas(jobb, "tul sok egyezo sorpar (legfeljebb 9999)");
       parok.emplace_back(a, b);
+      van_parja = true;
+      if (gyujt) vannak[b] = 1;
+    }
+    if (gyujt && !van_parja) {
+      if (ill.egyetlen)
+        ill.bal_sorai.push_back({a, nem_kanonikus_lehet(v), h});
+      else
+        ill.pn.bal.push_back(a);
     }
   }
+  if (gyujt) {
+    // The right rows without a partner: eight flags at a time, most of them
+    // set where most rows have a partner.
+    constexpr std::uint64_t kEgyesek = 0x0101010101010101ull;
+    int b = 1;
+    for (; b + 8 <= jobb.sor; b += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, vannak + b, 8);
+      // Bit 0 of each byte whose flag is clear, a flag being 0 or 1.
+      std::uint64_t nincs = ~w & kEgyesek;
+      if constexpr (std::endian::native != std::endian::little) {
+        if (nincs != 0) nincs = ~std::uint64_t{0};  // byte by byte below
+        for (int i = b; nincs != 0 && i < b + 8; ++i)
+          if (vannak[i] == 0) ill.pn.jobb.push_back(i);
+        continue;
+      }
+      for (; nincs != 0; nincs &= nincs - 1)
+        ill.pn.jobb.push_back(b + std::countr_zero(nincs) / 8);
+    }
+    for (; b < jobb.sor; ++b)
+      if (vannak[b] == 0) ill.pn.jobb.push_back(b);
+  }
   return parok;
+}
+
+// How a message names `t`: "a(z) NAME relacio", or for a join result, whose
+// rows come from more than one relation, "az eddigi eredmeny (NAMES)".
+std::string megnevezes(const tabla& t) {
+  if (forrasszam(t) == 1) return "a(z) " + tabla_neve(t) + " relacio";
+  return "az eddigi eredmeny (" + tabla_neve(t) + ")";
 }
 
 std::string irva(const tabla& t, int k) {
@@ -153,72 +244,29 @@ std::string irva(const tabla& t, int k) {
   return tipus.empty() ? std::string(nev) : std::string(nev) + " " + std::string(tipus);
 }
 
-// Whether `v` is a whole number as written in a data row: an optional sign,
-// then digits. `kanonikus` gets it without the plus sign and leading zeros
-// (zero without a sign), so that 010, +10 and 10 give the same.
-bool egesz_szam(std::string_view v, std::string& kanonikus) {
-  bool negativ = false;
-  if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
-    negativ = v[0] == '-';
-    v.remove_prefix(1);
-  }
-  if (v.empty() || v.size() > 64) return false;
-  for (char c : v)
-    if (c < '0' || c > '9') return false;
-  while (v.size() > 1 && v[0] == '0') v.remove_prefix(1);
-  kanonikus.assign(negativ && v != "0" ? "-" : "");
-  kanonikus += v;
-  return true;
-}
-
-// Whether an attribute's type, as written, is an integer type.
-bool egesz_tipus(std::string_view tipus) {
-  std::string kis;
-  for (char c : tipus) kis.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  return kis == "int" || kis == "integer" || kis == "smallint" || kis == "bigint";
-}
-
-// A value of an integer-typed common attribute in a row without a partner
-// that has no byte-equal value on the other side but one equal as a whole
-// number (010 and 10, +30 and 30): the join compares bytes. Each number once,
-// from whichever side comes first.
-void egesz_figyelmeztetesek(const tabla& bal, const tabla& jobb, int n, const par_nelkuliek& pn,
-                            szamlalo& egeszek, const std::function<int()>& sorszam) {
+// The values of an integer-typed common attribute in rows without a partner
+// that have no byte-equal value on the other side but one equal as a whole
+// number (010 and 10, +30 and 30): the join compares bytes. Each number once
+// per attribute, from whichever side comes first.
+void egesz_figyelmeztetesek(const tabla& bal, const tabla& jobb, int n, const tabla& cel,
+                            const jobb_index& x, const illesztes& ill, szamlalo& egeszek,
+                            int sorszam) {
+  const egy_kulcs egyetlen = {cel,
+                              [&](std::string_view v) { return ertekkel(x, jobb, v); },
+                              ill.bal_sorai,
+                              ill.jobb_nem_kanonikus};
   for (int p = 0; p < n; ++p) {
     if (!egesz_tipus(nev_es_tipus(bal, kozos1[p]).second)) continue;
-    std::unordered_set<std::string> szamok;  // the whole numbers warned of
-    for (int oldal = 0; oldal < 2; ++oldal) {
-      const tabla& ez = oldal == 0 ? bal : jobb;
-      const tabla& masik = oldal == 0 ? jobb : bal;
-      const int ez_oszlop = oldal == 0 ? kozos1[p] : kozos2[p];
-      const int masik_oszlop = oldal == 0 ? kozos2[p] : kozos1[p];
-      const std::vector<int>& sorai = oldal == 0 ? pn.bal : pn.jobb;
-      if (sorai.empty()) continue;
-      // The other side's values: as bytes, and as whole numbers.
-      std::unordered_set<std::string_view> bajtra;
-      std::unordered_map<std::string, std::string_view> egeszre;
-      std::string k;
-      sorolvaso masik_sor = sorolvaso_kezd(masik, &masik_oszlop, 1);
-      for (int r = 1; r < masik.sor; ++r) {
-        sorra_all(masik_sor, masik, r);
-        const std::string_view w = ertek(masik_sor, 0);
-        bajtra.insert(w);
-        if (egesz_szam(w, k)) egeszre.emplace(k, w);
-      }
-      sorolvaso ez_sor = sorolvaso_kezd(ez, &ez_oszlop, 1);
-      for (int r : sorai) {
-        sorra_all(ez_sor, ez, r);
-        const std::string_view v = ertek(ez_sor, 0);
-        if (bajtra.count(v) != 0 || !egesz_szam(v, k)) continue;
-        const auto w = egeszre.find(k);
-        if (w == egeszre.end() || !szamok.insert(k).second || !egeszek.mutat()) continue;
-        figyelmeztet(sorszam(), "a(z) " + irva(bal, kozos1[p]) + " attributumban " +
-                                    megnevezes(ez) + " " + std::string(v) + " erteke csak " +
-                                    "egesz szamkent egyenlo " + megnevezes(masik) + " " +
-                                    std::string(w->second) +
-                                    " ertekevel, bajtonkent nem: a join bajtonkent hasonlit, "
-                                    "ezert ezek a sorok nem kapcsolodnak ossze");
-      }
+    for (const egeszkent_egyenlo& e :
+         egeszkent_egyenlok({bal, kozos1[p], ill.pn.bal}, {jobb, kozos2[p], ill.pn.jobb},
+                            n == 1 ? &egyetlen : nullptr)) {
+      if (!egeszek.mutat()) continue;
+      figyelmeztet(sorszam, "a(z) " + irva(bal, kozos1[p]) + " attributumban " +
+                                megnevezes(e.jobbrol ? jobb : bal) + " " + std::string(e.ertek) +
+                                " erteke csak egesz szamkent egyenlo " +
+                                megnevezes(e.jobbrol ? bal : jobb) + " " + std::string(e.parja) +
+                                " ertekevel, bajtonkent nem: a join bajtonkent hasonlit, ezert "
+                                "ezek a sorok nem kapcsolodnak ossze");
     }
   }
 }
@@ -228,14 +276,11 @@ void egesz_figyelmeztetesek(const tabla& bal, const tabla& jobb, int n, const pa
 // ascending order of name, and integer values that are equal only as whole
 // numbers. All at the right relation's header line.
 void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tabla& cel,
-                           const par_nelkuliek& pn) {
-  // The line is counted only for a warning that is shown: counting it costs a
-  // walk over the text before it.
-  int sorszam_ = 0;
-  auto sorszam = [&] { return sorszam_ != 0 ? sorszam_ : (sorszam_ = fejlec_sorszama(jobb)); };
+                           const jobb_index& x, const illesztes& ill) {
+  const int sorszam = fejlec_sorszama(jobb);
   if (n == 0)
     figyelmeztet(
-        sorszam(),
+        sorszam,
         megnevezes(bal) + " es " + megnevezes(jobb) +
             " kozott nincs kozos attributum: az eredmeny a ket oldal Descartes-szorzata, " +
             std::to_string(cel.sor - 1) + " sor");
@@ -251,7 +296,7 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
       if (std::find(latott.begin(), latott.end(), par) != latott.end()) continue;
       latott.push_back(par);
       if (tipusok.mutat())
-        figyelmeztet(sorszam(), "a(z) " + std::string(bnev) +
+        figyelmeztet(sorszam, "a(z) " + std::string(bnev) +
                                     " attributum tipusa a ket oldalon mas (" + irva(bal, j) +
                                     ", illetve " + irva(jobb, k) +
                                     "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
@@ -272,7 +317,7 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
     for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == nev;
     if (volt || hanyszor(cel, nev) <= std::max(hanyszor(bal, nev), hanyszor(jobb, nev))) continue;
     if (ketszer.mutat())
-      figyelmeztet(sorszam(),
+      figyelmeztet(sorszam,
                    "a(z) " + irva(bal, kozos1[p]) +
                        " attributum ketszer szerepel az eredmenyben, mert a fejlecek attributumai "
                        "nem nev szerint novekvo sorrendben allnak; ha nev szerint rendezi oket, "
@@ -281,32 +326,11 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
   osszegez(ketszer, megnevezes(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
 
   szamlalo egeszek;
-  egesz_figyelmeztetesek(bal, jobb, n, pn, egeszek, sorszam);
+  if (ill.gyujt) egesz_figyelmeztetesek(bal, jobb, n, cel, x, ill, egeszek, sorszam);
   osszegez(egeszek, megnevezes(jobb) + " csak egesz szamkent egyezo ertekei kozul a fentiek,");
 }
 
 }  // namespace
-
-par_nelkuliek par_nelkul(const tabla& bal, const tabla& jobb, const tabla& cel) {
-  par_nelkuliek pn;
-  std::vector<std::uint32_t> van(static_cast<std::size_t>(jobb.sor) / 32 + 1, 0);
-  int elozo = 0;  // the left row of the row before
-  for (int r = 1; r < cel.sor; ++r) {
-    const auto [a, b] = joinolt_sorok(cel, r);
-    if (a != elozo) {
-      for (int s = elozo + 1; s < a; ++s) pn.bal.push_back(s);
-      elozo = a;
-    }
-    van[static_cast<std::size_t>(b) / 32] |= std::uint32_t{1} << (b % 32);
-  }
-  for (int s = elozo + 1; s < bal.sor; ++s) pn.bal.push_back(s);
-  int db = 0;
-  for (std::uint32_t szo : van) db += std::popcount(szo);
-  if (db < jobb.sor - 1)
-    for (int b = 1; b < jobb.sor; ++b)
-      if ((van[static_cast<std::size_t>(b) / 32] >> (b % 32) & 1) == 0) pn.jobb.push_back(b);
-  return pn;
-}
 
 void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   const int n = kozosatr(bal, jobb);
@@ -316,11 +340,14 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   if (forrasszam(bal) + forrasszam(jobb) > kMaxOszlop)
     join_hibas(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
 
-  std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n);
+  // What the integer warning needs is gathered only for a join on an integer
+  // attribute.
+  illesztes ill;
+  for (int p = 0; p < n && !ill.gyujt; ++p)
+    ill.gyujt = egesz_tipus(nev_es_tipus(bal, kozos1[p]).second);
+  ill.egyetlen = ill.gyujt && n == 1;
+  const jobb_index x = indexel(jobb, n, ill);
+  std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n, x, ill);
   joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));
-  // The rows without a partner, found only where a warning may need them.
-  bool egesz = false;
-  for (int p = 0; p < n && !egesz; ++p) egesz = egesz_tipus(nev_es_tipus(bal, kozos1[p]).second);
-  const par_nelkuliek pn = egesz ? par_nelkul(bal, jobb, cel) : par_nelkuliek{};
-  join_figyelmeztetesei(bal, jobb, n, cel, pn);
+  join_figyelmeztetesei(bal, jobb, n, cel, x, ill);
 }

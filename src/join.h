@@ -9,11 +9,9 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
+#include "kapacitas.h"
 #include "tabla.h"
-
-constexpr int kMaxKozos = 50;  // common attribute pairs of one join
 
 // The common pairs of the latest `kozosatr`: left column kozos1[p] and right
 // column kozos2[p] have equal names.
@@ -23,17 +21,6 @@ extern std::array<int, kMaxKozos> kozos2;
 // Finds the common pairs of two tables, ordered by left column and then right
 // column, and returns how many there are. Only the first 50 are stored.
 int kozosatr(const tabla& bal, const tabla& jobb);
-
-// The data rows of each side of a join that found no partner.
-struct par_nelkuliek {
-  std::vector<int> bal;
-  std::vector<int> jobb;
-};
-
-// The data rows of `bal` and of `jobb` that no row of their join `cel` was
-// made of, each in ascending order. The right rows are marked a bit each, in
-// a loop of their own.
-par_nelkuliek par_nelkul(const tabla& bal, const tabla& jobb, const tabla& cel);
 
 // Joins `bal` and `jobb` into `cel`. Both tables
 // point into the same text. Refuses with `kHibasInput` when the join would

@@ -1,6 +1,7 @@
 #include "olvaso.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "bajtkereso.h"
@@ -14,11 +15,36 @@ std::string str;
 
 namespace {
 
-// The first byte at or after `p` that is not white space.
-std::size_t terkozok_utan(std::size_t p) {
-  const std::string_view s = inp.szoveg;
-  while (p < s.size() && terkoz(static_cast<unsigned char>(s[p]))) ++p;
-  return p;
+// Moves the reader past white space, counting the line feeds it passes: so
+// the reader knows the line it stands on, and a warning's line costs no walk
+// over the text before it. Every line feed outside a word is passed here. The
+// zero bytes after the text end the loop without a test of the end.
+void terkozt_atlep() {
+  const char* const s = inp.szoveg.data();
+  std::size_t p = inp.poz;
+  int sorszam = inp.sorszam;
+  for (;; ++p) {
+    const char c = s[p];
+    if (c == '\n')
+      ++sorszam;
+    else if (!terkoz(static_cast<unsigned char>(c)))
+      break;
+  }
+  inp.poz = p;
+  inp.sorszam = sorszam;
+}
+
+// The line of byte `poz`, for a refusal, which may name a byte behind the
+// reader. Line feeds are counted 16 bytes at a time: a refusal near the end
+// of a large input would cost millions of instructions byte by byte.
+int sorszama(std::size_t poz) {
+  poz = std::min(poz, inp.szoveg.size());
+  const char* const s = inp.szoveg.data();
+  int sorszam = 1;
+  std::size_t p = 0;
+  for (; p + 16 <= poz; p += 16) sorszam += std::popcount(bajtkereso::bajtok(s + p, '\n'));
+  for (; p < poz; ++p) sorszam += s[p] == '\n';
+  return sorszam;
 }
 
 // Tracks the depth of parentheses while `c` is read.
@@ -29,12 +55,13 @@ void melyseg_kovet(int& melyseg, char c) {
 
 // Refuses the input at byte `poz`.
 [[noreturn]] void bemenet_hibas(std::size_t poz, std::string uzenet) {
-  elutasit(kHibasInput, inp.nev, sorszama(inp.szoveg, poz), std::move(uzenet));
+  elutasit(kHibasInput, inp.nev, sorszama(poz), std::move(uzenet));
 }
 
 // Skips white space and takes the next byte into `ch`; false at the end.
 bool karakter_olvas() {
-  const std::size_t p = inp.poz = terkozok_utan(inp.poz);
+  terkozt_atlep();
+  const std::size_t p = inp.poz;
   if (p == inp.szoveg.size()) return false;
   inp.utolso = p;
   ch = inp.szoveg[p];
@@ -60,7 +87,7 @@ void kodolas_ellenoriz() {
     figyelmeztet(1,
                  "a fajlban NUL bajtok vannak: UTF-16 (Unicode) kodolasu? a program bajtonkent "
                  "olvas; mentse a fajlt UTF-8 vagy ANSI kodolassal");
-    inp.csak_elso_figyelmeztetes = true;
+    figyelmeztetesek_lezar();
   }
 }
 
@@ -102,7 +129,8 @@ fejlec fejlec_olvas() {
   while (eleje > kezd && !terkoz(static_cast<unsigned char>(s[eleje - 1]))) --eleje;
   fejlec f;
   f.nev.assign(s.substr(eleje, p - eleje));
-  f.poz = eleje;
+  f.sorszam = inp.fej_sorszam;
+  NJ_ELLENORIZ(f.sorszam == sorszama(eleje));
   f.nevek.assign(1, std::string());
   f.nevhossz.assign(1, 0);
   bool elkezdodott = false;  // the attribute's first byte has come
@@ -139,19 +167,13 @@ fejlec fejlec_olvas() {
 // place, and empty attribute names.
 void fejlec_figyelmeztetesei(const fejlec& f) {
   const std::string& joinban = inp.join_nevek[inp.blokkszam - 1];
-  // The line is counted only for a warning that is shown, and once: counting
-  // it costs a walk over the text before it.
-  int sorszam_ = 0;
-  auto sorszam = [&] {
-    return sorszam_ != 0 ? sorszam_ : (sorszam_ = sorszama(inp.szoveg, f.poz));
-  };
   if (f.nev.empty()) {
-    figyelmeztet(sorszam(),
+    figyelmeztet(f.sorszam,
                  "a relacioblokknak nincs neve (szokoz all a neve es a nyito zarojel kozott? a "
                  "nev akkor az elozo blokk adatsora lett), a join sorban ezen a helyen " +
                      joinban + " all");
   } else if (f.nev != joinban) {
-    figyelmeztet(sorszam(), "a relacioblokk neve " + f.nev + ", de a join sorban ezen a helyen " +
+    figyelmeztet(f.sorszam, "a relacioblokk neve " + f.nev + ", de a join sorban ezen a helyen " +
                                 joinban +
                                 " all: a blokkok a fajlbeli sorrendjukben toltodnek be, a nevuktol "
                                 "fuggetlenul");
@@ -163,7 +185,7 @@ void fejlec_figyelmeztetesei(const fejlec& f) {
     uresek += std::to_string(k + 1) + ".";
   }
   if (!uresek.empty())
-    figyelmeztet(sorszam(), "ures attributumnev a fejlecben (" + uresek +
+    figyelmeztet(f.sorszam, "ures attributumnev a fejlecben (" + uresek +
                                 " oszlop): dupla vesszo, vagy vesszo a zaro zarojel elott?");
   szamlalo vesszok;
   for (std::size_t k : f.tipusban_vesszo) {
@@ -173,7 +195,7 @@ void fejlec_figyelmeztetesei(const fejlec& f) {
       const std::size_t h = std::min(f.nevhossz[i], tarolt.size());
       return h < tarolt.size() ? tarolt.substr(0, h) + " " + tarolt.substr(h) : tarolt;
     };
-    figyelmeztet(sorszam(), "vesszo egy tipus zarojelei kozott: a fejlecbol \"" + irva(k) +
+    figyelmeztet(f.sorszam, "vesszo egy tipus zarojelei kozott: a fejlecbol \"" + irva(k) +
                                 "\" es \"" + irva(k + 1) +
                                 "\" ket attributum lett, es minden adatsorban eggyel kevesebb "
                                 "az ertek, mint az attributum; irja a tipust vesszo nelkul");
@@ -222,11 +244,9 @@ std::size_t szo_vege(std::size_t p, bool& zarojel) {
 // Finds the next word, [kezd, veg) of the text: a word that holds an opening
 // parenthesis begins the next header, any other is a data row.
 szo kovetkezo_szo(std::size_t& kezd, std::size_t& veg) {
-  const std::size_t p = terkozok_utan(inp.poz);
-  if (p == inp.szoveg.size()) {
-    inp.poz = p;
-    return szo::nincs;
-  }
+  terkozt_atlep();
+  const std::size_t p = inp.poz;
+  if (p == inp.szoveg.size()) return szo::nincs;
   kezd = p;
   bool zarojel = false;
   veg = inp.poz = szo_vege(p, zarojel);
@@ -277,11 +297,8 @@ void olvasast_kezd(std::string nev, std::string_view szoveg) {
   inp.szoveg = szoveg;
   ch = '\0';
   str.clear();
+  figyelmeztetesek_kezd(inp.nev);
 }
-
-const std::string& bemenet_neve() { return inp.nev; }
-
-bool figyelmeztetesek_lezarva() { return inp.csak_elso_figyelmeztetes; }
 
 int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
   kodolas_ellenoriz();
@@ -308,6 +325,8 @@ void elofeltolt() {
     if (str.empty()) inp.fej_kezd = inp.utolso;
     str.push_back(ch);
   }
+  // The name stands with the parenthesis, with no white space between them.
+  inp.fej_sorszam = inp.sorszam;
   if (!zarojelig_olvas(1))
     bemenet_hibas(inp.utolso, "varatlan fajlvege az elso relacio fejleceben");
   inp.fejlec = fuggo::kesz;
@@ -346,8 +365,10 @@ void feltolt(tabla& t) {
     }
     const std::size_t ertekszam = adatsort_tarol(sor_hatarai(t, r), oszlop, kezd, veg, hosszak);
     rovid_sora |= ertekszam < oszlop;
-    if (ertekszam != oszlop && elterok.mutat())
-      figyelmeztet(sorszama(inp.szoveg, kezd), ertekszam_szoveg(t, ertekszam));
+    if (ertekszam != oszlop && elterok.mutat()) {
+      NJ_ELLENORIZ(inp.sorszam == sorszama(kezd));
+      figyelmeztet(inp.sorszam, ertekszam_szoveg(t, ertekszam));
+    }
     ++r;
   }
   relaciot_lezar(t, r, rovid_sora, hosszak < kRovidErtek);
@@ -357,6 +378,7 @@ void feltolt(tabla& t) {
   if (mi == szo::fejlec_kezdete) {
     str.assign(inp.szoveg.substr(kezd, veg - kezd));
     inp.fej_kezd = kezd;
+    inp.fej_sorszam = inp.sorszam;
     fejlec_kiegeszit();
   }
 }

@@ -25,15 +25,16 @@ enum class fuggo {
 
 // The input being read, and where the reader stands in it.
 struct folyam {
-  std::string nev;                        // the input file, as messages name it
-  std::string_view szoveg;                // the input text (bemenet.h)
-  std::size_t poz = 0;                    // the next byte to read
-  std::size_t utolso = 0;                 // the last byte read, for line numbers
-  std::size_t fej_kezd = 0;               // where the pending header begins
-  fuggo fejlec = fuggo::nincs;            // the pending header
-  int blokkszam = 0;                      // relation blocks loaded so far
-  std::vector<std::string> join_nevek;    // the names on the join line
-  bool csak_elso_figyelmeztetes = false;  // one warning has explained all the others
+  std::string nev;                      // the input file, as messages name it
+  std::string_view szoveg;              // the input text (bemenet.h)
+  std::size_t poz = 0;                  // the next byte to read
+  int sorszam = 1;                      // its line: the line feeds before it, and 1
+  std::size_t utolso = 0;               // the last byte read, for a refusal's line
+  std::size_t fej_kezd = 0;             // where the pending header begins
+  int fej_sorszam = 0;                  // the line where its name stands
+  fuggo fejlec = fuggo::nincs;          // the pending header
+  int blokkszam = 0;                    // relation blocks loaded so far
+  std::vector<std::string> join_nevek;  // the names on the join line
 };
 
 extern folyam inp;       // the input being read
@@ -41,16 +42,8 @@ extern char ch;          // the latest byte read
 extern std::string str;  // the pending relation header, white space removed
 
 // Starts reading `szoveg`, an input text (bemenet.h), as the input file
-// `nev`, from its first byte.
+// `nev`, from its first byte, and starts its warnings.
 void olvasast_kezd(std::string nev, std::string_view szoveg);
-
-// The input file's name, as messages name it.
-const std::string& bemenet_neve();
-
-// Whether a warning has explained all that would follow (a file that is not
-// single-byte text makes every row and header look wrong), so that no
-// further one is shown.
-bool figyelmeztetesek_lezarva();
 
 // Reads the join line into slots 1 to n of `nevek` and returns n (1 to 9).
 // Warns first of a file that does not look like single-byte or UTF-8 text.

@@ -7,6 +7,7 @@
 // windows.h first: shellapi.h needs its types.
 #include <fcntl.h>
 #include <io.h>
+#include <malloc.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -246,8 +247,9 @@ std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
 }
 
 void* terulet_foglal(std::size_t n) {
-  // Kept until the run ends.
-  void* p = std::malloc(n == 0 ? 1 : n);
+  // Kept until the run ends; 64-byte aligned, as on the other platforms
+  // (malloc's blocks are aligned to 16 bytes only).
+  void* p = _aligned_malloc(n == 0 ? 64 : (n + 63) & ~std::size_t{63}, 64);
   if (p == nullptr) throw std::bad_alloc();
   return p;
 }

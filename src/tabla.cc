@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bemenet.h"
-
 std::string_view ertek(const tabla& t, int r, int k) {
   if (r < 0 || k < 0 || k >= kMaxOszlop) return "";
   if (r == 0) return k < static_cast<int>(t.fej.size()) ? std::string_view(t.fej[k]) : "";
@@ -32,12 +30,7 @@ std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k
   return {tarolt.substr(0, h), tarolt.substr(h)};
 }
 
-std::string megnevezes(const tabla& t) {
-  if (t.fajta != tablafajta::join) return "a(z) " + t.nev + " relacio";
-  return "az eddigi eredmeny (" + t.nev + ")";
-}
-
-int fejlec_sorszama(const tabla& t) { return sorszama(t.szoveg, t.fejpoz); }
+int fejlec_sorszama(const tabla& t) { return t.fejsor; }
 
 std::size_t forrasszam(const tabla& t) {
   return t.fajta == tablafajta::join ? t.forrasok.size() : 1;
@@ -69,7 +62,7 @@ void relaciot_kezd(tabla& t, std::string_view szoveg, fejlec f, std::size_t max_
   t.fajta = tablafajta::relacio;
   t.szoveg = szoveg;
   t.nev = std::move(f.nev);
-  t.fejpoz = f.poz;
+  t.fejsor = f.sorszam;
   t.fej = std::move(f.nevek);
   t.nevhossz = std::move(f.nevhossz);
   t.oszlop = static_cast<int>(t.fej.size());
@@ -131,7 +124,7 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
   }
   cel.fajta = tablafajta::join;
   cel.nev = bal.nev + ", " + jobb.nev;
-  cel.fejpoz = jobb.fejpoz;
+  cel.fejsor = jobb.fejsor;
   cel.szoveg = jobb.szoveg;
   cel.hatarok = nullptr;
   cel.rovid_sora = cel.rovid_ertekei = false;
@@ -211,6 +204,23 @@ sorolvaso sorolvaso_kezd(const tabla& t, const int* oszlopok, int n) {
     o.forrasok[0] = t.forrasok[0];
   }
   forrasokat_kezd(o);
+  return o;
+}
+
+oszlopolvaso oszlopolvaso_kezd(const tabla& t, int k) {
+  NJ_ELLENORIZ(t.fajta != tablafajta::ures && k >= 0 && k < t.oszlop);
+  oszlopolvaso o;
+  o.sor = t.sor;
+  hely h{0, k};
+  if (t.fajta == tablafajta::join) {
+    h = t.helyek[k];
+    o.forrassorok = t.forrassorok.data() + h.forras;
+    o.forrasszam = t.forrasok.size();
+  }
+  const tabla& forras = *forrasa(t, static_cast<std::size_t>(h.forras));
+  o.szoveg = forras.szoveg.data();
+  o.lepes = static_cast<std::size_t>(forras.oszlop) + 1;
+  o.alap = forras.hatarok + h.oszlop;
   return o;
 }
 

@@ -25,12 +25,8 @@
 #include <vector>
 
 #include "ellenorzes.h"
+#include "kapacitas.h"
 #include "platform.h"
-
-// Capacities of the input format.
-constexpr int kMaxNev = 9;      // names on the join line
-constexpr int kMaxSor = 10000;  // rows of a table, header row included
-constexpr int kMaxOszlop = 50;  // columns of a table, values of a data row
 
 // A source row number fits 16 bits.
 static_assert(kMaxSor - 1 <= std::numeric_limits<std::uint16_t>::max());
@@ -76,11 +72,11 @@ struct tabla {
   // What messages tell of a table: the relation's name as its header gives
   // it (a join result: the names of its relations), per column the length of
   // the attribute's name as written before the white space that parts it
-  // from its type, and the offset of the header (a join result: its last
-  // relation's) in the input text.
+  // from its type, and the input line of the header (a join result: its last
+  // relation's).
   std::string nev;
   std::vector<std::size_t> nevhossz;
-  std::size_t fejpoz = 0;
+  int fejsor = 0;
   std::string_view szoveg;  // the input text that the values stand in
 
   // A loaded relation: per data row, `oszlop` + 1 offsets into `szoveg`.
@@ -114,10 +110,6 @@ const std::string& tabla_neve(const tabla& t);
 // no white space in it).
 std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k);
 
-// How a message names `t`: "a(z) NAME relacio", or for a join result "az
-// eddigi eredmeny (NAMES)".
-std::string megnevezes(const tabla& t);
-
 // The input line of a loaded relation's header; for a join result, of its
 // last relation's.
 int fejlec_sorszama(const tabla& t);
@@ -137,7 +129,7 @@ void urit(tabla& t);
 // A relation's header as the reader read it.
 struct fejlec {
   std::string nev;                    // the relation's name
-  std::size_t poz = 0;                // where the name stands in the input text
+  int sorszam = 0;                    // the input line where the name stands
   std::vector<std::string> nevek;     // the stored attribute names
   std::vector<std::size_t> nevhossz;  // each one's name's length, as written
   // The attributes after which a comma inside a type's parentheses, as in
@@ -238,6 +230,30 @@ inline void sorra_all(sorolvaso& o, const tabla& t, int r) {
 inline std::string_view ertek(const sorolvaso& o, int k) {
   const hely h = o.helyek[k];
   return ertek_hatarokbol(o.szoveg.data(), o.sorok[h.forras] + h.oszlop);
+}
+
+// Reads one column of a table, a data row at a time in any order: a check
+// that looks at a whole column reads a value in a few instructions, where a
+// `sorolvaso` that moves to the row costs about 20.
+struct oszlopolvaso {
+  const char* szoveg = nullptr;
+  const std::uint32_t* alap = nullptr;  // the source's offsets, at the column
+  std::size_t lepes = 0;                // the offsets of a source row
+  // A join result's: per data row, the source's row, `forrasszam` apart.
+  const std::uint16_t* forrassorok = nullptr;
+  std::size_t forrasszam = 0;
+  int sor = 0;  // the table's rows
+};
+
+// Starts reading column k of `t`, one of its columns in use.
+oszlopolvaso oszlopolvaso_kezd(const tabla& t, int k);
+
+// The value of data row r.
+inline std::string_view ertek(const oszlopolvaso& o, int r) {
+  NJ_ELLENORIZ(r >= 1 && r < o.sor);
+  const std::size_t i = static_cast<std::size_t>(r - 1);
+  const std::size_t sor = o.forrassorok == nullptr ? i : o.forrassorok[i * o.forrasszam] - 1u;
+  return ertek_hatarokbol(o.szoveg, o.alap + sor * o.lepes);
 }
 
 // The row in hand as a writer's loop reads it: kept in locals, since a byte

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "figyelmeztetes.h"
 #include "hiba.h"
 #include "konzol.h"
 #include "tablairo.h"
@@ -167,6 +168,84 @@ TEST(Join, MatchingPairsCapacity) {
 
   std::vector<tabla> t = betolt("JOIN(l,r)\nl(a int)\n" + sorok(100) + "r(b int)\n" + sorok(100));
   EXPECT_THROW(join(t[0], t[1], cel), hiba);
+}
+
+// The integer warning's pairs of the joins of relation 1 and 2 of `szoveg`:
+// each "ROW_SIDE VALUE = OTHER_SIDE VALUE", and "+N" for a line that counts N
+// more.
+std::vector<std::string> egesz_figyelmeztetesek(const std::string& szoveg) {
+  static std::vector<std::string> sorok;
+  sorok.clear();
+  figyelmeztetes_kiiro = [](int, const std::string& sor) { sorok.push_back(sor); };
+  osszekapcsol(szoveg);
+  figyelmeztetes_kiiro = [](int, const std::string&) {};
+  // The text between `elotte` and `utana`, from `poz` on; empty when not there.
+  auto kozott = [](const std::string& sor, std::size_t& poz, const std::string& elotte,
+                   const std::string& utana) {
+    const std::size_t eleje = sor.find(elotte, poz);
+    if (eleje == std::string::npos) return std::string();
+    const std::size_t vege = sor.find(utana, eleje + elotte.size());
+    if (vege == std::string::npos) return std::string();
+    poz = vege + utana.size();
+    return sor.substr(eleje + elotte.size(), vege - eleje - elotte.size());
+  };
+  std::vector<std::string> ki;
+  for (const std::string& sor : sorok) {
+    std::size_t poz = 0;
+    const std::string oldal = kozott(sor, poz, "attributumban a(z) ", " relacio ");
+    if (!oldal.empty()) {
+      const std::string v = kozott(sor, poz, "", " erteke csak egesz szamkent egyenlo a(z) ");
+      const std::string masik = kozott(sor, poz, "", " relacio ");
+      const std::string w = kozott(sor, poz, "", " ertekevel");
+      ki.push_back(oldal + " " + v + " = " + masik + " " + w);
+      continue;
+    }
+    const std::string db =
+        kozott(sor, poz, "csak egesz szamkent egyezo ertekei kozul a fentiek, es meg ", " ");
+    if (!db.empty()) ki.push_back("+" + db);
+  }
+  return ki;
+}
+
+TEST(Join, IntegerNearMisses) {
+  struct eset {
+    const char* mi;
+    std::string szoveg;
+    std::vector<std::string> figyelmeztetesek;
+  } esetek[] = {
+      {"a left value without a partner, its number canonical on the right",
+       "JOIN(l,r)\nl(k int)\n010\n20\nr(k int)\n10\n20\n", {"l 010 = r 10"}},
+      {"the partner is the right's first row of the number, whatever its form",
+       "JOIN(l,r)\nl(k int)\n0010\nr(k int)\n+10\n10\n", {"l 0010 = r +10"}},
+      {"and here the canonical one",
+       "JOIN(l,r)\nl(k int)\n0010\nr(k int)\n10\n+10\n", {"l 0010 = r 10"}},
+      {"a canonical left value, the right's form in a row with a partner",
+       "JOIN(l,r)\nl(k int)\n010\n10\nr(k int)\n010\n", {"l 10 = r 010"}},
+      {"a canonical right value, the left's form in a row with a partner",
+       "JOIN(l,r)\nl(k int)\n7\n+5\nr(k int)\n+5\n5\n", {"r 5 = l +5"}},
+      {"each number once, the left side's first",
+       "JOIN(l,r)\nl(k int)\n010\nr(k int)\n10\n0010\n", {"l 010 = r 10"}},
+      {"a value with a byte-equal partner is not named",
+       "JOIN(l,r)\nl(k int, x char(1))\n10,a\n010,b\nr(k int, x char(1))\n10,b\n",
+       {"l 010 = r 10"}},
+      {"another common attribute parts the rows of one value: no near miss",
+       "JOIN(l,r)\nl(a int, b int)\n10,1\nr(a int, b int)\n10,2\n010,1\n",
+       {"r 010 = l 10"}},
+      {"negative numbers and zero",
+       "JOIN(l,r)\nl(k int)\n-05\n-0\n+0\nr(k int)\n-5\n0\n", {"l -05 = r -5", "l -0 = r 0"}},
+      {"three named, the rest counted",
+       "JOIN(l,r)\nl(k int)\n01\n02\n03\n04\n05\nr(k int)\n1\n2\n3\n4\n5\n",
+       {"l 01 = r 1", "l 02 = r 2", "l 03 = r 3", "+2"}},
+      {"over 64 digits is no whole number",
+       "JOIN(l,r)\nl(k int)\n0" + std::string(64, '1') + "\nr(k int)\n" + std::string(64, '1') +
+           "\n",
+       {}},
+      {"a type that is not an integer type", "JOIN(l,r)\nl(k char(3))\n010\nr(k char(3))\n10\n",
+       {}},
+      {"empty values", "JOIN(l,r)\nl(k int, x int)\n,1\nr(k int, x int)\n,2\n0,3\n", {}},
+  };
+  for (const eset& e : esetek)
+    EXPECT_EQ(egesz_figyelmeztetesek(e.szoveg), e.figyelmeztetesek) << e.mi;
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ for suite in "${suites[@]}"; do
   esac
 done
 
-bash tests/deps.sh
+bash tests/deps.sh "${suites[@]}"
 # The web page is tested against the release build.
 if [[ " ${suites[*]} " == *" web "* && " ${suites[*]} " != *" release "* ]]; then
   echo "== build release (the web page is tested against it)"
+  bash tests/deps.sh release
   build_release
 fi
 for suite in "${suites[@]}"; do

@@ -164,7 +164,7 @@ main() {
   for stage in "${stages[@]}"; do
     [[ " ${STAGES[*]} " == *" $stage "* ]] || { echo "run.sh: no stage $stage (${STAGES[*]})" >&2; exit 2; }
   done
-  bash tests/deps.sh
+  bash tests/deps.sh "${stages[@]}"
   local started=$SECONDS begun
   for stage in "${stages[@]}"; do
     echo "== $stage: build and tests"

@@ -125,6 +125,36 @@ std::string oszlopai(const tabla& t, const std::vector<int>& oszlopok) {
   return ki;
 }
 
+// The data rows of each side of a join that found no partner.
+struct par_nelkuliek {
+  std::vector<int> bal;
+  std::vector<int> jobb;
+};
+
+// The data rows of `bal` and of `jobb` that no row of their join `cel` was
+// made of, each in ascending order, from the left and right rows that the
+// join result keeps.
+par_nelkuliek par_nelkul(const tabla& bal, const tabla& jobb, const tabla& cel) {
+  par_nelkuliek pn;
+  // The right rows that have a partner, a bit each; row 0, the header, too.
+  std::vector<std::uint64_t> van(static_cast<std::size_t>(jobb.sor) / 64 + 1, 0);
+  van[0] = 1;
+  int kovetkezo = 1;  // the next left row that may have no partner
+  for (int r = 1; r < cel.sor; ++r) {
+    const auto [a, b] = joinolt_sorok(cel, r);
+    for (; kovetkezo < a; ++kovetkezo) pn.bal.push_back(kovetkezo);
+    kovetkezo = a + 1;
+    van[static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (b % 64);
+  }
+  for (; kovetkezo < bal.sor; ++kovetkezo) pn.bal.push_back(kovetkezo);
+  // The bits past the last row.
+  van.back() |= ~std::uint64_t{0} << (jobb.sor % 64);
+  for (std::size_t w = 0; w < van.size(); ++w)
+    for (std::uint64_t m = ~van[w]; m != 0; m &= m - 1)
+      pn.jobb.push_back(static_cast<int>(64 * w) + std::countr_zero(m));
+  return pn;
+}
+
 // Keeps a table that the report shows, read now: the run reuses it later.
 // Besides its shown cells: each column's name length as written; for a
 // loaded relation, the input line of every data row; for a join result,

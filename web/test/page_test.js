@@ -516,11 +516,6 @@ function largestInput(columns) {
   return Buffer.from("JOIN(" + names.join(",") + ")\n" + names.map((n) => n + "(" + attrs + ")\n" + rows + "\n").join(""));
 }
 
-async function timedRun(p, bytes) {
-  await openAndRun(p, bytes);
-  return p.evaluate(() => /took ([\d.]+) ms/.exec(document.getElementById("status").textContent)[1]).then(Number);
-}
-
 test("the largest inputs run in a worker while the page stays responsive", async (t) => {
   for (const [columns, status, tables] of [[50, 2, 9], [25, 0, 9 + 8 + 1]]) {
     const bytes = largestInput(columns);
@@ -534,12 +529,9 @@ test("the largest inputs run in a worker while the page stays responsive", async
     await setHold(p, true);
     await p.click("#run");
     let answered = 0;
-    let slowest = 0;
     let answeredBeforeResult = 0;
     for (;;) {
-      const started = Date.now();
       const state = await p.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(document.body.dataset.state))));
-      slowest = Math.max(slowest, Date.now() - started);
       assert.equal(state, "running");
       ++answered;
       if ((await heldResults(p)) > 0) break;
@@ -551,7 +543,7 @@ test("the largest inputs run in a worker while the page stays responsive", async
     await waitForRuns(p, 1);
     t.diagnostic(`largest input, ${columns} columns: ${bytes.length} bytes, report ${expected.stdout.length} ` +
                  `bytes; the page answered ${answeredBeforeResult} times before the worker's result came ` +
-                 `(${answered} while running), the slowest answer in ${slowest} ms`);
+                 `(${answered} while running)`);
     const s = await shown(p);
     assert.match(s.status, new RegExp("xit status " + status));
     assert.equal(s.steps.length, tables);
@@ -586,33 +578,18 @@ test("the largest inputs run in a worker while the page stays responsive", async
   }
 });
 
-test("chain9, the largest benchmark scenario: time of a run in the page and of the console program", async (t) => {
-  // Side by side: the console program and the page take turns, nine runs
-  // each. The page's first run, before the browser has compiled the wasm's
-  // hot code to fast code, is left out of its median. Figures, not a test
-  // of speed: a busy machine would fail one.
+test("chain9, the largest benchmark scenario, runs in the page to the console program's output", async () => {
+  // Its time beside the console program's is the benchmark's (bench/page.js).
   const dir = fs.mkdtempSync(path.join(scratch, "chain9-"));
   const gen = spawnSync("python3", [path.join(ROOT, "bench", "gen.py"), "chain9", "1", dir], { stdio: "inherit" });
   assert.equal(gen.status, 0);
   const bytes = fs.readFileSync(path.join(dir, "input.txt"));
+  const r = spawnSync(NATJOIN, ["input.txt", "out.txt"], { cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
+  assert.equal(r.status, 0);
   const p = await openPage();
-  const times = [];
-  const pageTimes = [];
-  for (let i = 0; i < 9; ++i) {
-    const started = process.hrtime.bigint();
-    const r = spawnSync(NATJOIN, ["input.txt", "out.txt"], { cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
-    times.push(Number(process.hrtime.bigint() - started) / 1e6);
-    assert.equal(r.status, 0);
-    pageTimes.push(await timedRun(p, bytes));
-  }
+  await openAndRun(p, bytes);
   const d = await download(p, "#download");
   assert.ok(d.bytes.equals(fs.readFileSync(path.join(dir, "out.txt"))));
-  const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
-  const pageMedian = median(pageTimes.slice(1));
-  t.diagnostic(`chain9 (${bytes.length} bytes): console program median ${median(times).toFixed(1)} ms; ` +
-               `page run call first ${pageTimes[0].toFixed(1)} ms, median of the later ${pageMedian.toFixed(1)} ms ` +
-               `(${pageTimes.map((x) => x.toFixed(0)).join(", ")}); page / console ` +
-               `${(pageMedian / median(times)).toFixed(2)}`);
   await p.close();
 });
 
