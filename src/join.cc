@@ -157,7 +157,7 @@ std::vector<int> ertekkel(const jobb_index& x, const tabla& jobb, std::string_vi
 // The pairs of matching data rows, in left row order and then right row
 // order: every left row walks the chain of its hash. When `ill` gathers, the
 // rows without a partner are noted on the way: a left row whose walk found
-// none, and a right row that no walk found, a bit each.
+// none, and a right row that no walk found, by a flag a row.
 std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n,
                                               const jobb_index& x, illesztes& ill) {
   // In locals: a pair stored may alias anything, and the chains would be
@@ -177,15 +177,6 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
   std::vector<std::pair<int, int>> parok;
   sorolvaso bal_sor = sorolvaso_kezd(bal, kozos1.data(), n);
   sorolvaso jobb_sor = sorolvaso_kezd(jobb, kozos2.data(), n);
-  // Room for the rows without a partner, not cleared: a vector that clears
-  // its room costs an instruction a byte under callgrind (rep stosb).
-  if (gyujt) {
-    if (ill.egyetlen)
-      ill.bal_sorai.reserve(static_cast<std::size_t>(bal.sor));
-    else
-      ill.pn.bal.reserve(static_cast<std::size_t>(bal.sor));
-    ill.pn.jobb.reserve(static_cast<std::size_t>(jobb.sor));
-  }
   for (int a = 1; a < bal.sor; ++a) {
     sorra_all(bal_sor, bal, a);
     const std::string_view v = n == 1 ? ertek(bal_sor, 0) : std::string_view();
@@ -200,33 +191,41 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
       if (gyujt) vannak[b] = 1;
     }
     if (gyujt && !van_parja) {
-      if (ill.egyetlen)
+      // Room for the rest at the first one: none is made where every row
+      // has a partner, and no room is grown piece by piece.
+      if (ill.egyetlen) {
+        if (ill.bal_sorai.empty()) ill.bal_sorai.reserve(static_cast<std::size_t>(bal.sor - a));
         ill.bal_sorai.push_back({a, nem_kanonikus_lehet(v), h});
-      else
+      } else {
+        if (ill.pn.bal.empty()) ill.pn.bal.reserve(static_cast<std::size_t>(bal.sor - a));
         ill.pn.bal.push_back(a);
+      }
     }
   }
   if (gyujt) {
     // The right rows without a partner: eight flags at a time, most of them
     // set where most rows have a partner.
     constexpr std::uint64_t kEgyesek = 0x0101010101010101ull;
+    auto nincs_parja = [&](int b) {
+      if (ill.pn.jobb.empty()) ill.pn.jobb.reserve(static_cast<std::size_t>(jobb.sor - b));
+      ill.pn.jobb.push_back(b);
+    };
     int b = 1;
     for (; b + 8 <= jobb.sor; b += 8) {
       std::uint64_t w;
       std::memcpy(&w, vannak + b, 8);
       // Bit 0 of each byte whose flag is clear, a flag being 0 or 1.
-      std::uint64_t nincs = ~w & kEgyesek;
-      if constexpr (std::endian::native != std::endian::little) {
-        if (nincs != 0) nincs = ~std::uint64_t{0};  // byte by byte below
-        for (int i = b; nincs != 0 && i < b + 8; ++i)
-          if (vannak[i] == 0) ill.pn.jobb.push_back(i);
-        continue;
+      const std::uint64_t nincs = ~w & kEgyesek;
+      if constexpr (std::endian::native == std::endian::little) {
+        for (std::uint64_t m = nincs; m != 0; m &= m - 1)
+          nincs_parja(b + std::countr_zero(m) / 8);
+      } else if (nincs != 0) {
+        for (int i = b; i < b + 8; ++i)
+          if (vannak[i] == 0) nincs_parja(i);
       }
-      for (; nincs != 0; nincs &= nincs - 1)
-        ill.pn.jobb.push_back(b + std::countr_zero(nincs) / 8);
     }
     for (; b < jobb.sor; ++b)
-      if (vannak[b] == 0) ill.pn.jobb.push_back(b);
+      if (vannak[b] == 0) nincs_parja(b);
   }
   return parok;
 }
