@@ -214,8 +214,9 @@ oszlopolvaso oszlopolvaso_kezd(const tabla& t, int k) {
   hely h{0, k};
   if (t.fajta == tablafajta::join) {
     h = t.helyek[k];
-    o.forrassorok = t.forrassorok.data() + h.forras;
+    o.forrassorok = t.forrassorok.data();
     o.forrasszam = t.forrasok.size();
+    o.forras = static_cast<std::size_t>(h.forras);
   }
   const tabla& forras = *forrasa(t, static_cast<std::size_t>(h.forras));
   o.szoveg = forras.szoveg.data();

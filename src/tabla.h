@@ -239,9 +239,11 @@ struct oszlopolvaso {
   const char* szoveg = nullptr;
   const std::uint32_t* alap = nullptr;  // the source's offsets, at the column
   std::size_t lepes = 0;                // the offsets of a source row
-  // A join result's: per data row, the source's row, `forrasszam` apart.
+  // A join result's: per data row its `forrasszam` source rows, of which
+  // the column's source is number `forras`.
   const std::uint16_t* forrassorok = nullptr;
   std::size_t forrasszam = 0;
+  std::size_t forras = 0;
   int sor = 0;  // the table's rows
 };
 
@@ -252,7 +254,8 @@ oszlopolvaso oszlopolvaso_kezd(const tabla& t, int k);
 inline std::string_view ertek(const oszlopolvaso& o, int r) {
   NJ_ELLENORIZ(r >= 1 && r < o.sor);
   const std::size_t i = static_cast<std::size_t>(r - 1);
-  const std::size_t sor = o.forrassorok == nullptr ? i : o.forrassorok[i * o.forrasszam] - 1u;
+  const std::size_t sor =
+      o.forrasszam == 0 ? i : o.forrassorok[i * o.forrasszam + o.forras] - std::size_t{1};
   return ertek_hatarokbol(o.szoveg, o.alap + sor * o.lepes);
 }
 

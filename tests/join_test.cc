@@ -248,4 +248,17 @@ TEST(Join, IntegerNearMisses) {
     EXPECT_EQ(egesz_figyelmeztetesek(e.szoveg), e.figyelmeztetesek) << e.mi;
 }
 
+TEST(Join, IntegerNearMissesAfterAnEmptyJoin) {
+  // The left side is a join result without rows, read for the warning all
+  // the same; under the sanitizers a reader of it must stay in bounds.
+  std::vector<tabla> t =
+      betolt("JOIN(a,b,c)\na(k int, x int)\n1,1\nb(k int, y int)\n2,2\nc(k int)\n010\n");
+  tabla ab;
+  tabla abc;
+  join(t[0], t[1], ab);
+  ASSERT_EQ(ab.sor, 1);
+  join(ab, t[2], abc);
+  EXPECT_EQ(abc.sor, 1);
+}
+
 }  // namespace
