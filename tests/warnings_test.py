@@ -13,11 +13,12 @@ Run: NATJOIN=build/natjoin python3 tests/warnings_test.py
 (a Windows program, NATJOIN ending in .exe, runs under NATJOIN_EMULATOR).
 """
 import os
+import random
 import re
 import subprocess
 import unittest
 
-from natjoin_futas import DATA, NATJOIN, NatjoinCase, as_written, read, run
+from natjoin_futas import DATA, EMULATOR, NATJOIN, NatjoinCase, as_written, read, run
 
 DATA = DATA / "warnings"
 
@@ -123,6 +124,159 @@ class Warnings(NatjoinCase):
                 self.assertEqual(proc.stdout, as_written(read(DATA / (name + ".stdout"))))
                 before = DATA / (name + ".result")
                 self.assertEqual(out, as_written(read(before)) if before.exists() else None)
+
+
+
+# --- the integer near-miss warning against a plain join written here ---------
+
+INTEGER_TYPES = ("int", "integer", "smallint", "bigint")
+
+
+def whole(v):
+    """The canonical form of `v` as a whole number (an optional sign, 1 to 64
+    digits), or None."""
+    m = re.fullmatch(r"([+-]?)([0-9]{1,64})", v)
+    if not m:
+        return None
+    digits = m.group(2).lstrip("0") or "0"
+    return ("-" if m.group(1) == "-" and digits != "0" else "") + digits
+
+
+def plain_join(left, right):
+    """The natural join of two relations, each (names, [(name, type)],
+    rows): every pair of rows that agrees under every pair of equal
+    attributes, the columns merged by stored name as natjoin merges them.
+    Also the common pairs and the rows of each side without a partner."""
+    lnames, lattrs, lrows = left
+    rnames, rattrs, rrows = right
+    stored = lambda a: (a[0] + a[1]).encode("latin-1")
+    pairs = [(j, k) for j in range(len(lattrs)) for k in range(len(rattrs))
+             if stored(lattrs[j]) == stored(rattrs[k])]
+    matched = [(a, b) for a in range(len(lrows)) for b in range(len(rrows))
+               if all(lrows[a][j] == rrows[b][k] for j, k in pairs)]
+    # the merge: (side, column)
+    cols, i, k = [], 0, 0
+    while i < len(lattrs) or k < len(rattrs):
+        if k == len(rattrs) or (i < len(lattrs) and stored(lattrs[i]) < stored(rattrs[k])):
+            cols.append((0, i)); i += 1
+        elif i == len(lattrs) or stored(lattrs[i]) > stored(rattrs[k]):
+            cols.append((1, k)); k += 1
+        else:
+            cols.append((1, k)); i += 1; k += 1
+    attrs = [(lattrs if s == 0 else rattrs)[c] for s, c in cols]
+    rows = [[(lrows[a] if s == 0 else rrows[b])[c] for s, c in cols] for a, b in matched]
+    lone = ([a for a in range(len(lrows)) if all(x != a for x, _ in matched)],
+            [b for b in range(len(rrows)) if all(y != b for _, y in matched)])
+    return (lnames + rnames, attrs, rows), pairs, lone
+
+
+def near_misses(left, right, pairs, lone):
+    """What natjoin warns of for one join: (attribute, side's names, value,
+    other side's names, partner) per whole number, then how many in all."""
+    found, count = [], 0
+    for j, k in pairs:
+        if lattr_type(left, j).lower() not in INTEGER_TYPES:
+            continue
+        warned = set()
+        for side in (0, 1):
+            this, other = (left, right) if side == 0 else (right, left)
+            col, ocol = (j, k) if side == 0 else (k, j)
+            values = [r[ocol] for r in other[2]]
+            for r in lone[side]:
+                v = this[2][r][col]
+                c = whole(v)
+                if v in values or c is None:
+                    continue
+                w = next((x for x in values if whole(x) == c), None)
+                if w is None or c in warned:
+                    continue
+                warned.add(c)
+                count += 1
+                if count <= 3:
+                    found.append((" ".join(left[1][j]), this[0], v, other[0], w))
+    return found, count
+
+
+def lattr_type(rel, j):
+    return rel[1][j][1]
+
+
+def random_chain(rng):
+    """An input of 2 to 4 relations on a few attributes, most of them integer,
+    with values near one another as whole numbers, headers now and then out of
+    order, and one name now and then of two types."""
+    def value():
+        n = str(rng.randint(0, 5))
+        return rng.choice([n, n, n, "0" + n, "+" + n, "-" + n, "-0" + n, "00" + n, "", "x"])
+    rels = []
+    for i in range(rng.randint(2, 4)):
+        names = rng.sample("abcd", rng.randint(1, 3))
+        if rng.random() < 0.7:
+            names.sort()
+        attrs = [(n, rng.choice(["int", "int", "INT", "bigint", "char(2)"])) for n in names]
+        rows = [[value() for _ in attrs] for _ in range(rng.randint(0, 9))]
+        rels.append(("r%d" % i, attrs, rows))
+    text = "JOIN(%s)\n" % ",".join(r[0] for r in rels)
+    for name, attrs, rows in rels:
+        text += "%s(%s)\n" % (name, ", ".join("%s %s" % a for a in attrs))
+        text += "".join(",".join(r) + "\n" for r in rows)
+    # The values as natjoin reads the rows: the byte after a comma belongs to
+    # the next value, so two commas end one value, not an empty one.
+    return text, [(name, attrs, [as_read(",".join(r), len(attrs)) for r in rows])
+                  for name, attrs, rows in rels]
+
+
+def as_read(row, n):
+    """The `n` values of a data row as natjoin reads it."""
+    values, value, after_comma = [], "", False
+    for ch in row:
+        if ch == "," and not after_comma:
+            values.append(value)
+            value, after_comma = "", True
+        else:
+            value, after_comma = value + ch, False
+    values.append(value)
+    return (values + [""] * n)[:n]
+
+
+NEAR = re.compile(r"figyelmeztetes: a\(z\) (.+) attributumban (.+) (\S*) erteke csak egesz "
+                  r"szamkent egyenlo (.+) (\S*) ertekevel, bajtonkent nem")
+COUNTED = re.compile(r"figyelmeztetes: .* csak egesz szamkent egyezo ertekei kozul a fentiek, "
+                     r"es meg (\d+) hasonlo sor")
+
+
+def named(names):
+    return ("a(z) %s relacio" % names[0] if len(names) == 1
+            else "az eddigi eredmeny (%s)" % ", ".join(names))
+
+
+class IntegerNearMisses(NatjoinCase):
+
+    def test_random_chains_against_a_plain_join(self):
+        # Fewer under an emulator, where each run starts a Windows program.
+        rng = random.Random(21)
+        for n in range(40 if EMULATOR else 300):
+            text, rels = random_chain(rng)
+            expected = []
+            cur = ([rels[0][0]], rels[0][1], rels[0][2])
+            for name, attrs, rows in rels[1:]:
+                right = ([name], attrs, rows)
+                result, pairs, lone = plain_join(cur, right)
+                found, count = near_misses(cur, right, pairs, lone)
+                expected += [(a, named(s), v, named(o), w) for a, s, v, o, w in found]
+                if count > 3:
+                    expected.append(count - 3)
+                cur = result
+            self.put("in.txt", text.encode("latin-1"))
+            proc = run(["in.txt", "out.txt"], cwd=self.dir, stdin=subprocess.DEVNULL)
+            got = []
+            for line in proc.stderr.decode("latin-1").splitlines():
+                m = NEAR.search(line)
+                if m:
+                    got.append(m.groups())
+                elif COUNTED.search(line):
+                    got.append(int(COUNTED.search(line).group(1)))
+            self.assertEqual(got, expected, "input %d:\n%s" % (n, text))
 
 
 if __name__ == "__main__":
