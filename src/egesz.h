@@ -6,9 +6,10 @@
 // Most values are whole numbers in canonical form (no plus sign, no leading
 // zero, no -0), and two values of one canonical form are the same bytes: a
 // value can be a near miss of a byte-different value only when one of the two
-// is not canonical. So the finder reads the other side's column for values
-// that are not canonical, which its first byte tells, and looks at whole
-// numbers only in the rows without a partner.
+// is not canonical. So the finder looks for the values that may not be
+// canonical, which their first byte tells, and at whole numbers only in the
+// rows without a partner; for a join on one attribute what the join read
+// tells it where they are (`egy_kulcs`).
 #pragma once
 
 #include <cstdint>
@@ -23,9 +24,9 @@
 bool egesz_tipus(std::string_view tipus);
 
 // A whole number as written in a data row: an optional sign, then 1 to 64
-// digits. `kanonikus` is the same number as its canonical form writes it:
-// no plus sign and no leading zero, and 0 without a sign; its digits are a
-// part of the value.
+// digits. `negativ` and `jegyek` are its canonical form (no plus sign, no
+// leading zero, 0 without a sign), the digits a part of the value;
+// `kanonikus` tells whether the value is written so.
 struct egesz_szam {
   bool negativ = false;
   std::string_view jegyek;

@@ -292,6 +292,8 @@ std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kez
 }  // namespace
 
 void olvasast_kezd(std::string nev, std::string_view szoveg) {
+  // The zero bytes after the text end the white space and the words.
+  NJ_ELLENORIZ(utana_nullak(szoveg));
   inp = folyam{};
   inp.nev = std::move(nev);
   inp.szoveg = szoveg;
