@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The canonical form of `sz`, written in `hely`, zero bytes after it: a hash
 // reads 8 bytes past a value's start.
 std::string_view kanonikusan(const egesz_szam& sz, std::array<char, 80>& hely) {
@@ -46,10 +45,12 @@ struct szamtabla {
   std::size_t db = 0;
   std::array<std::uint64_t, 8> szuro{};
 
+  // The filter's bit of hash `h`: its top 9 bits.
+  static unsigned szurobit(std::uint64_t h) { return static_cast<unsigned>(h >> 55); }
+
   // Whether a number of hash `h` may be in the table.
   bool lehet(std::uint64_t h) const {
-    const unsigned bit = static_cast<unsigned>(h >> 55);
-    return (szuro[bit / 64] >> (bit % 64) & 1) != 0;
+    return (szuro[szurobit(h) / 64] >> (szurobit(h) % 64) & 1) != 0;
   }
 
   const hely* keres(const egesz_szam& sz) const {
@@ -77,8 +78,7 @@ struct szamtabla {
       if (e.jegyek.empty()) {
         e = {sz.jegyek, sz.negativ, ertek, h};
         ++db;
-        const unsigned bit = static_cast<unsigned>(h >> 55);
-        szuro[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        szuro[szurobit(h) / 64] |= std::uint64_t{1} << (szurobit(h) % 64);
         return true;
       }
       if (e.hash == h && e.negativ == sz.negativ && e.jegyek == sz.jegyek) return false;
@@ -181,11 +181,13 @@ oszlopkep kepet_keszit(const std::vector<bejegyzes>& bejegyzesek) {
   return k;
 }
 
-// The values of `jeloltek` that stand in the column of `o`, as bytes.
+// The values of `jeloltek` that stand in the column of `o`, as bytes. The
+// reading stops once all are found: they are few, and a value that stands in
+// the column mostly stands in many rows.
 szamtabla oszlopban(const egesz_oldal& o, const szamtabla& jeloltek) {
   szamtabla ki;
   const oszlopolvaso oszlop = oszlopolvaso_kezd(o.t, o.oszlop);
-  for (int r = 1; r < o.t.sor; ++r) {
+  for (int r = 1; r < o.t.sor && ki.db < jeloltek.db; ++r) {
     const std::string_view x = ertek(oszlop, r);
     if (!x.empty() && jeloltek.keres(bajtjai(x)) != nullptr) ki.betesz(bajtjai(x), x);
   }

@@ -34,10 +34,10 @@ int kozosatr(const tabla& bal, const tabla& jobb) {
 
 namespace {
 
-// Hash of the key, the columns 0 to n-1 of the key reader `o`; a key of one
-// value hashes as `ertek_hash` hashes it.
+// Hash of a key of other than one value, the columns 0 to n-1 of the key
+// reader `o` (a key of one value is hashed by `ertek_hash` where it is read).
 std::uint64_t kulcs_hash(const sorolvaso& o, int n) {
-  if (n == 1) return ertek_hash(ertek(o, 0));
+  NJ_ELLENORIZ(n != 1);
   std::uint64_t h = 0;
   for (int p = 0; p < n; ++p) {
     const std::string_view v = ertek(o, p);
