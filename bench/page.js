@@ -1,15 +1,27 @@
 #!/usr/bin/env node
-// Times a scenario's run in the web page beside the console program's, in one
-// run of this script: the two take turns, RUNS runs each, and the figures are
-// printed, never compared with a limit (a busy machine would fail a limit).
-// The page's first run, before the browser has compiled the WebAssembly's hot
-// code to fast code, is shown apart and left out of its median.
+// What a person waits for in the web page, beside the console program's time
+// on the same input, in one run of this script: from the click on Run to the
+// first frame painted after the run is shown. The figures are printed, never
+// compared with a limit (a busy machine would fail a limit); wall times are
+// only worth their ratio, taken side by side.
 //
-//   node bench/page.js [SCENARIO] [RUNS]      (default chain9, 9 runs)
+// Per input: the console program runs RUNS times (its median, process start
+// included); a newly opened page runs it once (the first run after opening,
+// a second after the page has loaded, as a person would click), and then
+// RUNS - 1 times more (the median of the later runs). Per run the script
+// prints three times from the click: the first frame after the run is shown,
+// everything on the page (the body's data-state "done"), and the run itself
+// in the worker, as the status line says.
 //
-// NATJOIN and NATJOIN_PAGE name the console program (build/natjoin) and the
-// page (build-web/natjoin.html); Chromium is Debian's, driven by the
-// playwright-core of web/package-lock.json (`cd web && npm ci`).
+//   node bench/page.js [INPUT...] [--runs N]
+//
+// An INPUT is a benchmark scenario of gen.py, optionally with its rows
+// (miss2:1000), or "example" (the shipped example); by default: example,
+// miss2:1000 (two relations of 1,000 rows), key2, wide, chain9, miss2,
+// miss2c, widemiss. NATJOIN and NATJOIN_PAGE name the console program
+// (build/natjoin) and the page (build-web/natjoin.html); Chromium is Debian's,
+// driven by the playwright-core of web/package-lock.json (`cd web && npm ci`).
+// NATJOIN_PROFILE=DIR writes a Chrome trace of each input's later run there.
 "use strict";
 
 const { spawnSync } = require("node:child_process");
@@ -21,60 +33,129 @@ const ROOT = path.resolve(__dirname, "..");
 const { chromium } = require(path.join(ROOT, "web", "node_modules", "playwright-core"));
 const NATJOIN = path.resolve(process.env.NATJOIN || path.join(ROOT, "build", "natjoin"));
 const PAGE = path.resolve(process.env.NATJOIN_PAGE || path.join(ROOT, "build-web", "natjoin.html"));
-const scenario = process.argv[2] || "chain9";
-const runs = Number(process.argv[3] || 9);
+const PROFILE = process.env.NATJOIN_PROFILE || "";
+
+const args = process.argv.slice(2);
+let runs = 5;
+const inputs = [];
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === "--runs") runs = Number(args[++i]);
+  else inputs.push(args[i]);
+}
+if (inputs.length === 0)
+  inputs.push("example", "miss2:1000", "key2", "wide", "chain9", "miss2", "miss2c", "widemiss");
 
 function median(a) {
   return [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 }
 
+// Runs in the page before its own scripts: notes the time of each click on
+// Run (the event's own time stamp), and the first frame painted after the
+// page says that it shows a run (data-state "done", or "shown" where the
+// page shows the first screen before the rest). A frame is painted after its
+// requestAnimationFrame callbacks; a task posted from one runs after it.
+function timer() {
+  const t = { click: 0, shown: 0, done: 0 };
+  window.natjoinBench = t;
+  document.addEventListener("click", (e) => {
+    if (e.target && e.target.id === "run") {
+      t.click = e.timeStamp;
+      t.shown = t.done = 0;
+    }
+  }, true);
+  const afterFrame = (key) => requestAnimationFrame(() => {
+    const c = new MessageChannel();
+    c.port1.onmessage = () => { if (!t[key]) t[key] = performance.now(); };
+    c.port2.postMessage(0);
+  });
+  new MutationObserver(() => {
+    const s = document.body.dataset.state;
+    if (!t.click) return;
+    if ((s === "shown" || s === "done") && !t.shownSeen) {
+      t.shownSeen = true;
+      afterFrame("shown");
+    }
+    if (s === "done" && !t.doneSeen) {
+      t.doneSeen = true;
+      afterFrame("done");
+    }
+    if (s === "running") t.shownSeen = t.doneSeen = false;
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ["data-state"] });
+}
+
+function inputOf(spec, dir) {
+  if (spec === "example") return fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
+  const [scenario, rows] = spec.split(":");
+  const out = path.join(dir, spec.replace(":", "-"));
+  const gen = spawnSync("python3", [path.join(__dirname, "gen.py"), scenario, "1", out,
+                                    ...(rows ? ["--rows", rows] : [])], { stdio: "inherit" });
+  if (gen.status !== 0) throw new Error("gen.py failed");
+  return fs.readFileSync(path.join(out, "input.txt"));
+}
+
+async function pageRun(p, bytes) {
+  const inputs = Number(await p.evaluate(() => document.body.dataset.inputs || 0));
+  await p.setInputFiles("#file", { name: "input.txt", mimeType: "text/plain", buffer: bytes });
+  await p.waitForFunction((k) => Number(document.body.dataset.inputs) > k, inputs);
+  const done = Number(await p.evaluate(() => document.body.dataset.runs));
+  await p.click("#run");
+  await p.waitForFunction((k) => Number(document.body.dataset.runs) > k && document.body.dataset.state === "done" &&
+                                 window.natjoinBench.done > 0, done, { timeout: Number(process.env.BENCH_TIMEOUT || 600000), polling: 50 });
+  return p.evaluate(() => {
+    const t = window.natjoinBench;
+    const m = /took ([\d.]+) ms/.exec(document.getElementById("status").textContent);
+    return { shown: t.shown - t.click, done: t.done - t.click, run: m ? Number(m[1]) : NaN };
+  });
+}
+
 async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "natjoin-page-bench-"));
+  const context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(dir, "profile-")), {
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    viewport: { width: 1280, height: 900 },
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
   try {
-    const gen = spawnSync("python3", [path.join(__dirname, "gen.py"), scenario, "1", dir], { stdio: "inherit" });
-    if (gen.status !== 0) throw new Error("gen.py failed");
-    const input = path.join(dir, "input.txt");
-    const bytes = fs.readFileSync(input);
-
-    const context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(dir, "profile-")), {
-      executablePath: "/usr/bin/chromium",
-      headless: true,
-      args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-    });
-    const p = await context.newPage();
-    await p.addInitScript(() => localStorage.setItem("natjoin-lang", "en"));
-    await p.goto("file://" + PAGE);
-
-    const consoleTimes = [];
-    const pageTimes = [];
-    for (let i = 0; i < runs; ++i) {
-      const started = process.hrtime.bigint();
-      const r = spawnSync(NATJOIN, ["input.txt", "out.txt"], { cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
-      consoleTimes.push(Number(process.hrtime.bigint() - started) / 1e6);
-      if (r.status !== 0 && r.status !== 2) throw new Error("natjoin failed: " + r.stderr);
-
-      // The page's own figure: the run in its worker, as its status line says.
-      const inputs = Number(await p.evaluate(() => document.body.dataset.inputs || 0));
-      await p.setInputFiles("#file", { name: "input.txt", mimeType: "text/plain", buffer: bytes });
-      await p.waitForFunction((k) => Number(document.body.dataset.inputs) > k, inputs);
-      const done = Number(await p.evaluate(() => document.body.dataset.runs));
-      await p.click("#run");
-      await p.waitForFunction((k) => Number(document.body.dataset.runs) > k && document.body.dataset.state === "done",
-                              done, { timeout: 600000 });
-      pageTimes.push(await p.evaluate(() =>
-        Number(/took ([\d.]+) ms/.exec(document.getElementById("status").textContent)[1])));
+    console.log(`page ${PAGE}: ${fs.statSync(PAGE).size} bytes; ${runs} runs an input`);
+    console.log("input                bytes   console |  first run: shown  done  run |  later: shown  done   run " +
+                "| shown/console  first/later");
+    for (const spec of inputs) {
+      const bytes = inputOf(spec, dir);
+      fs.writeFileSync(path.join(dir, "input.txt"), bytes);
+      const p = await context.newPage();
+      await p.addInitScript(() => localStorage.setItem("natjoin-lang", "en"));
+      await p.addInitScript(timer);
+      await p.goto("file://" + PAGE);
+      await p.waitForFunction(() => document.body.dataset.state === "idle");
+      // A person reads the page before the first click.
+      await p.waitForTimeout(1000);
+      const consoleTimes = [];
+      const page = [];
+      for (let i = 0; i < runs; ++i) {
+        const started = process.hrtime.bigint();
+        const r = spawnSync(NATJOIN, ["input.txt", "out.txt"], { cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
+        consoleTimes.push(Number(process.hrtime.bigint() - started) / 1e6);
+        if (r.status !== 0 && r.status !== 2) throw new Error("natjoin failed: " + r.stderr);
+        const tracing = PROFILE && i === runs - 1;
+        if (tracing) await context.tracing.start({ screenshots: false, snapshots: false });
+        page.push(await pageRun(p, bytes));
+        if (tracing) await context.tracing.stop({ path: path.join(PROFILE, spec.replace(":", "-") + ".zip") });
+      }
+      await p.close();
+      const c = median(consoleTimes);
+      const later = page.slice(1);
+      const m = (k) => median(later.map((x) => x[k]));
+      const f = (x, w) => x.toFixed(x < 10 ? 1 : 0).padStart(w);
+      console.log(`${spec.padEnd(14)}${String(bytes.length).padStart(11)}${f(c, 10)} |` +
+                  `${f(page[0].shown, 19)}${f(page[0].done, 6)}${f(page[0].run, 5)} |` +
+                  `${f(m("shown"), 14)}${f(m("done"), 6)}${f(m("run"), 6)} |` +
+                  `${(m("shown") / c).toFixed(1).padStart(14)}${(page[0].shown / m("shown")).toFixed(2).padStart(13)}`);
     }
-    await context.close();
-
-    const c = median(consoleTimes);
-    const later = median(pageTimes.slice(1));
-    console.log(`${scenario} (${bytes.length} bytes), ${runs} runs each, taking turns:`);
-    console.log(`  console program: median ${c.toFixed(1)} ms (${consoleTimes.map((x) => x.toFixed(0)).join(", ")})`);
-    console.log(`  page, its run:   first ${pageTimes[0].toFixed(1)} ms, median of the later ${later.toFixed(1)} ms ` +
-                `(${pageTimes.map((x) => x.toFixed(0)).join(", ")})`);
-    console.log(`  page / console:  ${(later / c).toFixed(2)}`);
+    console.log("(milliseconds; console: the console program's median; shown/console: the later runs' median)");
   } finally {
+    await context.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }

@@ -4,6 +4,7 @@
 
 #include "bemenet.h"
 #include "eredmeny.h"
+#include "hiba.h"
 #include "join.h"
 #include "konzol.h"
 #include "nyomtato.h"
@@ -13,8 +14,8 @@
 namespace {
 
 void lepest_jelez(const futas_beallitas& b, std::string_view cim, const tabla& t,
-                  const tabla* bal = nullptr, const tabla* jobb = nullptr) {
-  if (b.lepes_figyelo != nullptr) b.lepes_figyelo(b.adat, lepes{cim, &t, bal, jobb});
+                  const tabla* bal = nullptr, const tabla* jobb = nullptr, bool vegso = false) {
+  if (b.lepes_figyelo != nullptr) b.lepes_figyelo(b.adat, lepes{cim, &t, bal, jobb, vegso});
 }
 
 }  // namespace
@@ -62,7 +63,12 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
     tabla& cel = vegso == &tablak[n] ? tablak[n + 1] : tablak[n];
     var(ny, cel);
     urit(cel);
-    join(*vegso, tablak[j - 1], cel);
+    try {
+      join(*vegso, tablak[j - 1], cel);
+    } catch (hiba& h) {
+      h.join = j - 1;
+      throw;
+    }
     lepest_jelez(b, kReszeredmeny, cel, vegso, &tablak[j - 1]);
     nyomtat(ny, {std::string(kReszeredmeny) + "\n", &cel, "\n\n"});
     vegso = &cel;
@@ -70,6 +76,7 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
 
   // Write the output file and show the final table.
   constexpr std::string_view kVegso = "-----------------JOIN EREDMENYTABLA------------------";
+  lepest_jelez(b, kVegso, *vegso, nullptr, nullptr, true);
   if (b.memoriaba != nullptr) {
     ir(*b.memoriaba, szoveg);
     sorvege(*b.memoriaba);

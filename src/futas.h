@@ -16,12 +16,14 @@
 #include "tabla.h"
 
 // A table the console report shows, as a front end may show it too: a loaded
-// relation, or the join of `bal` and `jobb`.
+// relation, the join of `bal` and `jobb`, or the final table (`vegso`: the
+// last join's result, or the only relation, shown again).
 struct lepes {
   std::string_view cim;  // the line above it in the report
   const tabla* t;
-  const tabla* bal;  // null for a loaded relation
+  const tabla* bal;  // null for a loaded relation and the final table
   const tabla* jobb;
+  bool vegso = false;
 };
 
 struct futas_beallitas {
@@ -42,7 +44,7 @@ bool szal_erdemes();
 
 // Runs the join over `szoveg`, the input text (bemenet.h) of the file
 // `b.be_nev`. A refusal is thrown as a `hiba` once the console report up to
-// it has been printed.
+// it has been printed; a join's refusal names the join (`hiba::join`).
 void futtat(const futas_beallitas& b, std::string_view szoveg);
 
 // The loading half of the run: reads `szoveg` as the input file `nev`, the

@@ -16,6 +16,7 @@ struct hiba {
   std::string fajl;
   int sorszam;
   std::string uzenet;
+  int join = 0;  // the join that was refused, counted from 1; 0 for another refusal
 };
 
 // Refuses the run: throws the `hiba`, which `main` reports.

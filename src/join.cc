@@ -270,6 +270,26 @@ void egesz_figyelmeztetesek(const tabla& bal, const tabla& jobb, int n, const ta
   }
 }
 
+}  // namespace
+
+std::vector<ket_tipus> ket_tipusu_nevek(const tabla& bal, const tabla& jobb) {
+  std::vector<ket_tipus> ki;
+  for (int j = 0; j < bal.oszlop; ++j) {
+    for (int k = 0; k < jobb.oszlop; ++k) {
+      const auto [bnev, btipus] = nev_es_tipus(bal, j);
+      const auto [jnev, jtipus] = nev_es_tipus(jobb, k);
+      if (btipus.empty() || jtipus.empty() || bnev != jnev || btipus == jtipus) continue;
+      const bool latott = std::any_of(ki.begin(), ki.end(), [&](const ket_tipus& m) {
+        return ertek(bal, 0, m.bal) == ertek(bal, 0, j) && ertek(jobb, 0, m.jobb) == ertek(jobb, 0, k);
+      });
+      if (!latott) ki.push_back({j, k});
+    }
+  }
+  return ki;
+}
+
+namespace {
+
 // The warnings of a join: no common attribute (a cross product), one name with
 // two types, a common attribute kept twice because the headers are not in
 // ascending order of name, and integer values that are equal only as whole
@@ -285,23 +305,13 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
             std::to_string(cel.sor - 1) + " sor");
 
   szamlalo tipusok;
-  std::vector<std::pair<std::string_view, std::string_view>> latott;
-  for (int j = 0; j < bal.oszlop; ++j) {
-    for (int k = 0; k < jobb.oszlop; ++k) {
-      const auto [bnev, btipus] = nev_es_tipus(bal, j);
-      const auto [jnev, jtipus] = nev_es_tipus(jobb, k);
-      if (btipus.empty() || jtipus.empty() || bnev != jnev || btipus == jtipus) continue;
-      const std::pair<std::string_view, std::string_view> par{ertek(bal, 0, j), ertek(jobb, 0, k)};
-      if (std::find(latott.begin(), latott.end(), par) != latott.end()) continue;
-      latott.push_back(par);
-      if (tipusok.mutat())
-        figyelmeztet(sorszam, "a(z) " + std::string(bnev) +
-                                    " attributum tipusa a ket oldalon mas (" + irva(bal, j) +
-                                    ", illetve " + irva(jobb, k) +
-                                    "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
-                                    "eredmenyben");
-    }
-  }
+  for (const ket_tipus& kt : ket_tipusu_nevek(bal, jobb))
+    if (tipusok.mutat())
+      figyelmeztet(sorszam, "a(z) " + std::string(nev_es_tipus(bal, kt.bal).first) +
+                                " attributum tipusa a ket oldalon mas (" + irva(bal, kt.bal) +
+                                ", illetve " + irva(jobb, kt.jobb) +
+                                "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
+                                "eredmenyben");
   osszegez(tipusok, megnevezes(jobb) + " tipusban eltero attributumai kozul a fentiek,");
 
   szamlalo ketszer;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "kapacitas.h"
 #include "tabla.h"
@@ -21,6 +22,17 @@ extern std::array<int, kMaxKozos> kozos2;
 // Finds the common pairs of two tables, ordered by left column and then right
 // column, and returns how many there are. Only the first 50 are stored.
 int kozosatr(const tabla& bal, const tabla& jobb);
+
+// An attribute name that the two sides write with two types (both typed):
+// left column `bal` and right column `jobb`. The join keeps the two apart.
+struct ket_tipus {
+  int bal;
+  int jobb;
+};
+
+// Each such pair of two tables, once per pair of stored names, in left column
+// and then right column order.
+std::vector<ket_tipus> ket_tipusu_nevek(const tabla& bal, const tabla& jobb);
 
 // Joins `bal` and `jobb` into `cel`. Both tables
 // point into the same text. Refuses with `kHibasInput` when the join would

@@ -1,17 +1,31 @@
-// Assembles the web page: web/index.html with the style, the page's words,
-// its explanations of a join and its script,
-// the runner (emscripten's module script and web/runner.js), the WebAssembly
-// core and the example input put inside it, as one HTML file that needs no
-// other file and fetches nothing.
+// Assembles the web page: web/index.html with the style, the page's scripts
+// (in the order given, each a <script> of its own), the runner (emscripten's
+// module script and the runner's scripts, which the page starts as a Web
+// Worker), the WebAssembly core (gzip-compressed: the page unpacks it with
+// the browser's DecompressionStream) and the example input put inside it, as
+// one HTML file that needs no other file and fetches nothing.
 //
-//   node build_page.js OUT.html WEBDIR MODULE.js MODULE.wasm EXAMPLE.txt
+//   node build_page.js OUT.html WEBDIR MODULE.js MODULE.wasm EXAMPLE.txt \
+//        --page SCRIPT... --runner SCRIPT...
+//
+// The scripts are named as files of WEBDIR.
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 
-const [out, webDir, moduleJs, moduleWasm, example] = process.argv.slice(2);
-if (!example) {
-  console.error("usage: node build_page.js OUT.html WEBDIR MODULE.js MODULE.wasm EXAMPLE.txt");
+const args = process.argv.slice(2);
+const [out, webDir, moduleJs, moduleWasm, example] = args;
+const lists = { "--page": [], "--runner": [] };
+let list = null;
+for (const a of args.slice(5)) {
+  if (a in lists) list = lists[a];
+  else if (list) list.push(a);
+  else list = null;
+}
+if (!example || lists["--page"].length === 0 || lists["--runner"].length === 0) {
+  console.error("usage: node build_page.js OUT.html WEBDIR MODULE.js MODULE.wasm EXAMPLE.txt " +
+                "--page SCRIPT... --runner SCRIPT...");
   process.exit(2);
 }
 const read = (name) => fs.readFileSync(name, "utf8");
@@ -24,13 +38,12 @@ function inlineScript(name, text) {
   return kept;
 }
 
+const script = (name) => inlineScript(name, read(path.join(webDir, name)));
 const parts = {
   style: read(path.join(webDir, "page.css")),
-  words: inlineScript("words.js", read(path.join(webDir, "words.js"))),
-  explain: inlineScript("explain.js", read(path.join(webDir, "explain.js"))),
-  page: inlineScript("page.js", read(path.join(webDir, "page.js"))),
-  runner: inlineScript("runner", read(moduleJs) + "\n" + read(path.join(webDir, "runner.js"))),
-  wasm: fs.readFileSync(moduleWasm).toString("base64"),
+  scripts: lists["--page"].map((name) => "<script>\n" + script(name) + "</script>").join("\n"),
+  runner: inlineScript("runner", [read(moduleJs), ...lists["--runner"].map(script)].join("\n")),
+  wasm: zlib.gzipSync(fs.readFileSync(moduleWasm), { level: 9 }).toString("base64"),
   example: fs.readFileSync(example).toString("base64"),
 };
 

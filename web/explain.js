@@ -5,27 +5,43 @@
 "use strict";
 const natjoinExplain = (() => {
   // A step's texts, decoded once: its name, its header, the written name of
-  // each attribute and its type, its shown rows, and each side's key values.
+  // each attribute and its type, its shown rows, and for a join each side's
+  // values of the common attributes (`keys`) and those values as natjoin's
+  // integer check reads them (`whole`: a whole number's canonical form, or ""
+  // for a value that is none; null for a join without an integer attribute).
   function texts(step, decoder) {
     if (step.texts) return step.texts;
-    const lines = decoder.decode(step.cells).split("\n");
-    lines.pop();
-    const rows = lines.map((l) => l.split("\t"));
-    const header = rows[0] || [];
-    const attributes = header.map((stored, k) => {
-      const n = Math.min(step.nameLengths[k], stored.length);
-      return { stored, name: stored.slice(0, n), type: stored.slice(n) };
-    });
-    const keys = step.join
-      ? step.keys.map((bytes) => {
-          if (bytes.length === 0) return null;
-          const ls = decoder.decode(bytes).split("\n");
-          ls.pop();
-          return ls.map((l) => l.split("\t"));
-        })
-      : null;
-    step.texts = { name: decoder.decode(step.name), rows, attributes, keys };
+    const table = (bytes) => {
+      const lines = decoder.decode(bytes).split("\n");
+      lines.pop();
+      return lines.map((l) => l.split("\t"));
+    };
+    const rows = table(step.cells);
+    const attributes = header(step, decoder);
+    const side = (bytes) => (bytes.length === 0 ? null : table(bytes));
+    const join = step.kind === 1;
+    step.texts = {
+      name: decoder.decode(step.name),
+      rows,
+      attributes,
+      keys: join ? [side(step.leftKeys), side(step.rightKeys)] : null,
+      whole: join ? [side(step.leftWhole), side(step.rightWhole)] : null,
+    };
     return step.texts;
+  }
+
+  // A step's attributes, from its header line alone: each as stored, its
+  // name and its type.
+  function header(step, decoder) {
+    if (!step.header) {
+      const end = step.cells.indexOf(10);
+      const line = decoder.decode(step.cells.subarray(0, end < 0 ? 0 : end));
+      step.header = line === "" && step.cols === 0 ? [] : line.split("\t").map((stored, k) => {
+        const n = Math.min(step.nameLengths[k], stored.length);
+        return { stored, name: stored.slice(0, n), type: stored.slice(n) };
+      });
+    }
+    return step.header;
   }
 
   // How an attribute is written: its name, a blank and its type.
@@ -37,8 +53,8 @@ const natjoinExplain = (() => {
   // step of relation j + 1, `joins[k]` that of join k + 1.
   function chainOf(steps) {
     return {
-      relations: steps.filter((s) => !s.join),
-      joins: steps.filter((s) => s.join),
+      relations: steps.filter((s) => s.kind === 0),
+      joins: steps.filter((s) => s.kind === 1),
     };
   }
 
@@ -126,58 +142,50 @@ const natjoinExplain = (() => {
     });
   }
 
-  const INTEGER_TYPES = new Set(["int", "integer", "smallint", "bigint"]);
-
-  // A value as a whole number, without a plus sign or leading zeros; null
-  // when it is not one. As natjoin reads one: an optional sign, then 1 to 64
-  // digits (leading zeros counted).
-  function wholeNumber(v) {
-    const m = /^([+-]?)(\d{1,64})$/.exec(v);
-    if (!m) return null;
-    const digits = m[2].replace(/^0+(?=\d)/, "");
-    return (m[1] === "-" && digits !== "0" ? "-" : "") + digits;
-  }
-
-  // Rows' values of the common attributes and the forms that tell how two
-  // values part: as whole numbers (for an integer attribute; else null) and
-  // in lower and upper case. One list per attribute, of the rows in order,
-  // so that telling a row against the other side's compares texts only.
-  function formsOf(rows, integer) {
-    return {
-      values: integer.map((_, p) => rows.map((values) => values[p])),
-      whole: integer.map((int, p) => rows.map((values) => (int ? wholeNumber(values[p]) : null))),
-      lower: integer.map((_, p) => rows.map((values) => values[p].toLowerCase())),
-      upper: integer.map((_, p) => rows.map((values) => values[p].toUpperCase())),
+  // The other side's rows as the rows of one side without a partner are told
+  // against, found by value: for each common attribute the rows of each
+  // value, and for the first the rows of each whole number (as natjoin reads
+  // it) and of each spelling regardless of letter case.
+  function indexOf(values, whole) {
+    const byValue = values.map(() => new Map());
+    const add = (map, key, i) => {
+      const list = map.get(key);
+      if (list) list.push(i);
+      else map.set(key, [i]);
     };
+    const n = values.length;
+    const count = n ? values[0].length : 0;
+    const byWhole = new Map();
+    const byCase = new Map();
+    for (let i = 0; i < count; ++i) {
+      for (let p = 0; p < n; ++p) add(byValue[p], values[p][i], i);
+      if (n === 0) continue;
+      if (whole && whole[0][i]) add(byWhole, whole[0][i], i);
+      add(byCase, values[0][i].toLowerCase() + "\u0000" + values[0][i].toUpperCase(), i);
+    }
+    return { byValue, byWhole, byCase };
   }
 
   // What the rows of one side of join `k` without a partner are told
   // against, worked out once per join and side and kept with the join's
-  // texts: the common attributes (as the left side writes them, and whether
-  // each has an integer type), the attributes of one name and two types, the
-  // other side's rows (their number; the relation they are, or none for the
-  // result so far) and their values of the common attributes with their forms.
+  // texts: the common attributes (as the left side writes them), the
+  // attributes of one name and two types, and the other side's rows (their
+  // number; the relation they are, or none for the result so far) with
+  // their values of the common attributes, by attribute, and their index.
   function sideOf(steps, k, side, decoder) {
     const { relations, joins } = chainOf(steps);
-    const t = texts(joins[k - 1], decoder);
+    const step = joins[k - 1];
+    const t = texts(step, decoder);
     if (!t.why) {
       const left = k === 1 ? relations[0] : joins[k - 2];
       const right = relations[k];
       const leftAttributes = texts(left, decoder).attributes;
-      const rightAttributes = texts(right, decoder).attributes;
-      const attributes = Array.from(joins[k - 1].keyColumns, (l) => leftAttributes[l]);
-      // One name, two types: the join keeps them apart.
-      const clashes = [];
-      for (const a of leftAttributes)
-        for (const b of rightAttributes)
-          if (a.name === b.name && a.type && b.type && a.type !== b.type &&
-              !clashes.some((c) => c.name === a.name))
-            clashes.push({ name: a.name, left: a.type, right: b.type });
+      const attributes = Array.from(step.keyColumns, (l) => leftAttributes[l]);
       t.why = {
         attributes,
         written: attributes.map(written),
-        integer: attributes.map((a) => INTEGER_TYPES.has(a.type.toLowerCase())),
-        clashes,
+        clashes: step.clashes.map((c) => ({ name: decoder.decode(c.name), left: decoder.decode(c.left),
+                                             right: decoder.decode(c.right) })),
         steps: [left, right],
         // The relation number of each side, or 0 for the result so far.
         relationNumbers: [k === 1 ? 1 : 0, k + 1],
@@ -187,15 +195,30 @@ const natjoinExplain = (() => {
     const why = t.why;
     if (!why.sides[side]) {
       const other = 1 - side;
-      const theirs = (t.keys && t.keys[other]) || [];
+      const rows = (t.keys && t.keys[other]) || [];
+      const byAttribute = (table) =>
+        table ? why.attributes.map((_, p) => table.map((values) => values[p])) : null;
+      const values = byAttribute(rows);
+      const whole = byAttribute(t.whole && t.whole[other]);
       why.sides[side] = {
         rows: why.steps[other].rows - 1,
         relation: why.relationNumbers[other],
-        count: theirs.length,
-        forms: formsOf(theirs, why.integer),
+        count: rows.length,
+        values,
+        whole,
+        index: indexOf(values, whole),
       };
     }
-    return { why, other: why.sides[side], keys: t.keys };
+    return { why, other: why.sides[side], t };
+  }
+
+  // How two different values of common attribute `p` part: "integer" when
+  // natjoin reads both as the same whole number, "case" when only letter case
+  // differs, else "other".
+  function howTheyPart(mine, myWhole, theirs, theirWhole) {
+    if (myWhole && myWhole === theirWhole) return "integer";
+    if (mine.toLowerCase() === theirs.toLowerCase() && mine.toUpperCase() === theirs.toUpperCase()) return "case";
+    return "other";
   }
 
   // Why row `row` of side `side` (0 left, 1 right) of join `k` found no
@@ -204,12 +227,16 @@ const natjoinExplain = (() => {
   // first; each {row, sources, parts} with sources as `unmatched` gives them,
   // none for a row of the result so far) with where each parts, and the
   // attributes of one name and two types, which the join keeps apart.
+  //
+  // Only the rows that share a value with this one, or nearly miss it on
+  // the first attribute, can be nearer than the rest: they are found by
+  // value, so telling a row costs what it has in common, not the other
+  // side's size.
   function whyNot(steps, k, side, row, decoder) {
-    const { why, other, keys } = sideOf(steps, k, side, decoder);
-    const mine = keys && keys[side] ? keys[side][row - 1] || [] : [];
+    const { why, other, t } = sideOf(steps, k, side, decoder);
+    const mine = t.keys && t.keys[side] ? t.keys[side][row - 1] || [] : [];
+    const myWhole = t.whole && t.whole[side] ? t.whole[side][row - 1] || [] : [];
     const n = why.attributes.length;
-    const own = formsOf([Array.from({ length: n }, (_, p) => mine[p] || "")], why.integer);
-    const [ownWhole, ownLower, ownUpper] = [own.whole, own.lower, own.upper].map((f) => f.map((rows) => rows[0]));
     const reason = {
       values: why.written.map((attribute, p) => ({ attribute, value: mine[p] || "" })),
       otherRows: other.rows,
@@ -220,44 +247,48 @@ const natjoinExplain = (() => {
       clashes: why.clashes.slice(),
     };
     const relations = other.relation ? chainOf(steps).relations : null;
-    const { values, whole, lower, upper } = other.forms;
-    let best = -1;
-    for (let i = 0; i < other.count; ++i) {
+    const { values, whole, index } = other;
+    // Row i of the other side: how many attributes agree, and how the first
+    // different one parts.
+    const tell = (i) => {
       let agree = 0;
       let first = -1;
       for (let p = 0; p < n; ++p) {
         if (values[p][i] === mine[p]) ++agree;
         else if (first < 0) first = p;
       }
-      // A near miss scores one more than its agreement alone.
-      if (agree * 2 + 1 < best) continue;
-      // How the first different values part: "integer" when they are equal
-      // as whole numbers (for an integer attribute), "case" when only letter
-      // case differs.
       const kind = first < 0 ? "other"
-        : ownWhole[first] !== null && whole[first][i] === ownWhole[first] ? "integer"
-        : lower[first][i] === ownLower[first] && upper[first][i] === ownUpper[first] ? "case"
-        : "other";
-      const score = agree * 2 + (kind === "other" ? 0 : 1);
-      if (score < best) continue;
-      if (score > best) {
-        best = score;
-        reason.nearest = [];
-        reason.nearestCount = 0;
-        reason.agree = agree;
-      }
-      ++reason.nearestCount;
-      if (reason.nearest.length < 3)
-        reason.nearest.push({
-          row: i + 1,
-          sources: relations ? [sourceRow(relations, other.relation, i + 1, decoder)] : [],
-          parts: first < 0 ? null
-            : { attribute: why.written[first], mine: mine[first], theirs: values[first][i], kind },
-        });
+        : howTheyPart(mine[first] || "", myWhole[first], values[first][i], whole ? whole[first][i] : "");
+      // A near miss scores one more than its agreement alone.
+      return { i, agree, first, kind, score: agree * 2 + (kind === "other" ? 0 : 1) };
+    };
+    const candidates = new Set();
+    if (n > 0) {
+      for (let p = 0; p < n; ++p) for (const i of index.byValue[p].get(mine[p]) || []) candidates.add(i);
+      for (const i of (myWhole[0] && index.byWhole.get(myWhole[0])) || []) candidates.add(i);
+      const v = mine[0] || "";
+      for (const i of index.byCase.get(v.toLowerCase() + "\u0000" + v.toUpperCase()) || []) candidates.add(i);
     }
+    let best = [...candidates].sort((a, b) => a - b).map(tell);
+    const top = best.reduce((m, c) => Math.max(m, c.score), 0);
+    best = best.filter((c) => c.score === top);
+    let count = best.length;
+    if (top === 0) {
+      // No row shares a value: every row is as near as any, the first ones named.
+      best = Array.from({ length: Math.min(3, other.count) }, (_, i) => tell(i));
+      count = other.count;
+    }
+    reason.nearestCount = count;
+    reason.agree = best.length ? best[0].agree : 0;
+    reason.nearest = best.slice(0, 3).map((c) => ({
+      row: c.i + 1,
+      sources: relations ? [sourceRow(relations, other.relation, c.i + 1, decoder)] : [],
+      parts: c.first < 0 ? null
+        : { attribute: why.written[c.first], mine: mine[c.first], theirs: values[c.first][c.i], kind: c.kind },
+    }));
     return reason;
   }
 
-  return { origin, unmatched, whyNot, texts };
+  return { origin, unmatched, whyNot, texts, header };
 })();
 if (typeof module !== "undefined") module.exports = natjoinExplain;

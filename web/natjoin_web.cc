@@ -4,12 +4,13 @@
 // A run is the console program's own (futas.h): the console report gathers
 // in `konzol`, the output file's text in a buffer, the warnings and the
 // refusal as the lines the console program writes to standard error, and the
-// tables as the report shows them. The page reads each of these parts after
-// the run (natjoin_resz) until the next run.
+// tables as the report shows them, with what the page explains of them. The
+// page reads each of these parts after the run (natjoin_resz) until the next
+// run.
 //
-// Parts that hold more than text are records of two kinds of fields: a number
-// (4 bytes, little-endian) and a text (its length as a number, then its
-// bytes).
+// What is more than text is one record (`rekord` below): the page reads it
+// field by field, by the names written here, so this file is the only place
+// that lays it out.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bemenet.h"
+#include "egesz.h"
 #include "figyelmeztetes.h"
 #include "futas.h"
 #include "hiba.h"
@@ -35,66 +37,105 @@ namespace {
 // has them all.
 constexpr int kMutatottSor = 1000;
 
-// What a run leaves for the page.
-struct eredmeny {
-  std::string be_nev;
-  kimenet outputfajl;  // the output file's text
-  // The warnings and the refusal, in order: per line its kind (0 a warning,
-  // 1 the refusal), its line in the input (0 when it names none) and its text
-  // without the line end.
-  std::string uzenetek;
-  int uzenetszam = 0;
-  // The tables in the report's order: per table its title, its name (a join
-  // result's: the names of its relations), its kind (0 a loaded relation, 1 a
-  // join result), its rows (header included) and columns, the rows that
-  // follow, per column whether it is a common attribute of the join, the
-  // cells of those rows as one text (the cells of a row parted by tabs, the
-  // rows by line feeds: no cell holds white space, the reader splits the
-  // input at it), and per column the length of the attribute's name as
-  // written. Then, for a loaded relation, the input line of each data row;
-  // for a join result, the number F of its sources and each one's relation
-  // number, per shown data row its F source rows and its left row, the left
-  // columns of the common attribute pairs (a count, then the columns), the
-  // left and then the right rows without a partner (how many in all, how
-  // many follow, then each: its row and its sources' rows), and two texts:
-  // the left and the right side's values of the common attributes in every
-  // data row, as the cells are, when a row has no partner.
-  std::string lepesek;
-  int lepesszam = 0;
-  std::vector<const tabla*> relaciok;  // the loaded relations, in order
-  std::string_view szoveg;             // the input text
-};
-eredmeny e;
+// --- records -----------------------------------------------------------------
+//
+// A record is its number of fields, then each field: its name (a text), its
+// kind and its value. Kind 0, a number: 4 bytes, little-endian; 1, a text: its
+// length as a number, then its bytes and zero bytes up to a multiple of 4; 2,
+// numbers: how many, then each; 3, records: how many, then each. Every field
+// starts at a multiple of 4 bytes, so that the page reads numbers in place.
 
 // WebAssembly is little-endian: a number's bytes are its record's.
 static_assert(std::endian::native == std::endian::little);
 
-void szam(std::string& ide, std::uint32_t n) {
+// A record being written into `ide`: its field count is filled in at the end.
+struct rekord {
+  std::string& ide;
+  std::size_t szamlalo_helye;
+  std::uint32_t mezok = 0;
+};
+
+void szam_ir(std::string& ide, std::uint32_t n) {
   char b[4];
   std::memcpy(b, &n, 4);
   ide.append(b, 4);
 }
 
-// Numbers, one after the other.
-void szamok_ir(std::string& ide, const std::vector<std::uint32_t>& szamok) {
-  ide.append(reinterpret_cast<const char*>(szamok.data()), szamok.size() * 4);
-}
-
-void szoveg(std::string& ide, std::string_view s) {
-  szam(ide, static_cast<std::uint32_t>(s.size()));
+void szoveg_ir(std::string& ide, std::string_view s) {
+  szam_ir(ide, static_cast<std::uint32_t>(s.size()));
   ide += s;
+  ide.append((4 - s.size() % 4) % 4, '\0');
 }
 
-void uzenet(int fajta, int sorszam, std::string_view s) {
+rekord rekord_kezd(std::string& ide) {
+  rekord r{ide, ide.size()};
+  szam_ir(ide, 0);
+  return r;
+}
+
+void rekord_zar(const rekord& r) {
+  std::memcpy(r.ide.data() + r.szamlalo_helye, &r.mezok, 4);
+}
+
+void mezo(rekord& r, std::string_view nev, std::uint32_t fajta) {
+  szoveg_ir(r.ide, nev);
+  szam_ir(r.ide, fajta);
+  ++r.mezok;
+}
+
+void szam(rekord& r, std::string_view nev, std::uint32_t n) {
+  mezo(r, nev, 0);
+  szam_ir(r.ide, n);
+}
+
+void szoveg(rekord& r, std::string_view nev, std::string_view s) {
+  mezo(r, nev, 1);
+  szoveg_ir(r.ide, s);
+}
+
+void szamok(rekord& r, std::string_view nev, const std::vector<std::uint32_t>& n) {
+  mezo(r, nev, 2);
+  szam_ir(r.ide, static_cast<std::uint32_t>(n.size()));
+  r.ide.append(reinterpret_cast<const char*>(n.data()), n.size() * 4);
+}
+
+// A field of `db` records, which the caller writes next, each with
+// rekord_kezd and rekord_zar.
+void rekordok(rekord& r, std::string_view nev, std::size_t db) {
+  mezo(r, nev, 3);
+  szam_ir(r.ide, static_cast<std::uint32_t>(db));
+}
+
+// --- a run ---------------------------------------------------------------
+
+// A warning or the refusal, as the page lists it.
+struct uzenet {
+  bool elutasitas;
+  int sorszam;  // its line in the input, 0 when it names none
+  std::string szoveg;  // without the line end
+};
+
+// What a run leaves for the page.
+struct eredmeny {
+  std::string be_nev;
+  kimenet outputfajl;  // the output file's text
+  std::vector<uzenet> uzenetek;  // in order
+  int elutasitott_join = 0;  // the join refused, counted from 1; 0 when none
+  std::string lepesek;  // the tables' records, one after the other
+  int lepesszam = 0;
+  std::string rekord;  // the run's record, made at its end
+  std::vector<const tabla*> relaciok;  // the loaded relations, in order
+  std::string_view szoveg;             // the input text
+};
+eredmeny e;
+
+void uzenetet_gyujt(bool elutasitas, int sorszam, std::string_view s) {
   if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
-  szam(e.uzenetek, static_cast<std::uint32_t>(fajta));
-  szam(e.uzenetek, static_cast<std::uint32_t>(sorszam));
-  szoveg(e.uzenetek, s);
-  ++e.uzenetszam;
+  e.uzenetek.push_back({elutasitas, sorszam, std::string(s)});
 }
 
 // A warning line, kept with the line of the input that it names.
-void figyelmeztetest_gyujt(int sorszam, const std::string& s) { uzenet(0, sorszam, s); }
+void figyelmeztetest_gyujt(int sorszam, const std::string& s) { uzenetet_gyujt(false, sorszam, s); }
 
 bool fejlecben(const tabla& t, std::string_view nev) {
   for (int k = 0; k < t.oszlop; ++k)
@@ -109,8 +150,11 @@ std::uint32_t relacio_szama(const tabla* t) {
 }
 
 // The values of columns `oszlopok` of every data row of `t`, parted by tabs,
-// the rows by line feeds.
-std::string oszlopai(const tabla& t, const std::vector<int>& oszlopok) {
+// the rows by line feeds; with `egeszkent`, each value of an `egesz` column
+// as the join's whole-number check reads it instead: its canonical form, or
+// nothing when it is no whole number (nor is any other column's value).
+std::string oszlopai(const tabla& t, const std::vector<int>& oszlopok,
+                     const std::vector<std::uint32_t>* egesz = nullptr) {
   std::string ki;
   const int n = static_cast<int>(oszlopok.size());
   sorolvaso o = sorolvaso_kezd(t, oszlopok.data(), n);
@@ -118,7 +162,15 @@ std::string oszlopai(const tabla& t, const std::vector<int>& oszlopok) {
     sorra_all(o, t, r);
     for (int i = 0; i < n; ++i) {
       if (i > 0) ki.push_back('\t');
-      ki += ertek(o, i);
+      if (egesz == nullptr) {
+        ki += ertek(o, i);
+        continue;
+      }
+      egesz_szam sz;
+      if ((*egesz)[static_cast<std::size_t>(i)] != 0 && egeszkent(ertek(o, i), sz)) {
+        if (sz.negativ) ki.push_back('-');
+        ki += sz.jegyek;
+      }
     }
     ki.push_back('\n');
   }
@@ -155,30 +207,109 @@ par_nelkuliek par_nelkul(const tabla& bal, const tabla& jobb, const tabla& cel) 
   return pn;
 }
 
+// A join's fields: where each shown row came from, its common attributes and
+// what natjoin knows of them, and the rows of each side without a partner
+// with what tells why.
+void join_mezoi(rekord& r, const lepes& l, int sorok) {
+  const tabla& t = *l.t;
+  const std::size_t F = forrasszam(t);
+  std::vector<std::uint32_t> n;
+  for (std::size_t f = 0; f < F; ++f) n.push_back(relacio_szama(forrasa(t, f)));
+  // The loaded relations each row is made of, in the chain's order.
+  szamok(r, "sources", n);
+  // Per shown data row: its F source rows, then its left row.
+  n.clear();
+  for (int s = 1; s < sorok; ++s) {
+    for (std::size_t f = 0; f < F; ++f) n.push_back(static_cast<std::uint32_t>(forras_sora(t, s, f)));
+    n.push_back(static_cast<std::uint32_t>(joinolt_sorok(t, s).first));
+  }
+  szamok(r, "origin", n);
+
+  // The common attribute pairs, found again as the join found them: the left
+  // column of each, and whether it is of an integer type.
+  const int kozos = std::min(kozosatr(*l.bal, *l.jobb), kMaxKozos);
+  const std::vector<int> bal_kulcs(kozos1.begin(), kozos1.begin() + kozos);
+  const std::vector<int> jobb_kulcs(kozos2.begin(), kozos2.begin() + kozos);
+  szamok(r, "keyColumns", std::vector<std::uint32_t>(bal_kulcs.begin(), bal_kulcs.end()));
+  std::vector<std::uint32_t> egesz;
+  for (int k : bal_kulcs) egesz.push_back(egesz_tipus(nev_es_tipus(*l.bal, k).second) ? 1 : 0);
+  szamok(r, "integer", egesz);
+
+  // Each attribute name with two types on the two sides.
+  const std::vector<ket_tipus> kt = ket_tipusu_nevek(*l.bal, *l.jobb);
+  rekordok(r, "clashes", kt.size());
+  for (const ket_tipus& k : kt) {
+    rekord c = rekord_kezd(r.ide);
+    szoveg(c, "name", nev_es_tipus(*l.bal, k.bal).first);
+    szoveg(c, "left", nev_es_tipus(*l.bal, k.bal).second);
+    szoveg(c, "right", nev_es_tipus(*l.jobb, k.jobb).second);
+    rekord_zar(c);
+  }
+
+  // The rows of each side without a partner, at most as many as a table
+  // shows: how many in all, and per listed row the row and the loaded
+  // relations' rows it came from.
+  par_nelkuliek pn = par_nelkul(*l.bal, *l.jobb, t);
+  const bool van_par_nelkul = !pn.bal.empty() || !pn.jobb.empty();
+  rekordok(r, "unmatched", 2);
+  for (int oldal = 0; oldal < 2; ++oldal) {
+    const tabla& ez = oldal == 0 ? *l.bal : *l.jobb;
+    std::vector<int>& nelkul = oldal == 0 ? pn.bal : pn.jobb;
+    rekord u = rekord_kezd(r.ide);
+    szam(u, "all", static_cast<std::uint32_t>(nelkul.size()));
+    nelkul.resize(std::min<std::size_t>(nelkul.size(), kMutatottSor));
+    szam(u, "width", static_cast<std::uint32_t>(1 + forrasszam(ez)));
+    n.clear();
+    for (int s : nelkul) {
+      n.push_back(static_cast<std::uint32_t>(s));
+      for (std::size_t f = 0; f < forrasszam(ez); ++f)
+        n.push_back(static_cast<std::uint32_t>(forras_sora(ez, s, f)));
+    }
+    szamok(u, "rows", n);
+    rekord_zar(u);
+  }
+  // When a row has no partner: each side's values of the common attributes
+  // in every data row, as the cells are, and as the integer check reads them.
+  const bool egeszek = std::find(egesz.begin(), egesz.end(), 1u) != egesz.end();
+  const auto kulcsok = [&](const tabla& ez, const std::vector<int>& k, bool egeszkent) {
+    if (!van_par_nelkul || (egeszkent && !egeszek)) return std::string();
+    return oszlopai(ez, k, egeszkent ? &egesz : nullptr);
+  };
+  szoveg(r, "leftKeys", kulcsok(*l.bal, bal_kulcs, false));
+  szoveg(r, "rightKeys", kulcsok(*l.jobb, jobb_kulcs, false));
+  szoveg(r, "leftWhole", kulcsok(*l.bal, bal_kulcs, true));
+  szoveg(r, "rightWhole", kulcsok(*l.jobb, jobb_kulcs, true));
+}
+
 // Keeps a table that the report shows, read now: the run reuses it later.
-// Besides its shown cells: each column's name length as written; for a
-// loaded relation, the input line of every data row; for a join result,
-// where each shown row came from (the loaded relations' rows, and the left
-// row), the left columns of its common attribute pairs, the rows of each side
-// without a partner (each with the loaded relations' rows it came from), and,
-// when there are such rows, the two sides' values of the common attributes,
-// to tell why.
 void lepest_rogzit(void*, const lepes& l) {
   const tabla& t = *l.t;
   const bool joinolt = l.bal != nullptr;
+  rekord r = rekord_kezd(e.lepesek);
+  ++e.lepesszam;
+  // 0 a loaded relation, 1 a join's result, 2 the final table.
+  szam(r, "kind", l.vegso ? 2 : joinolt ? 1 : 0);
+  szoveg(r, "title", l.cim);
+  if (l.vegso) {
+    // The same table as the step before: its fields are there.
+    rekord_zar(r);
+    return;
+  }
   if (!joinolt) e.relaciok.push_back(&t);
   const int sorok = std::min(t.sor, kMutatottSor + 1);
-  std::string& ide = e.lepesek;
-  szoveg(ide, l.cim);
-  szoveg(ide, tabla_neve(t));
-  szam(ide, joinolt ? 1 : 0);
-  szam(ide, static_cast<std::uint32_t>(t.sor));
-  szam(ide, static_cast<std::uint32_t>(t.oszlop));
-  szam(ide, static_cast<std::uint32_t>(sorok));
+  szoveg(r, "name", tabla_neve(t));
+  szam(r, "rows", static_cast<std::uint32_t>(t.sor));  // the header included
+  szam(r, "cols", static_cast<std::uint32_t>(t.oszlop));
+  szam(r, "shownRows", static_cast<std::uint32_t>(sorok));
+  std::vector<std::uint32_t> n;
+  // Per column: whether both sides of the join have the attribute.
   for (int k = 0; k < t.oszlop; ++k) {
     const std::string_view nev = ertek(t, 0, k);
-    szam(ide, joinolt && fejlecben(*l.bal, nev) && fejlecben(*l.jobb, nev) ? 1 : 0);
+    n.push_back(joinolt && fejlecben(*l.bal, nev) && fejlecben(*l.jobb, nev) ? 1 : 0);
   }
+  szamok(r, "common", n);
+  // The shown rows, the header first: cells parted by tabs, rows ended by
+  // line feeds (no cell holds white space: the reader splits at it).
   std::string cellak;
   for (int k = 0; k < t.oszlop; ++k) {
     if (k > 0) cellak.push_back('\t');
@@ -186,74 +317,59 @@ void lepest_rogzit(void*, const lepes& l) {
   }
   cellak.push_back('\n');
   sorolvaso o = sorolvaso_kezd(t);
-  for (int r = 1; r < sorok; ++r) {
-    sorra_all(o, t, r);
+  for (int s = 1; s < sorok; ++s) {
+    sorra_all(o, t, s);
     for (int k = 0; k < t.oszlop; ++k) {
       if (k > 0) cellak.push_back('\t');
       cellak += ertek(o, k);
     }
     cellak.push_back('\n');
   }
-  szoveg(ide, cellak);
+  szoveg(r, "cells", cellak);
+  // Per column: the length of the attribute's name as written, before its type.
+  n.clear();
   for (int k = 0; k < t.oszlop; ++k)
-    szam(ide, static_cast<std::uint32_t>(nev_es_tipus(t, k).first.size()));
+    n.push_back(static_cast<std::uint32_t>(nev_es_tipus(t, k).first.size()));
+  szamok(r, "nameLengths", n);
 
-  std::vector<std::uint32_t> szamok;
-  if (!joinolt) {
+  if (joinolt) {
+    join_mezoi(r, l, sorok);
+  } else {
     // The input line of each data row: line feeds counted from one row's
     // start to the next one's.
+    n.clear();
     const std::string_view sz = e.szoveg;
     std::size_t poz = 0;
     std::uint32_t sorszam = 1;
-    for (int r = 1; r < t.sor; ++r) {
-      const std::size_t hol = adatsor_helye(t, r);
+    for (int s = 1; s < t.sor; ++s) {
+      const std::size_t hol = adatsor_helye(t, s);
       sorszam += static_cast<std::uint32_t>(
           std::count(sz.begin() + static_cast<std::ptrdiff_t>(poz),
                      sz.begin() + static_cast<std::ptrdiff_t>(hol), '\n'));
       poz = hol;
-      szamok.push_back(sorszam);
+      n.push_back(sorszam);
     }
-    szamok_ir(ide, szamok);
-    ++e.lepesszam;
-    return;
+    szamok(r, "lines", n);
   }
+  rekord_zar(r);
+}
 
-  const std::size_t F = forrasszam(t);
-  szam(ide, static_cast<std::uint32_t>(F));
-  for (std::size_t f = 0; f < F; ++f) szam(ide, relacio_szama(forrasa(t, f)));
-  for (int r = 1; r < sorok; ++r) {
-    for (std::size_t f = 0; f < F; ++f)
-      szamok.push_back(static_cast<std::uint32_t>(forras_sora(t, r, f)));
-    szamok.push_back(static_cast<std::uint32_t>(joinolt_sorok(t, r).first));
+// The run's record: its warnings and refusal, the join refused, its tables.
+void rekordot_ir() {
+  e.rekord.clear();
+  rekord r = rekord_kezd(e.rekord);
+  rekordok(r, "messages", e.uzenetek.size());
+  for (const uzenet& u : e.uzenetek) {
+    rekord m = rekord_kezd(e.rekord);
+    szam(m, "refusal", u.elutasitas ? 1 : 0);
+    szam(m, "line", static_cast<std::uint32_t>(u.sorszam));
+    szoveg(m, "text", u.szoveg);
+    rekord_zar(m);
   }
-  szamok_ir(ide, szamok);
-  // The common attribute pairs, found again as the join found them.
-  const int n = std::min(kozosatr(*l.bal, *l.jobb), kMaxKozos);
-  szam(ide, static_cast<std::uint32_t>(n));
-  const std::vector<int> bal_kulcs(kozos1.begin(), kozos1.begin() + n);
-  const std::vector<int> jobb_kulcs(kozos2.begin(), kozos2.begin() + n);
-  for (int k : bal_kulcs) szam(ide, static_cast<std::uint32_t>(k));
-  // The rows of each side without a partner, at most as many as a table shows.
-  par_nelkuliek pn = par_nelkul(*l.bal, *l.jobb, t);
-  const bool van_par_nelkul = !pn.bal.empty() || !pn.jobb.empty();
-  for (int oldal = 0; oldal < 2; ++oldal) {
-    const tabla& ez = oldal == 0 ? *l.bal : *l.jobb;
-    std::vector<int>& nelkul = oldal == 0 ? pn.bal : pn.jobb;
-    szam(ide, static_cast<std::uint32_t>(nelkul.size()));
-    nelkul.resize(std::min<std::size_t>(nelkul.size(), kMutatottSor));
-    szam(ide, static_cast<std::uint32_t>(nelkul.size()));
-    // Each: the row, then the loaded relations' rows it came from.
-    szamok.clear();
-    for (int r : nelkul) {
-      szamok.push_back(static_cast<std::uint32_t>(r));
-      for (std::size_t f = 0; f < forrasszam(ez); ++f)
-        szamok.push_back(static_cast<std::uint32_t>(forras_sora(ez, r, f)));
-    }
-    szamok_ir(ide, szamok);
-  }
-  szoveg(ide, van_par_nelkul ? oszlopai(*l.bal, bal_kulcs) : std::string());
-  szoveg(ide, van_par_nelkul ? oszlopai(*l.jobb, jobb_kulcs) : std::string());
-  ++e.lepesszam;
+  szam(r, "refusedJoin", static_cast<std::uint32_t>(e.elutasitott_join));
+  rekordok(r, "steps", static_cast<std::size_t>(e.lepesszam));
+  e.rekord += e.lepesek;
+  rekord_zar(r);
 }
 
 std::string_view resz(int melyik) {
@@ -262,10 +378,8 @@ std::string_view resz(int melyik) {
       return tartalom(konzol);
     case 1:
       return tartalom(e.outputfajl);
-    case 2:
-      return e.uzenetek;
     default:
-      return e.lepesek;
+      return e.rekord;
   }
 }
 
@@ -282,31 +396,35 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
   e.be_nev = be_nev;
   konzol = kimenet{};
   figyelmeztetes_kiiro = figyelmeztetest_gyujt;
+  int kod = 0;
   try {
     e.szoveg = szoveget_betolt(std::string_view(bajtok, n));
     futtat({e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr}, e.szoveg);
   } catch (const hiba& h) {
     // The console program leaves no output file.
     e.outputfajl = kimenet{};
-    uzenet(1, h.fajl.empty() || h.fajl == e.be_nev ? h.sorszam : 0, hibasor(h, e.be_nev));
-    return h.kod;
+    uzenetet_gyujt(true, h.fajl.empty() || h.fajl == e.be_nev ? h.sorszam : 0, hibasor(h, e.be_nev));
+    e.elutasitott_join = h.join;
+    kod = h.kod;
   } catch (const std::bad_alloc&) {
     e.outputfajl = kimenet{};
-    return -1;
+    e.lepesek.clear();
+    e.lepesszam = 0;
+    kod = -1;
   }
-  return 0;
+  try {
+    rekordot_ir();
+  } catch (const std::bad_alloc&) {
+    e.rekord.clear();  // the page reads no record as a run with nothing to show
+    kod = -1;
+  }
+  return kod;
 }
 
 // A part of the latest run: 0 the console report, 1 the output file, 2 the
-// warnings and the refusal, 3 the tables. Its bytes, and their number in
-// `natjoin_resz_hossz`.
+// run's record. Its bytes, and their number in `natjoin_resz_hossz`.
 EMSCRIPTEN_KEEPALIVE const char* natjoin_resz(int melyik) { return resz(melyik).data(); }
 
 EMSCRIPTEN_KEEPALIVE std::size_t natjoin_resz_hossz(int melyik) { return resz(melyik).size(); }
-
-// How many records the warnings and the refusal (2) or the tables (3) hold.
-EMSCRIPTEN_KEEPALIVE int natjoin_darabszam(int melyik) {
-  return melyik == 2 ? e.uzenetszam : e.lepesszam;
-}
 
 }  // extern "C"

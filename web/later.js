@@ -1,0 +1,68 @@
+// Work the page does after it has shown a run: what is on the screen comes
+// first, in the task that shows the run; the rest waits until it scrolls
+// near the screen (`whenNear`) or runs in short slices between frames
+// (`add`), so that the page paints the run at once and answers while it
+// fills in the rest. A new run drops what the one before left undone.
+"use strict";
+const natjoinLater = (() => {
+  const SLICE_MS = 8; // a slice's work, so that a frame is never held up for long
+  let queue = []; // tasks: each does a little and says whether more is left
+  let started = false; // a slice is planned
+  let settled = []; // called once the queue is empty
+  let observers = [];
+
+  // The next slice, as a task of its own after the frame being drawn.
+  function plan() {
+    if (started) return;
+    started = true;
+    requestAnimationFrame(() => {
+      const c = new MessageChannel();
+      c.port1.onmessage = slice;
+      c.port2.postMessage(0);
+    });
+  }
+
+  function slice() {
+    started = false;
+    const end = performance.now() + SLICE_MS;
+    while (queue.length > 0 && performance.now() < end) {
+      if (!queue[0]()) queue.shift();
+    }
+    if (queue.length > 0) plan();
+    else for (const f of settled.splice(0)) f();
+  }
+
+  return {
+    // Does `task` in slices: it is called until it returns false.
+    add(task) {
+      queue.push(task);
+      plan();
+    },
+
+    // Calls `f` once every task added is done (at once when none is left).
+    whenSettled(f) {
+      if (queue.length === 0) f();
+      else settled.push(f);
+    },
+
+    // Calls `f` once `el` comes within `margin` pixels of what `root` (a
+    // scrolled box) shows.
+    whenNear(el, root, f, margin = 600) {
+      const o = new IntersectionObserver((entries) => {
+        if (!entries.some((e) => e.isIntersecting)) return;
+        o.disconnect();
+        f();
+      }, { root, rootMargin: margin + "px" });
+      o.observe(el);
+      observers.push(o);
+    },
+
+    // Drops the work left of the run shown before.
+    reset() {
+      queue = [];
+      settled = [];
+      for (const o of observers) o.disconnect();
+      observers = [];
+    },
+  };
+})();

@@ -1,0 +1,127 @@
+// The runner's client: starts the runner (runner.js) in a Web Worker as soon
+// as the page opens, warms it up so that the first run is as fast as a later
+// one, hands it runs, stops it when a new run comes before the old one ends,
+// and where no worker can start runs the runner on the page itself.
+"use strict";
+const natjoinRunnerClient = (() => {
+  let wasmBytes = null; // a promise of the core's bytes
+  let source = ""; // the runner's script: emscripten's module script and runner.js
+  let worker = null; // a promise of a started worker, or null
+  let pageRunner = null; // a promise of the runner on the page, once a worker has failed
+  let waiting = null; // the run the worker works on: {id, resolve, reject}
+  let nextId = 0;
+
+  // Warming up: runs of the example, with the result thrown away, so that
+  // the browser has compiled the core's code well before the first real run.
+  let warmup = null; // {bytes, runs}
+
+  async function startWorker() {
+    const wasm = await wasmBytes;
+    return new Promise((resolve, reject) => {
+      let w;
+      try {
+        const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+        w = new Worker(url);
+        URL.revokeObjectURL(url);
+      } catch (e) {
+        reject(e);
+        return;
+      }
+      let ready = false;
+      w.onmessage = (event) => {
+        const m = event.data;
+        if (m.type === "ready") {
+          ready = true;
+          // The warm-up runs go first.
+          if (warmup) w.postMessage({ type: "warm", bytes: warmup.bytes, runs: warmup.runs });
+          resolve(w);
+        } else if (!ready) {
+          reject(new Error(m.message));
+        } else if (waiting && m.id === waiting.id) {
+          const done = waiting;
+          waiting = null;
+          if (m.type === "result") done.resolve(natjoinResult(m.result));
+          else done.reject(new Error(m.message));
+        }
+      };
+      w.onerror = (event) => {
+        event.preventDefault();
+        const e = new Error(event.message || "the worker stopped");
+        if (!ready) reject(e);
+        else if (waiting) {
+          const done = waiting;
+          waiting = null;
+          done.reject(e);
+        }
+      };
+      w.postMessage({ type: "init", wasm });
+    });
+  }
+
+  function onPage() {
+    if (!pageRunner) {
+      if (typeof natjoinRunner !== "function") {
+        const script = document.createElement("script");
+        script.textContent = source;
+        document.head.append(script);
+      }
+      pageRunner = wasmBytes.then((wasm) => natjoinRunner(wasm));
+    }
+    return pageRunner;
+  }
+
+  return {
+    // Starts the worker at once, so that the first run need not wait for it:
+    // `wasm` is a promise of the core's bytes.
+    init(wasm, runnerSource, warmupBytes, warmupRuns) {
+      wasmBytes = wasm;
+      source = runnerSource;
+      warmup = warmupBytes ? { bytes: warmupBytes, runs: warmupRuns } : null;
+      worker = startWorker();
+      worker.catch(() => {});
+    },
+
+    // Runs `bytes` as the input file `name`, writing `outName`: a promise of
+    // the result (runner.js). `where` is told where it runs ("worker" or
+    // "page") as it starts; a run on the page blocks it, so there the run
+    // waits for the promise `where` returns.
+    async run(bytes, name, outName, where) {
+      if (!pageRunner) {
+        if (!worker) worker = startWorker();
+        let w = null;
+        try {
+          w = await worker;
+        } catch (e) {
+          worker = null;
+        }
+        if (w) {
+          const id = ++nextId;
+          where("worker");
+          return new Promise((resolve, reject) => {
+            waiting = { id, resolve, reject };
+            w.postMessage({ type: "run", id, bytes, inName: name, outName });
+          });
+        }
+      }
+      await where("page");
+      const runner = await onPage();
+      return natjoinResult(runner.run(bytes, name, outName));
+    },
+
+    // Stops the worker and its run; the next run starts a new one.
+    stop() {
+      if (worker) worker.then((w) => w.terminate(), () => {});
+      worker = null;
+      if (waiting) {
+        waiting.reject(new Error("stopped"));
+        waiting = null;
+      }
+    },
+
+    // After a failure: a new worker or page runner for the next run.
+    reset() {
+      this.stop();
+      pageRunner = null;
+    },
+  };
+})();
