@@ -6,9 +6,10 @@
 // only worth their ratio, taken side by side.
 //
 // Per input: the console program runs RUNS times (its median, process start
-// included); a newly opened page runs it once (the first run after opening,
-// a second after the page has loaded, as a person would click), and then
-// RUNS - 1 times more (the median of the later runs). Per run the script
+// included); three newly opened pages run it once each (the first run after
+// opening, a second after the page has loaded, as a person would click: their
+// median), and one page RUNS times (the median of all but its first run). Before each click the
+// input is opened anew and drawn, and a fifth of a second goes by. Per run the script
 // prints three times from the click: the first frame after the run is shown,
 // everything on the page (the body's data-state "done"), and the run itself
 // in the worker, as the status line says.
@@ -21,7 +22,7 @@
 // miss2c, widemiss. NATJOIN and NATJOIN_PAGE name the console program
 // (build/natjoin) and the page (build-web/natjoin.html); Chromium is Debian's,
 // driven by the playwright-core of web/package-lock.json (`cd web && npm ci`).
-// NATJOIN_PROFILE=DIR writes a Chrome trace of each input's later run there.
+// NATJOIN_PROFILE=DIR writes a Playwright trace of each input's last run there.
 "use strict";
 
 const { spawnSync } = require("node:child_process");
@@ -34,6 +35,7 @@ const { chromium } = require(path.join(ROOT, "web", "node_modules", "playwright-
 const NATJOIN = path.resolve(process.env.NATJOIN || path.join(ROOT, "build", "natjoin"));
 const PAGE = path.resolve(process.env.NATJOIN_PAGE || path.join(ROOT, "build-web", "natjoin.html"));
 const PROFILE = process.env.NATJOIN_PROFILE || "";
+const FIRST_PAGES = 3; // pages opened for the first run's figure
 
 const args = process.argv.slice(2);
 let runs = 5;
@@ -51,8 +53,9 @@ function median(a) {
 
 // Runs in the page before its own scripts: notes the time of each click on
 // Run (the event's own time stamp), and the first frame painted after the
-// page says that it shows a run (data-state "done", or "shown" where the
-// page shows the first screen before the rest). A frame is painted after its
+// page says that it shows a run (data-state "showing": the run is on the
+// screen and the rest is being filled in; or "done", where the page has no
+// such state). A frame is painted after its
 // requestAnimationFrame callbacks; a task posted from one runs after it.
 function timer() {
   const t = { click: 0, shown: 0, done: 0 };
@@ -63,15 +66,22 @@ function timer() {
       t.shown = t.done = 0;
     }
   }, true);
+  // A task of the highest priority posted from the frame's callbacks runs as
+  // soon as the frame is drawn (a plain task may wait behind the page's own).
   const afterFrame = (key) => requestAnimationFrame(() => {
-    const c = new MessageChannel();
-    c.port1.onmessage = () => { if (!t[key]) t[key] = performance.now(); };
-    c.port2.postMessage(0);
+    const mark = () => { if (!t[key]) t[key] = performance.now(); };
+    if (window.scheduler && scheduler.postTask) {
+      scheduler.postTask(mark, { priority: "user-blocking" });
+    } else {
+      const c = new MessageChannel();
+      c.port1.onmessage = mark;
+      c.port2.postMessage(0);
+    }
   });
   new MutationObserver(() => {
     const s = document.body.dataset.state;
     if (!t.click) return;
-    if ((s === "shown" || s === "done") && !t.shownSeen) {
+    if ((s === "showing" || s === "done") && !t.shownSeen) {
       t.shownSeen = true;
       afterFrame("shown");
     }
@@ -97,6 +107,8 @@ async function pageRun(p, bytes) {
   const inputs = Number(await p.evaluate(() => document.body.dataset.inputs || 0));
   await p.setInputFiles("#file", { name: "input.txt", mimeType: "text/plain", buffer: bytes });
   await p.waitForFunction((k) => Number(document.body.dataset.inputs) > k, inputs);
+  // The input drawn, and a person's moment before the click.
+  await p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 200)))));
   const done = Number(await p.evaluate(() => document.body.dataset.runs));
   await p.click("#run");
   await p.waitForFunction((k) => Number(document.body.dataset.runs) > k && document.body.dataset.state === "done" &&
@@ -124,15 +136,26 @@ async function main() {
     for (const spec of inputs) {
       const bytes = inputOf(spec, dir);
       fs.writeFileSync(path.join(dir, "input.txt"), bytes);
-      const p = await context.newPage();
-      await p.addInitScript(() => localStorage.setItem("natjoin-lang", "en"));
-      await p.addInitScript(timer);
-      await p.goto("file://" + PAGE);
-      await p.waitForFunction(() => document.body.dataset.state === "idle");
-      // A person reads the page before the first click.
-      await p.waitForTimeout(1000);
+      const open = async () => {
+        const p = await context.newPage();
+        await p.addInitScript(() => localStorage.setItem("natjoin-lang", "en"));
+        await p.addInitScript(timer);
+        await p.goto("file://" + PAGE);
+        await p.waitForFunction(() => document.body.dataset.state === "idle");
+        // A person reads the page before the first click.
+        await p.waitForTimeout(1000);
+        return p;
+      };
+      // The first run after opening, on FIRST_PAGES pages of their own.
+      const first = [];
+      for (let i = 0; i < FIRST_PAGES; ++i) {
+        const q = await open();
+        first.push(await pageRun(q, bytes));
+        await q.close();
+      }
       const consoleTimes = [];
       const page = [];
+      const p = await open();
       for (let i = 0; i < runs; ++i) {
         const started = process.hrtime.bigint();
         const r = spawnSync(NATJOIN, ["input.txt", "out.txt"], { cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
@@ -147,11 +170,12 @@ async function main() {
       const c = median(consoleTimes);
       const later = page.slice(1);
       const m = (k) => median(later.map((x) => x[k]));
+      const f1 = (k) => median(first.map((x) => x[k]));
       const f = (x, w) => x.toFixed(x < 10 ? 1 : 0).padStart(w);
       console.log(`${spec.padEnd(14)}${String(bytes.length).padStart(11)}${f(c, 10)} |` +
-                  `${f(page[0].shown, 19)}${f(page[0].done, 6)}${f(page[0].run, 5)} |` +
+                  `${f(f1("shown"), 19)}${f(f1("done"), 6)}${f(f1("run"), 5)} |` +
                   `${f(m("shown"), 14)}${f(m("done"), 6)}${f(m("run"), 6)} |` +
-                  `${(m("shown") / c).toFixed(1).padStart(14)}${(page[0].shown / m("shown")).toFixed(2).padStart(13)}`);
+                  `${(m("shown") / c).toFixed(1).padStart(14)}${(f1("shown") / m("shown")).toFixed(2).padStart(13)}`);
     }
     console.log("(milliseconds; console: the console program's median; shown/console: the later runs' median)");
   } finally {

@@ -145,25 +145,36 @@ const natjoinExplain = (() => {
   // The other side's rows as the rows of one side without a partner are told
   // against, found by value: for each common attribute the rows of each
   // value, and for the first the rows of each whole number (as natjoin reads
-  // it) and of each spelling regardless of letter case.
+  // it) and, made when first asked, of each spelling regardless of letter
+  // case.
   function indexOf(values, whole) {
-    const byValue = values.map(() => new Map());
     const add = (map, key, i) => {
       const list = map.get(key);
       if (list) list.push(i);
       else map.set(key, [i]);
     };
-    const n = values.length;
-    const count = n ? values[0].length : 0;
+    const byValue = values.map((column) => {
+      const map = new Map();
+      column.forEach((v, i) => add(map, v, i));
+      return map;
+    });
     const byWhole = new Map();
-    const byCase = new Map();
-    for (let i = 0; i < count; ++i) {
-      for (let p = 0; p < n; ++p) add(byValue[p], values[p][i], i);
-      if (n === 0) continue;
-      if (whole && whole[0][i]) add(byWhole, whole[0][i], i);
-      add(byCase, values[0][i].toLowerCase() + "\u0000" + values[0][i].toUpperCase(), i);
-    }
-    return { byValue, byWhole, byCase };
+    if (whole && whole.length > 0) whole[0].forEach((w, i) => w && add(byWhole, w, i));
+    let byCase = null;
+    const caseKey = (v) => v.toLowerCase() + "\u0000" + v.toUpperCase();
+    return {
+      byValue,
+      byWhole,
+      // The rows whose first value differs from `v` in letter case at most.
+      sameCase(v) {
+        if (values.length === 0 || v.toLowerCase() === v.toUpperCase()) return byValue.length ? byValue[0].get(v) : null;
+        if (!byCase) {
+          byCase = new Map();
+          values[0].forEach((u, i) => add(byCase, caseKey(u), i));
+        }
+        return byCase.get(caseKey(v));
+      },
+    };
   }
 
   // What the rows of one side of join `k` without a partner are told
@@ -266,8 +277,7 @@ const natjoinExplain = (() => {
     if (n > 0) {
       for (let p = 0; p < n; ++p) for (const i of index.byValue[p].get(mine[p]) || []) candidates.add(i);
       for (const i of (myWhole[0] && index.byWhole.get(myWhole[0])) || []) candidates.add(i);
-      const v = mine[0] || "";
-      for (const i of index.byCase.get(v.toLowerCase() + "\u0000" + v.toUpperCase()) || []) candidates.add(i);
+      for (const i of index.sameCase(mine[0] || "") || []) candidates.add(i);
     }
     let best = [...candidates].sort((a, b) => a - b).map(tell);
     const top = best.reduce((m, c) => Math.max(m, c.score), 0);

@@ -8,18 +8,23 @@ const natjoinLater = (() => {
   const SLICE_MS = 8; // a slice's work, so that a frame is never held up for long
   let queue = []; // tasks: each does a little and says whether more is left
   let started = false; // a slice is planned
+  let fresh = true; // nothing done since the run was shown: wait a frame more
   let settled = []; // called once the queue is empty
   let observers = [];
 
-  // The next slice, as a task of its own after the frame being drawn.
+  // The next slice, as a task of its own after the frame being drawn; the
+  // first one after a run is shown waits for the frame after, so that the
+  // run's first frame is on the screen before any of the rest is made.
   function plan() {
     if (started) return;
     started = true;
-    requestAnimationFrame(() => {
+    const post = () => {
       const c = new MessageChannel();
       c.port1.onmessage = slice;
       c.port2.postMessage(0);
-    });
+    };
+    requestAnimationFrame(fresh ? () => requestAnimationFrame(post) : post);
+    fresh = false;
   }
 
   function slice() {
@@ -45,13 +50,17 @@ const natjoinLater = (() => {
       else settled.push(f);
     },
 
-    // Calls `f` once `el` comes within `margin` pixels of what `root` (a
-    // scrolled box) shows.
+    // Calls `f`, in the next slice, once `el` comes within `margin` pixels
+    // of what `root` (a scrolled box, or the window when null) shows.
     whenNear(el, root, f, margin = 600) {
       const o = new IntersectionObserver((entries) => {
         if (!entries.some((e) => e.isIntersecting)) return;
         o.disconnect();
-        f();
+        queue.unshift(() => {
+          f();
+          return false;
+        });
+        plan();
       }, { root, rootMargin: margin + "px" });
       o.observe(el);
       observers.push(o);
@@ -60,6 +69,7 @@ const natjoinLater = (() => {
     // Drops the work left of the run shown before.
     reset() {
       queue = [];
+      fresh = true;
       settled = [];
       for (const o of observers) o.disconnect();
       observers = [];

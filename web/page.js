@@ -164,9 +164,7 @@
 
   function init() {
     const wasm = natjoinTexts.gunzip(natjoinTexts.embedded("natjoin-wasm"));
-    // The worker starts at once and warms up on the example, so that the
-    // first run need not wait for it.
-    natjoinRunnerClient.init(wasm, $("natjoin-runner").textContent, natjoinTexts.embedded("natjoin-example"), 50);
+    natjoinRunnerClient.init(wasm, $("natjoin-runner").textContent);
     natjoinEditor.init();
     natjoinStatus.onLanguage(() => {
       natjoinEditor.sayAgain();

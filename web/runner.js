@@ -55,7 +55,7 @@ if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScop
         self.postMessage({ type: "ready" });
       } else if (m.type === "warm") {
         // Runs that only let the browser compile the core's hot code well.
-        for (let i = 0; i < m.runs; ++i) runner.run(m.bytes, "warmup.txt", "warmup.out");
+        for (let i = 0; i < m.runs; ++i) for (const bytes of m.inputs) runner.run(bytes, "warmup.txt", "warmup.out");
       } else if (m.type === "run") {
         const result = runner.run(m.bytes, m.inName, m.outName);
         // Each part is a buffer of its own: handed over, not copied.

@@ -11,9 +11,27 @@ const natjoinRunnerClient = (() => {
   let waiting = null; // the run the worker works on: {id, resolve, reject}
   let nextId = 0;
 
-  // Warming up: runs of the example, with the result thrown away, so that
-  // the browser has compiled the core's code well before the first real run.
-  let warmup = null; // {bytes, runs}
+  // Warming up: runs with the result thrown away, so that the browser has
+  // compiled the core's hot code well (it compiles a function fast first,
+  // and well once it has run a while) before the first real run.
+  let warmup = null; // {inputs, runs}
+
+  // Inputs that do what runs do most: two relations of 3,000 rows on an
+  // integer key, some rows without a partner and some near misses; and two
+  // of 2,000 rows and 14 columns on a key of three attributes.
+  function warmupInputs() {
+    const rows = (n, f) => Array.from({ length: n }, (_, i) => f(i)).join("\n") + "\n";
+    const narrow = (shift) => rows(3000, (i) => ((i + shift) % 50 === shift % 7 ? "0" : "") + (i + shift) + ",w" +
+                                            (i % 97) + "," + (i * 7919 % 10007));
+    const wide = (shift, c) => rows(2000, (i) => [i % 40, (i + shift) % 50, "k" + (i % 7),
+                                                  ...Array.from({ length: 11 }, (_, k) => c + ((i * (k + 3)) % 1000))].join(","));
+    const attrs = (c) => "k1 int, k2 int, k3 char(2), " + Array.from({ length: 11 }, (_, k) => c + k + " char(4)").join(", ");
+    const encode = (t) => new TextEncoder().encode(t);
+    return [
+      encode("JOIN(a,b)\na(k int, s char(4), x int)\n" + narrow(0) + "b(k int, s char(4), y int)\n" + narrow(500)),
+      encode("JOIN(a,b)\na(" + attrs("x") + ")\n" + wide(0, "x") + "b(" + attrs("y") + ")\n" + wide(3, "y")),
+    ];
+  }
 
   async function startWorker() {
     const wasm = await wasmBytes;
@@ -33,7 +51,7 @@ const natjoinRunnerClient = (() => {
         if (m.type === "ready") {
           ready = true;
           // The warm-up runs go first.
-          if (warmup) w.postMessage({ type: "warm", bytes: warmup.bytes, runs: warmup.runs });
+          if (warmup) w.postMessage({ type: "warm", inputs: warmup.inputs, runs: warmup.runs });
           resolve(w);
         } else if (!ready) {
           reject(new Error(m.message));
@@ -73,10 +91,10 @@ const natjoinRunnerClient = (() => {
   return {
     // Starts the worker at once, so that the first run need not wait for it:
     // `wasm` is a promise of the core's bytes.
-    init(wasm, runnerSource, warmupBytes, warmupRuns) {
+    init(wasm, runnerSource) {
       wasmBytes = wasm;
       source = runnerSource;
-      warmup = warmupBytes ? { bytes: warmupBytes, runs: warmupRuns } : null;
+      warmup = { inputs: warmupInputs(), runs: 3 };
       worker = startWorker();
       worker.catch(() => {});
     },

@@ -1,8 +1,9 @@
 // The steps of a run: each loaded relation, each join's result and the final
 // table, as the console report shows them, each a <details> with its title,
-// its size and its common attributes. A step's table is made when the step
-// is open, and its rows as they scroll into view, a block at a time: a run
-// costs the page what is on the screen, not what the run holds.
+// its size and its common attributes. A step's table is made after the first
+// frame (at once when it opens), and its rows as they scroll into view, a
+// block at a time: a run costs the page what is on the screen, not what the
+// run holds.
 "use strict";
 const natjoinSteps = (() => {
   const OPEN_CELLS = 20000; // the tables start open when they have fewer cells than this
@@ -44,6 +45,16 @@ const natjoinSteps = (() => {
       elements.push(note);
     }
     box.replaceChildren(...elements);
+    // The open steps' tables: those near the screen as they come near it,
+    // all of them in the slices after the first frame.
+    const toFill = elements.filter((d) => d.open);
+    for (const d of toFill) natjoinLater.whenNear(d, null, fills.get(d));
+    let next = 0;
+    if (toFill.length > 0)
+      natjoinLater.add(() => {
+        fills.get(toFill[next++])();
+        return next < toFill.length;
+      });
   }
 
   // What a step is: "relation 2, dep", or "the result of join 1".
@@ -80,12 +91,14 @@ const natjoinSteps = (() => {
       if (join) d.append(hooks.below(number));
     };
     fills.set(d, fill);
-    if (open) {
-      d.open = true;
-      fill();
-    } else {
-      d.addEventListener("toggle", () => d.open && fill());
-    }
+    // An open step is filled by `show`, a closed one when it opens. Opening
+    // it here fires a toggle event too, which is not the reader's.
+    d.open = open;
+    let ours = open;
+    d.addEventListener("toggle", () => {
+      if (ours) ours = false;
+      else if (d.open) fill();
+    });
     return d;
   }
 

@@ -6,8 +6,8 @@
 // as Latin-2 (ISO 8859-2); a byte-order mark stays a character.
 "use strict";
 const natjoinTexts = (() => {
-  // A text of more lines than this goes in pieces of that many lines.
-  const LINES_PER_PIECE = 200;
+  // A longer text than this goes in pieces of about this many bytes.
+  const PIECE_BYTES = 16 << 10;
   const LINE_HEIGHT_EM = 1.35; // as the style sheet sets for pre
 
   function isUtf8(bytes) {
@@ -71,69 +71,63 @@ const natjoinTexts = (() => {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  // The pieces of `bytes`, each {end, lines}: a piece ends after every
-  // LINES_PER_PIECE line feeds, and at the end. A line feed is no part of a
+  // Where the piece of `bytes` that starts at `at` ends: at the first line
+  // feed after PIECE_BYTES bytes, or at the end. A line feed is no part of a
   // longer character in UTF-8 or Latin-2, so each piece decodes alone.
-  function pieceEnds(bytes) {
-    const ends = [];
-    let at = 0;
-    for (;;) {
-      let lines = 0;
-      let end = at;
-      while (lines < LINES_PER_PIECE) {
-        const nl = bytes.indexOf(10, end);
-        if (nl < 0) break;
-        end = nl + 1;
-        ++lines;
-      }
-      if (lines < LINES_PER_PIECE && end < bytes.length) {
-        end = bytes.length;
-        ++lines;
-      }
-      if (end > at) ends.push({ end, lines });
-      if (end >= bytes.length) return ends;
-      at = end;
-    }
+  function pieceEnd(bytes, at) {
+    if (bytes.length - at <= PIECE_BYTES) return bytes.length;
+    const nl = bytes.indexOf(10, at + PIECE_BYTES);
+    return nl < 0 ? bytes.length : nl + 1;
+  }
+
+  function lineFeeds(bytes) {
+    let n = 0;
+    for (let i = 0; i < bytes.length; ++i) if (bytes[i] === 10) ++n;
+    return n;
   }
 
   // Shows `bytes` whole in `pre`, so that its text is the report or the
-  // output file exactly. A text of more than LINES_PER_PIECE lines goes in
+  // output file exactly. A text of more than PIECE_BYTES bytes goes in
   // pieces that the browser lays out only when they scroll into view
-  // (content-visibility): the first piece gets its text at once, a piece
-  // that comes near the screen when it does, and the others in the slices of
-  // natjoinLater. The pieces' textContent is the whole text once they are
-  // filled, but innerText then holds only the pieces laid out.
+  // (content-visibility): the first piece at once, the others in the slices
+  // of natjoinLater, with a block that keeps their room meanwhile (their
+  // lines guessed from the first piece's). The pieces' textContent is the
+  // whole text once they are all in, but innerText then holds only the
+  // pieces laid out.
   function showText(pre, bytes, decoder) {
-    const ends = pieceEnds(bytes);
-    pre.classList.toggle("pieces", ends.length > 1);
-    if (ends.length <= 1) {
+    if (bytes.length <= PIECE_BYTES) {
+      pre.classList.remove("pieces");
       pre.textContent = decoder.decode(bytes);
       return;
     }
-    const pieces = [];
-    let start = 0;
-    for (const { end, lines } of ends) {
-      const piece = document.createElement("span");
-      piece.className = "piece";
-      // Its height until it is laid out: its lines.
-      piece.style.containIntrinsicBlockSize = "auto " + (lines * LINE_HEIGHT_EM).toFixed(2) + "em";
-      piece.style.minHeight = (lines * LINE_HEIGHT_EM).toFixed(2) + "em";
-      pieces.push({ piece, bytes: bytes.subarray(start, end), filled: false });
-      start = end;
-    }
-    const fill = (p) => {
-      if (p.filled) return;
-      p.filled = true;
-      p.piece.textContent = decoder.decode(p.bytes);
-      p.piece.style.minHeight = "";
+    pre.classList.add("pieces");
+    let at = pieceEnd(bytes, 0);
+    const bytesPerLine = at / Math.max(1, lineFeeds(bytes.subarray(0, at)));
+    const piece = (start, end) => {
+      const p = document.createElement("span");
+      p.className = "piece";
+      // Its room until it is first laid out.
+      p.style.containIntrinsicBlockSize = "auto " + (((end - start) / bytesPerLine) * LINE_HEIGHT_EM).toFixed(2) + "em";
+      p.textContent = decoder.decode(bytes.subarray(start, end));
+      return p;
     };
-    fill(pieces[0]);
-    pre.replaceChildren(...pieces.map((p) => p.piece));
-    for (const p of pieces.slice(1)) natjoinLater.whenNear(p.piece, pre, () => fill(p));
-    let next = 1;
+    const rest = document.createElement("span");
+    rest.className = "rest";
+    const room = () => {
+      rest.style.height = (((bytes.length - at) / bytesPerLine) * LINE_HEIGHT_EM).toFixed(2) + "em";
+    };
+    room();
+    pre.replaceChildren(piece(0, at), rest);
     natjoinLater.add(() => {
-      fill(pieces[next++]);
-      return next < pieces.length;
+      const end = pieceEnd(bytes, at);
+      rest.before(piece(at, end));
+      at = end;
+      if (at < bytes.length) {
+        room();
+        return true;
+      }
+      rest.remove();
+      return false;
     });
   }
 
