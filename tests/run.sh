@@ -155,7 +155,7 @@ build_web() {
 
 test_web() {
   NATJOIN="$PWD/build/natjoin" NATJOIN_PAGE="$PWD/build-web/natjoin.html" \
-    node --test web/test/page_test.js </dev/null
+    node --test web/test/explain_test.js web/test/page_test.js </dev/null
 }
 
 main() {

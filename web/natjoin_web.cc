@@ -8,7 +8,7 @@
 // page reads each of these parts after the run (natjoin_resz) until the next
 // run.
 //
-// What is more than text is one record (`rekord` below): the page reads it
+// What is more than text is one record (rekord.h): the page reads it
 // field by field, by the names written here, so this file is the only place
 // that lays it out.
 #include <emscripten/emscripten.h>
@@ -29,6 +29,7 @@
 #include "hiba.h"
 #include "join.h"
 #include "konzol.h"
+#include "rekord.h"
 #include "tabla.h"
 
 namespace {
@@ -36,75 +37,6 @@ namespace {
 // A table shows at most this many data rows on the page; the console report
 // has them all.
 constexpr int kMutatottSor = 1000;
-
-// --- records -----------------------------------------------------------------
-//
-// A record is its number of fields, then each field: its name (a text), its
-// kind and its value. Kind 0, a number: 4 bytes, little-endian; 1, a text: its
-// length as a number, then its bytes and zero bytes up to a multiple of 4; 2,
-// numbers: how many, then each; 3, records: how many, then each. Every field
-// starts at a multiple of 4 bytes, so that the page reads numbers in place.
-
-// WebAssembly is little-endian: a number's bytes are its record's.
-static_assert(std::endian::native == std::endian::little);
-
-// A record being written into `ide`: its field count is filled in at the end.
-struct rekord {
-  std::string& ide;
-  std::size_t szamlalo_helye;
-  std::uint32_t mezok = 0;
-};
-
-void szam_ir(std::string& ide, std::uint32_t n) {
-  char b[4];
-  std::memcpy(b, &n, 4);
-  ide.append(b, 4);
-}
-
-void szoveg_ir(std::string& ide, std::string_view s) {
-  szam_ir(ide, static_cast<std::uint32_t>(s.size()));
-  ide += s;
-  ide.append((4 - s.size() % 4) % 4, '\0');
-}
-
-rekord rekord_kezd(std::string& ide) {
-  rekord r{ide, ide.size()};
-  szam_ir(ide, 0);
-  return r;
-}
-
-void rekord_zar(const rekord& r) {
-  std::memcpy(r.ide.data() + r.szamlalo_helye, &r.mezok, 4);
-}
-
-void mezo(rekord& r, std::string_view nev, std::uint32_t fajta) {
-  szoveg_ir(r.ide, nev);
-  szam_ir(r.ide, fajta);
-  ++r.mezok;
-}
-
-void szam(rekord& r, std::string_view nev, std::uint32_t n) {
-  mezo(r, nev, 0);
-  szam_ir(r.ide, n);
-}
-
-void szoveg(rekord& r, std::string_view nev, std::string_view s) {
-  mezo(r, nev, 1);
-  szoveg_ir(r.ide, s);
-}
-
-void szamok(rekord& r, std::string_view nev, const std::vector<std::uint32_t>& n) {
-  mezo(r, nev, 2);
-  szam_ir(r.ide, static_cast<std::uint32_t>(n.size()));
-  r.ide.append(reinterpret_cast<const char*>(n.data()), n.size() * 4);
-}
-
-// A field of `db` records, which the caller writes next, each with
-// rekord_kezd and rekord_zar.
-void rekordok(rekord& r, std::string_view nev, std::size_t db) {
-  mezo(r, nev, 3);
-  szam_ir(r.ide, static_cast<std::uint32_t>(db));
-}
 
 // --- a run ---------------------------------------------------------------
 

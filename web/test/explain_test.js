@@ -1,0 +1,116 @@
+// The explanations' search for the nearest rows of a row without a partner
+// (explain.js finds them by value) against the plain search that tells the
+// row against every row of the other side, on random joins of a few common
+// attributes whose values nearly miss each other: the same rows, in the same
+// order, with the same count, agreement and parting attribute.
+//
+// Run: node --test web/test/explain_test.js
+"use strict";
+const assert = require("node:assert/strict");
+const { test } = require("node:test");
+const natjoinExplain = require("../explain.js");
+
+const enc = new TextEncoder();
+const decoder = new TextDecoder();
+const tsv = (rows) => enc.encode(rows.map((r) => r.join("\t") + "\n").join(""));
+
+// A random generator with a seed, so that a failure can be run again.
+function random(seed) {
+  let s = seed >>> 0;
+  return (n) => {
+    s = (s * 1664525 + 1013904223) >>> 0;
+    return s % n;
+  };
+}
+
+// As natjoin's core reads a whole number: its canonical form, or "".
+function whole(v) {
+  const m = /^([+-]?)(\d{1,64})$/.exec(v);
+  if (!m) return "";
+  const digits = m[2].replace(/^0+(?=\d)/, "");
+  return (m[1] === "-" && digits !== "0" ? "-" : "") + digits;
+}
+
+// Two relations on `n` common attributes (the first `ints` of them int, the
+// others char(3)), as the page's steps of their join give them.
+function join(rnd, n, ints) {
+  const VALUES = ["10", "010", "+10", "7", "07", "a", "A", "b", "B", "x", ""];
+  const attrs = Array.from({ length: n }, (_, p) => ["c" + p, p < ints ? "int" : "char(3)"]);
+  const side = (rows) => Array.from({ length: rows }, () => attrs.map(() => VALUES[rnd(VALUES.length)]));
+  const left = side(1 + rnd(12));
+  const right = side(rnd(12));
+  const header = attrs.map(([a, t]) => a + t);
+  const relation = (name, rows, firstLine) => ({
+    kind: 0, name: enc.encode(name), rows: rows.length + 1, cols: n, shownRows: rows.length + 1,
+    cells: tsv([header, ...rows]), nameLengths: Uint32Array.from(attrs, ([a]) => a.length),
+    common: new Uint32Array(n), lines: Uint32Array.from(rows, (_, i) => firstLine + i),
+  });
+  const wholes = (rows) => rows.map((r) => r.map((v, p) => (p < ints ? whole(v) : "")));
+  const step = {
+    kind: 1, name: enc.encode("l r"), rows: 1, cols: n, shownRows: 1, cells: tsv([header]),
+    nameLengths: Uint32Array.from(attrs, ([a]) => a.length), common: new Uint32Array(n).fill(1),
+    sources: Uint32Array.of(1, 2), origin: new Uint32Array(0), keyColumns: Uint32Array.from(attrs, (_, p) => p),
+    integer: Uint32Array.from(attrs, (_, p) => (p < ints ? 1 : 0)), clashes: [],
+    unmatched: [{ all: 0, width: 2, rows: new Uint32Array(0) }, { all: 0, width: 2, rows: new Uint32Array(0) }],
+    leftKeys: tsv(left), rightKeys: tsv(right),
+    leftWhole: ints ? tsv(wholes(left)) : new Uint8Array(0), rightWhole: ints ? tsv(wholes(right)) : new Uint8Array(0),
+  };
+  return { steps: [relation("l", left, 3), relation("r", right, 40), step], left, right, ints };
+}
+
+// The plain search: every row of the other side told against the row.
+function plainNearest(mine, theirs, ints) {
+  let best = -1;
+  let list = [];
+  theirs.forEach((values, i) => {
+    let agree = 0;
+    let first = -1;
+    values.forEach((v, p) => {
+      if (v === mine[p]) ++agree;
+      else if (first < 0) first = p;
+    });
+    let kind = "other";
+    if (first >= 0) {
+      const a = mine[first];
+      const b = values[first];
+      if (first < ints && whole(a) && whole(a) === whole(b)) kind = "integer";
+      else if (a.toLowerCase() === b.toLowerCase() && a.toUpperCase() === b.toUpperCase()) kind = "case";
+    }
+    const score = agree * 2 + (kind === "other" ? 0 : 1);
+    if (score > best) {
+      best = score;
+      list = [];
+    }
+    if (score === best) list.push({ row: i + 1, agree, first, kind });
+  });
+  return list;
+}
+
+test("the nearest rows found by value are those a search of every row finds", () => {
+  let told = 0;
+  for (let seed = 1; seed <= 400; ++seed) {
+    const rnd = random(seed);
+    const n = 1 + rnd(3);
+    const j = join(rnd, n, rnd(n + 1));
+    for (const [side, mine, theirs] of [[0, j.left, j.right], [1, j.right, j.left]]) {
+      mine.forEach((row, r) => {
+        const why = natjoinExplain.whyNot(j.steps, 1, side, r + 1, decoder);
+        const plain = plainNearest(row, theirs, j.ints);
+        const where = `seed ${seed}, side ${side}, row ${r + 1}`;
+        assert.equal(why.otherRows, theirs.length, where);
+        if (theirs.length === 0) return;
+        assert.equal(why.nearestCount, plain.length, where);
+        assert.equal(why.agree, plain[0].agree, where);
+        assert.deepEqual(why.nearest.map((x) => x.row), plain.slice(0, 3).map((x) => x.row), where);
+        why.nearest.forEach((x, i) => {
+          const p = plain[i];
+          assert.equal(x.parts ? x.parts.kind : null, p.first < 0 ? null : p.kind, where);
+          assert.equal(x.parts ? x.parts.attribute : null, p.first < 0 ? null : "c" + p.first + " " +
+                       (p.first < j.ints ? "int" : "char(3)"), where);
+        });
+        ++told;
+      });
+    }
+  }
+  assert.ok(told > 1000, "rows told: " + told);
+});
