@@ -173,6 +173,8 @@ struct megfigyeles {
   std::string lepesek;                 // the report's steps, from their cells
   std::string vegso_tabla;             // the latest table's text
   std::string vegso_blokk;             // and its result block
+  const tabla* utolso = nullptr;       // the latest table shown
+  bool vegso = false;                  // the final table was shown
   // The plain join of the next join's two sides, when they are small enough
   // for it: computed while they are intact.
   bool van_kovetkezo = false;
@@ -187,6 +189,15 @@ void kovetkezot_var(megfigyeles& m, const tabla& bal, const tabla& jobb) {
 void lepest_ellenoriz(void* adat, const lepes& l) {
   megfigyeles& m = *static_cast<megfigyeles*>(adat);
   const tabla& t = *l.t;
+  if (l.vegso) {
+    // The final table is the table shown last, shown once more, at the end.
+    kell(&t == m.utolso && !m.vegso && l.bal == nullptr && l.jobb == nullptr);
+    kell(l.cim == "-----------------JOIN EREDMENYTABLA------------------");
+    m.vegso = true;
+    return;
+  }
+  kell(!m.vegso);
+  m.utolso = &t;
   tabla_rendben(t);
   ertekek_rendben(t, m.szoveg);
   if (l.bal == nullptr) {
@@ -239,10 +250,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
     kell(jelentes.empty() || jelentes.substr(0, 11) == "J O I N : \n");
     kell(jelentes.size() >= m.lepesek.size() &&
          jelentes.substr(jelentes.size() - m.lepesek.size()) == m.lepesek);
-    if (h.uzenet.rfind("a join nem vegezheto el", 0) == 0 && m.van_kovetkezo)
-      kell(m.kovetkezo.elutasit);
+    // A join's refusal names the join; no other refusal names one.
+    const bool join_elutasitva = h.uzenet.rfind("a join nem vegezheto el", 0) == 0;
+    kell(h.join == (join_elutasitva ? m.joinok + 1 : 0));
+    if (join_elutasitva && m.van_kovetkezo) kell(m.kovetkezo.elutasit);
+    kell(!m.vegso);
     return 0;
   }
+  kell(m.vegso);
   // The report: the echo, the steps, the final block and the closing line.
   const std::string farok = m.lepesek + "-----------------JOIN EREDMENYTABLA------------------\n" +
                             m.vegso_tabla + "\nProgram vege, az eredmeny a(z) ki.txt fajlban " +
