@@ -55,6 +55,7 @@ struct eredmeny {
   std::string lepesek;  // the tables' records, one after the other
   int lepesszam = 0;
   std::string rekord;  // the run's record, made at its end
+  std::string egeszek;  // the latest natjoin_egeszek's answer
   std::vector<const tabla*> relaciok;  // the loaded relations, in order
   std::string_view szoveg;             // the input text
 };
@@ -157,14 +158,13 @@ void join_mezoi(rekord& r, const lepes& l, int sorok) {
   szamok(r, "origin", n);
 
   // The common attribute pairs, found again as the join found them: the left
-  // column of each, and whether it is of an integer type.
+  // column of each.
   const int kozos = std::min(kozosatr(*l.bal, *l.jobb), kMaxKozos);
   const std::vector<int> bal_kulcs(kozos1.begin(), kozos1.begin() + kozos);
   const std::vector<int> jobb_kulcs(kozos2.begin(), kozos2.begin() + kozos);
   szamok(r, "keyColumns", std::vector<std::uint32_t>(bal_kulcs.begin(), bal_kulcs.end()));
   std::vector<std::uint32_t> egesz;
   for (int k : bal_kulcs) egesz.push_back(egesz_tipus(nev_es_tipus(*l.bal, k).second) ? 1 : 0);
-  szamok(r, "integer", egesz);
 
   // Each attribute name with two types on the two sides.
   const std::vector<ket_tipus> kt = ket_tipusu_nevek(*l.bal, *l.jobb);
@@ -262,6 +262,10 @@ void lepest_rogzit(void*, const lepes& l) {
   for (int k = 0; k < t.oszlop; ++k)
     n.push_back(static_cast<std::uint32_t>(nev_es_tipus(t, k).first.size()));
   szamok(r, "nameLengths", n);
+  // Per column: whether the attribute is of an integer type.
+  n.clear();
+  for (int k = 0; k < t.oszlop; ++k) n.push_back(egesz_tipus(nev_es_tipus(t, k).second) ? 1 : 0);
+  szamok(r, "integer", n);
 
   if (joinolt) {
     join_mezoi(r, l, sorok);
@@ -309,8 +313,10 @@ std::string_view resz(int melyik) {
       return tartalom(konzol);
     case 1:
       return tartalom(e.outputfajl);
-    default:
+    case 2:
       return e.rekord;
+    default:
+      return e.egeszek;
   }
 }
 
@@ -352,8 +358,29 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
   return kod;
 }
 
+// Reads the `n` bytes at `bajtok`, values parted by line feeds, as the
+// join's integer check reads a value: the answer (part 3) holds, per value
+// and in order, its canonical whole number, or nothing when it is none, each
+// ended by a line feed. The page's check of an answer asks this.
+EMSCRIPTEN_KEEPALIVE void natjoin_egeszek(const char* bajtok, std::size_t n) {
+  std::string& ki = e.egeszek;
+  ki.clear();
+  std::string_view maradek(bajtok, n);
+  while (!maradek.empty()) {
+    const std::size_t vege = std::min(maradek.find('\n'), maradek.size());
+    egesz_szam sz;
+    if (egeszkent(maradek.substr(0, vege), sz)) {
+      if (sz.negativ) ki.push_back('-');
+      ki += sz.jegyek;
+    }
+    ki.push_back('\n');
+    maradek.remove_prefix(std::min(vege + 1, maradek.size()));
+  }
+}
+
 // A part of the latest run: 0 the console report, 1 the output file, 2 the
-// run's record. Its bytes, and their number in `natjoin_resz_hossz`.
+// run's record; 3 the latest natjoin_egeszek's answer. Its bytes, and their
+// number in `natjoin_resz_hossz`.
 EMSCRIPTEN_KEEPALIVE const char* natjoin_resz(int melyik) { return resz(melyik).data(); }
 
 EMSCRIPTEN_KEEPALIVE std::size_t natjoin_resz_hossz(int melyik) { return resz(melyik).size(); }

@@ -12,6 +12,7 @@
 //   runner_client.js  the worker that runs natjoin's core (runner.js)
 //   steps.js          the step tables
 //   explain_view.js   a row's origin, the rows without a partner (explain.js)
+//   answer_view.js    a learner's answer checked (answer.js)
 //
 // The body's data attributes say where the page is, for scripts and tests
 // to wait on: `state` (idle, running, showing: the run is on the screen and
@@ -141,6 +142,15 @@
     natjoinSteps.clear();
   }
 
+  // Checks the answer against the run of the input as it is now: run first
+  // when the run shown is of another input.
+  async function checkAnswer() {
+    const bytes = natjoinEditor.inputBytes();
+    if (!shown || shown.bytes !== bytes) await run();
+    if (!shown || shown.bytes !== bytes) return;
+    await natjoinAnswerView.check(shown, (values) => natjoinRunnerClient.wholes(values));
+  }
+
   function example() {
     natjoinEditor.setInput(natjoinTexts.embedded("natjoin-example"), EXAMPLE);
   }
@@ -168,11 +178,13 @@
     natjoinEditor.init();
     natjoinStatus.onLanguage(() => {
       natjoinEditor.sayAgain();
+      natjoinAnswerView.sayAgain();
       // The run shown: its report and output file stay as they are.
       if (shown) showRunWords();
     });
     natjoinStatus.init();
     $("run").onclick = run;
+    $("check").onclick = checkAnswer;
     $("example").onclick = example;
     $("share").onclick = () => natjoinShare.share(natjoinEditor.inputBytes());
     $("file").onchange = async (event) => {

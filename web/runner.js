@@ -42,6 +42,20 @@ async function natjoinRunner(wasmBytes) {
       const ms = performance.now() - started;
       return { status, ms, console: part(0), output: part(1), record: part(2).buffer };
     },
+
+    // Each of `values` (texts) as natjoin's integer check reads it: its
+    // canonical whole number, or "" when it is none.
+    wholes(values) {
+      const bytes = encoder.encode(values.map((v) => v + "\n").join(""));
+      const ptr = inMemory(bytes, false);
+      try {
+        mod._natjoin_egeszek(ptr, bytes.length);
+      } finally {
+        mod._free(ptr);
+      }
+      const text = new TextDecoder().decode(part(3));
+      return text === "" ? [] : text.slice(0, -1).split("\n");
+    },
   };
 }
 
@@ -56,6 +70,8 @@ if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScop
       } else if (m.type === "warm") {
         // Runs that only let the browser compile the core's hot code well.
         for (let i = 0; i < m.runs; ++i) for (const bytes of m.inputs) runner.run(bytes, "warmup.txt", "warmup.out");
+      } else if (m.type === "wholes") {
+        self.postMessage({ type: "wholes", id: m.id, wholes: runner.wholes(m.values) });
       } else if (m.type === "run") {
         const result = runner.run(m.bytes, m.inName, m.outName);
         // Each part is a buffer of its own: handed over, not copied.

@@ -9,6 +9,7 @@ const natjoinRunnerClient = (() => {
   let worker = null; // a promise of a started worker, or null
   let pageRunner = null; // a promise of the runner on the page, once a worker has failed
   let waiting = null; // the run the worker works on: {id, resolve, reject}
+  const asked = new Map(); // other questions to the worker, by id: {resolve, reject}
   let nextId = 0;
 
   // Warming up: runs with the result thrown away, so that the browser has
@@ -55,6 +56,9 @@ const natjoinRunnerClient = (() => {
           resolve(w);
         } else if (!ready) {
           reject(new Error(m.message));
+        } else if (m.type === "wholes" && asked.has(m.id)) {
+          asked.get(m.id).resolve(m.wholes);
+          asked.delete(m.id);
         } else if (waiting && m.id === waiting.id) {
           const done = waiting;
           waiting = null;
@@ -126,6 +130,28 @@ const natjoinRunnerClient = (() => {
       return natjoinResult(runner.run(bytes, name, outName));
     },
 
+    // Each of `values` as natjoin's integer check reads it: a promise of
+    // their canonical whole numbers ("" for a value that is none).
+    async wholes(values) {
+      if (!pageRunner) {
+        if (!worker) worker = startWorker();
+        let w = null;
+        try {
+          w = await worker;
+        } catch (e) {
+          worker = null;
+        }
+        if (w) {
+          const id = ++nextId;
+          return new Promise((resolve, reject) => {
+            asked.set(id, { resolve, reject });
+            w.postMessage({ type: "wholes", id, values });
+          });
+        }
+      }
+      return (await onPage()).wholes(values);
+    },
+
     // Stops the worker and its run; the next run starts a new one.
     stop() {
       if (worker) worker.then((w) => w.terminate(), () => {});
@@ -134,6 +160,8 @@ const natjoinRunnerClient = (() => {
         waiting.reject(new Error("stopped"));
         waiting = null;
       }
+      for (const a of asked.values()) a.reject(new Error("stopped"));
+      asked.clear();
     },
 
     // After a failure: a new worker or page runner for the next run.

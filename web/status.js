@@ -43,6 +43,7 @@ const natjoinStatus = (() => {
     }
     for (const el of document.querySelectorAll("[data-w]")) el.textContent = words[el.dataset.w];
     $("diagnostics").setAttribute("aria-label", words.diagnostics);
+    $("answer").setAttribute("aria-label", words.answerLabel);
     show();
     for (const f of listeners) f();
   }

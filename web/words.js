@@ -3,6 +3,19 @@
 // the program writes them. A word is a text, or a function of the values it
 // names.
 "use strict";
+// How many times, in words: "once", "twice", "3 times"; "egyszer",
+// "kétszer", "3-szor" (the suffix as the number's last word sounds).
+const natjoinTimes = {
+  en: (n) => (n === 1 ? "once" : n === 2 ? "twice" : n + " times"),
+  hu: (n) => {
+    if (n === 1) return "egyszer";
+    if (n === 2) return "kétszer";
+    const ones = ["", "szer", "szer", "szor", "szer", "ször", "szor", "szer", "szor", "szer"];
+    const tens = ["", "szer", "szor", "szor", "szer", "szer", "szor", "szer", "szor", "szer"];
+    const suffix = n % 10 ? ones[n % 10] : n % 100 ? tens[(n % 100) / 10] : n % 1000 ? "szor" : "szer";
+    return n + "-" + suffix;
+  },
+};
 const natjoinWords = {
   en: {
     languageLabel: "Language",
@@ -91,6 +104,42 @@ const natjoinWords = {
     clash: (name, l, r) => "The attribute " + name + " is " + l + " on the left and " + r +
       " on the right: one name with two types is two attributes, and the join does not compare them.",
     refusedJoin: "The next join was refused (see the refusal above): it has no result to show.",
+    answerHeading: "Your answer",
+    answerLabel: "Your result, written as natjoin writes its result block",
+    answerHint: "Work the join out by hand and write its result here as natjoin writes its result " +
+      "block: result(attribute type, ...) on the first line (you may leave it out: then the columns are " +
+      "the result's, in its order), then one row a line, the values parted by commas. Check compares " +
+      "it with the result of the input above.",
+    check: "Check",
+    checking: "Checking…",
+    answerEmpty: "Write your answer in the box first.",
+    answerNoResult: "The input above has no result to check against: its run was refused.",
+    answerRight: "Right: your answer is the result, row for row.",
+    answerWrong: (n) => "Not yet: " + n + (n === 1 ? " thing differs" : " things differ") + " from the result.",
+    answerUnreadable: (line, why) => "Your answer cannot be read at its line " + line + ": " + why,
+    emptyAttribute: "an attribute of the header has no name.",
+    whiteSpace: "a value holds white space, which natjoin's values never do.",
+    valueCount: (n, want) => "the row has " + n + (n === 1 ? " value" : " values") + ", the header " + want + ".",
+    colMissing: (a) => "The attribute " + a + " is missing: the result has it.",
+    colTooMany: (a) => "The attribute " + a + " is one too many: the result does not have it.",
+    colTwice: (a) => "The attribute " + a + " is there twice: a common attribute is kept once, where the " +
+      "two sides meet.",
+    colUnknown: (a) => "No relation has the attribute " + a + " (as name and type together).",
+    rowValues: (values) => values.map((v) => (v === "" ? "(empty)" : v)).join(", "),
+    missing: (row, times) => "Missing: " + row + (times > 1 ? " (" + times + " times in the result)" : "") + ".",
+    extra: (row) => "Not in the result: " + row + ".",
+    countDiffers: (row, mine, theirs) => "The row " + row + " is there " + natjoinTimes.en(mine) +
+      " in your answer and " + natjoinTimes.en(theirs) + " in the result.",
+    madeOf: (list) => "It is made of " + list + ".",
+    nowhere: (a, v) => "The value " + (v === "" ? "(empty)" : v) + " of " + a + " is in no input row.",
+    nearestRows: (list) => "The input rows nearest to it: " + list + ".",
+    droppedAt: (k, parts) => "Join " + k + " drops them: " + parts + ".",
+    differsFrom: (parts) => "They make a result row that differs from yours: " + parts + ".",
+    partOf: (a, mine, theirs) => a + " is " + (mine === "" ? "(empty)" : mine) + " on the left and " +
+      (theirs === "" ? "(empty)" : theirs) + " on the right",
+    partYours: (a, mine, theirs) => a + " is " + (mine === "" ? "(empty)" : mine) + " in yours and " +
+      (theirs === "" ? "(empty)" : theirs) + " in the input",
+    inputRow: (name, j, r, line) => "row " + r + " of " + name + " (relation " + j + ", input line " + line + ")",
   },
   hu: {
     languageLabel: "Nyelv",
@@ -178,6 +227,42 @@ const natjoinWords = {
     clash: (name, l, r) => "A(z) " + name + " attribútum bal oldalon " + l + ", jobb oldalon " + r +
       " típusú: egy név két típussal két attribútum, a join nem hasonlítja össze őket.",
     refusedJoin: "A következő joint elutasította a program (lásd fent az elutasítást): nincs eredménye.",
+    answerHeading: "Az Ön megoldása",
+    answerLabel: "Az Ön eredménye, ahogy a natjoin az eredményblokkját írja",
+    answerHint: "Számolja ki kézzel a joint, és írja ide az eredményét úgy, ahogy a natjoin az " +
+      "eredményblokkját írja: az első sorba result(attribútum típus, ...) (el is hagyhatja: ekkor az " +
+      "oszlopok az eredményéi, annak sorrendjében), aztán soronként egy sort, az értékeket vesszővel " +
+      "elválasztva. Az Ellenőrzés a fenti bemenet eredményével veti össze.",
+    check: "Ellenőrzés",
+    checking: "Ellenőrzés…",
+    answerEmpty: "Előbb írja a mezőbe a megoldását.",
+    answerNoResult: "A fenti bemenetnek nincs eredménye, amivel össze lehetne vetni: a futását elutasította a program.",
+    answerRight: "Helyes: a megoldása soronként megegyezik az eredménnyel.",
+    answerWrong: (n) => "Még nem jó: " + n + " dologban tér el az eredménytől.",
+    answerUnreadable: (line, why) => "A megoldás " + line + ". sora nem olvasható: " + why,
+    emptyAttribute: "a fejléc egyik attribútumának nincs neve.",
+    whiteSpace: "egy érték szóközt tartalmaz, a natjoin értékei sosem.",
+    valueCount: (n, want) => "a sorban " + n + " érték van, a fejlécben " + want + ".",
+    colMissing: (a) => "Hiányzik a(z) " + a + " attribútum: az eredményben megvan.",
+    colTooMany: (a) => "A(z) " + a + " attribútum fölösleges: az eredményben nincs.",
+    colTwice: (a) => "A(z) " + a + " attribútum kétszer szerepel: a közös attribútum egyszer marad meg, " +
+      "ahol a két oldal találkozik.",
+    colUnknown: (a) => "Egyik relációnak sincs " + a + " attribútuma (név és típus együtt).",
+    rowValues: (values) => values.map((v) => (v === "" ? "(üres)" : v)).join(", "),
+    missing: (row, n) => "Hiányzik: " + row + (n > 1 ? " (az eredményben " + natjoinTimes.hu(n) + ")" : "") + ".",
+    extra: (row) => "Nincs az eredményben: " + row + ".",
+    countDiffers: (row, mine, theirs) => "A(z) " + row + " sor a megoldásban " + natjoinTimes.hu(mine) +
+      ", az eredményben " + natjoinTimes.hu(theirs) + " szerepel.",
+    madeOf: (list) => "Ezekből áll össze: " + list + ".",
+    nowhere: (a, v) => "A(z) " + a + " " + (v === "" ? "(üres)" : v) + " értéke egyik bemeneti sorban sincs meg.",
+    nearestRows: (list) => "A hozzá legközelebbi bemeneti sorok: " + list + ".",
+    droppedAt: (k, parts) => "A(z) " + k + ". join kiejti őket: " + parts + ".",
+    differsFrom: (parts) => "Ezekből az Önétől eltérő eredménysor lesz: " + parts + ".",
+    partOf: (a, mine, theirs) => a + ": bal oldalon " + (mine === "" ? "(üres)" : mine) + ", jobb oldalon " +
+      (theirs === "" ? "(üres)" : theirs),
+    partYours: (a, mine, theirs) => a + ": az Önében " + (mine === "" ? "(üres)" : mine) + ", a bemenetben " +
+      (theirs === "" ? "(üres)" : theirs),
+    inputRow: (name, j, r, line) => name + " " + r + ". sora (" + j + ". reláció, a bemenet " + line + ". sora)",
   },
 };
 if (typeof module !== "undefined") module.exports = natjoinWords;

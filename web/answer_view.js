@@ -1,0 +1,164 @@
+// The answer box: a learner's result checked against the run of the input
+// (answer.js compares them) and what differs, in the page's words: each
+// missing row with the input rows that make it, each extra row with why it
+// cannot be in the result, each row whose count differs, and the columns.
+//
+// For scripts and tests: after a check the body's data-answer is right,
+// wrong or unreadable, and each finding is an `li` of #answer-report with
+// data-kind (missing, extra, count or columns) and, for a row, data-row (its
+// values joined by commas).
+"use strict";
+const natjoinAnswerView = (() => {
+  const $ = (id) => document.getElementById(id);
+  const words = () => natjoinStatus.words();
+  let said = null; // what the latest check said, to say again in another language: () => void
+
+  // The loaded relations as answer.js reads them, and each join's common
+  // attributes (stored names).
+  function chainOf(result, decoder) {
+    const relations = [];
+    const joins = [];
+    for (const s of result.steps) {
+      if (s.kind === 2) continue;
+      const attributes = natjoinExplain.header(s, decoder).map((a) => ({
+        stored: a.stored, written: a.type ? a.name + " " + a.type : a.name }));
+      if (s.kind === 1) {
+        joins.push(attributes.filter((a, k) => s.common[k]).map((a) => a.stored));
+        continue;
+      }
+      relations.push({ name: decoder.decode(s.name), attributes, integer: s.integer,
+                       rows: natjoinExplain.texts(s, decoder).rows.slice(1), lines: s.lines });
+    }
+    return { relations, joins };
+  }
+
+  // How two different values of the attribute stored as `s` part: "integer"
+  // (natjoin reads both as one whole number, and the attribute is of an
+  // integer type), "case" (letter case only) or "other".
+  function nearness(relations, wholes) {
+    const integer = new Set();
+    for (const rel of relations)
+      rel.attributes.forEach((a, c) => rel.integer[c] && integer.add(a.stored));
+    return (s, a, b) => {
+      const w = wholes.get(a);
+      if (integer.has(s) && w && w === wholes.get(b)) return "integer";
+      if (a.toLowerCase() === b.toLowerCase() && a.toUpperCase() === b.toUpperCase()) return "case";
+      return "other";
+    };
+  }
+
+  function show(verdict, kind, items) {
+    const v = $("answer-verdict");
+    v.textContent = verdict;
+    v.className = kind;
+    $("answer-report").replaceChildren(...items);
+    if (kind) document.body.dataset.answer = kind;
+    else delete document.body.dataset.answer;
+  }
+
+  // Checks the answer box against the run `shown` ({result, bytes, decoder})
+  // of the input; `wholes(values)` reads values as natjoin's integer check.
+  async function check(shown, wholes) {
+    const text = $("answer").value;
+    const w = words();
+    if (text.trim() === "") {
+      said = () => show(words().answerEmpty, "", []);
+      said();
+      return;
+    }
+    const { result, bytes, decoder } = shown;
+    if (result.status !== 0) {
+      said = () => show(words().answerNoResult, "", []);
+      said();
+      return;
+    }
+    const r = natjoinAnswer.resultOf(result.output, bytes.length, decoder);
+    const a = natjoinAnswer.read(text, r.attributes.length);
+    if (a.error) {
+      said = () => {
+        const ww = words();
+        const why = typeof ww[a.error.key] === "function" ? ww[a.error.key](...a.error.args) : ww[a.error.key];
+        show(ww.answerUnreadable(a.error.line, why), "unreadable", []);
+      };
+      said();
+      return;
+    }
+    const { relations, joins } = chainOf(result, decoder);
+    const known = (s) => relations.some((rel) => rel.attributes.some((at) => at.stored === s));
+    const { findings } = natjoinAnswer.compare(a, r, known);
+    // The values that may be whole numbers, read as natjoin reads them.
+    const values = new Set();
+    for (const rel of relations)
+      rel.attributes.forEach((at, c) => rel.integer[c] && rel.rows.forEach((row) => values.add(row[c])));
+    for (const row of a.rows) for (const v of row.values) values.add(v);
+    const list = [...values];
+    const read = await wholes(list);
+    const near = nearness(relations, new Map(list.map((v, i) => [v, read[i]])));
+    const attrs = a.attributes || r.attributes;
+    said = () => show(findings.length ? words().answerWrong(findings.length) : words().answerRight,
+                      findings.length ? "wrong" : "right",
+                      findings.map((f) => findingElement(f, a, attrs, result, decoder, relations, joins, near)));
+    said();
+  }
+
+  function findingElement(f, a, attrs, result, decoder, relations, joins, near) {
+    const w = words();
+    const li = document.createElement("li");
+    li.dataset.kind = f.kind;
+    const parts = [];
+    if (f.kind === "columns") {
+      const key = { missing: "colMissing", tooMany: "colTooMany", twice: "colTwice", unknown: "colUnknown" }[f.what];
+      parts.push(w[key](f.attribute));
+    } else {
+      const values = f.kind === "extra" ? a.rows[f.answerRow - 1].values : f.values;
+      li.dataset.row = values.join(",");
+      const row = w.rowValues(values);
+      if (f.kind === "missing") {
+        parts.push(w.missing(row, f.result));
+        const from = madeOf(result, f.resultRow, decoder);
+        if (from.length) parts.push(w.madeOf(from.map((s) => w.inputRow(s.name, s.relation, s.row, s.line)).join("; ")));
+      } else if (f.kind === "count") {
+        parts.push(w.countDiffers(row, f.answer, f.result));
+      } else {
+        parts.push(w.extra(row));
+        const byName = new Map();
+        attrs.forEach((at, i) => byName.has(at.stored) || byName.set(at.stored, values[i]));
+        const why = natjoinAnswer.whyExtra(byName, relations, joins, near);
+        for (const n of why.nowhere) parts.push(w.nowhere(n.attribute, n.value));
+        if (why.rows.length) parts.push(w.nearestRows(why.rows.map((s) => w.inputRow(s.name, s.relation, s.row, s.line)).join("; ")));
+        const said = (list, word) => list.map((p) => word(p.attribute, p.mine, p.theirs) +
+          (p.kind === "integer" ? w.integerMiss : p.kind === "case" ? w.caseMiss : "")).join("; ");
+        if (why.dropped) parts.push(w.droppedAt(why.dropped.join, said(why.dropped.parts, w.partOf)));
+        else if (why.differs.length) parts.push(w.differsFrom(said(why.differs, w.partYours)));
+      }
+    }
+    li.textContent = parts.join(" ");
+    return li;
+  }
+
+  // The input rows that make row `row` of the final result, as far as the
+  // page has them (the first rows of each table).
+  function madeOf(result, row, decoder) {
+    const joins = result.steps.filter((s) => s.kind === 1);
+    if (joins.length === 0) {
+      const rel = result.steps[0];
+      return row < rel.shownRows
+        ? [{ name: decoder.decode(rel.name), relation: 1, row, line: rel.lines[row - 1] }] : [];
+    }
+    if (row >= joins[joins.length - 1].shownRows) return [];
+    return natjoinExplain.origin(result.steps, joins.length, row, decoder).sources;
+  }
+
+  return {
+    check,
+    // Says the latest check again, in the page's language.
+    sayAgain() {
+      if (said) said();
+    },
+    // Forgets the latest check: the input changed.
+    clear() {
+      said = null;
+      show("", "", []);
+    },
+  };
+})();
