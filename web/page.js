@@ -13,6 +13,7 @@
 //   steps.js          the step tables
 //   explain_view.js   a row's origin, the rows without a partner (explain.js)
 //   answer_view.js    a learner's answer checked (answer.js)
+//   chain_view.js     the chain as a picture
 //
 // The body's data attributes say where the page is, for scripts and tests
 // to wait on: `state` (idle, running, showing: the run is on the screen and
@@ -119,6 +120,7 @@
     $("diagnostics").replaceChildren(...items);
     natjoinEditor.mark(bytes, result.messages);
     natjoinExplainView.closeOrigin();
+    natjoinChainView.show(result, decoder);
     natjoinSteps.show(result, decoder, {
       onRow: (k, r, button) => natjoinExplainView.showOrigin(result, k, r, decoder, button),
       below: (k) => natjoinExplainView.unmatchedElement(result, k, decoder),
@@ -139,6 +141,7 @@
     $("diagnostics").replaceChildren();
     natjoinEditor.mark(null);
     natjoinExplainView.closeOrigin();
+    natjoinChainView.clear();
     natjoinSteps.clear();
   }
 

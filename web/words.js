@@ -140,6 +140,14 @@ const natjoinWords = {
     partYours: (a, mine, theirs) => a + " is " + (mine === "" ? "(empty)" : mine) + " in yours and " +
       (theirs === "" ? "(empty)" : theirs) + " in the input",
     inputRow: (name, j, r, line) => "row " + r + " of " + name + " (relation " + j + ", input line " + line + ")",
+    chainHeading: "The chain",
+    rowCount: (n) => n + (n === 1 ? " row" : " rows"),
+    crossShort: "no common attribute",
+    refusedShort: "refused",
+    chainRelation: (j, name, rows) => "Relation " + j + ", " + name + ": " + rows + (rows === 1 ? " row." : " rows."),
+    chainJoin: (k, common, rows) => "Join " + k + (common.length ? " on " + common.join(", ")
+      : ", with no common attribute: the cross product") + ": " + rows + (rows === 1 ? " row." : " rows."),
+    chainRefused: (k) => "Join " + k + " was refused.",
   },
   hu: {
     languageLabel: "Nyelv",
@@ -263,6 +271,14 @@ const natjoinWords = {
     partYours: (a, mine, theirs) => a + ": az Önében " + (mine === "" ? "(üres)" : mine) + ", a bemenetben " +
       (theirs === "" ? "(üres)" : theirs),
     inputRow: (name, j, r, line) => name + " " + r + ". sora (" + j + ". reláció, a bemenet " + line + ". sora)",
+    chainHeading: "A lánc",
+    rowCount: (n) => n + " sor",
+    crossShort: "nincs közös attribútum",
+    refusedShort: "elutasítva",
+    chainRelation: (j, name, rows) => j + ". reláció, " + name + ": " + rows + " sor.",
+    chainJoin: (k, common, rows) => k + ". join" + (common.length ? ", közös: " + common.join(", ")
+      : ", közös attribútum nélkül: Descartes-szorzat") + ": " + rows + " sor.",
+    chainRefused: (k) => "A(z) " + k + ". joint elutasította a program.",
   },
 };
 if (typeof module !== "undefined") module.exports = natjoinWords;

@@ -1007,3 +1007,42 @@ test("a learner's answer is checked against the result, and each difference is t
   assert.ok(example.length > 0);
   await p.close();
 });
+
+test("the chain is drawn above the steps, a cross product in the warning's style, and a part opens its step", async () => {
+  const p = await openPage();
+  // The last join has no common attribute; the closed tables (many cells)
+  // open from the picture.
+  const bytes = Buffer.from("JOIN(emp,dep,loc,x)\nemp(dept int, name char(5))\n10,Anna\n20,Bela\n30,Cili\n" +
+                            "dep(dept int, city char(9))\n10,Paris\n20,Rome\nloc(city char(9), cc char(2))\nParis,FR\n" +
+                            "x(z int)\n1\n2\n");
+  await openAndRun(p, bytes);
+  const parts = await p.evaluate(() => [...document.querySelectorAll("#chain a.part")].map((a) => ({
+    class: a.getAttribute("class"), href: a.getAttribute("href"), label: a.querySelector("title").textContent })));
+  assert.deepEqual(parts, [
+    { class: "part relation", href: "#relation-1", label: "Relation 1, emp: 3 rows." },
+    { class: "part relation", href: "#relation-2", label: "Relation 2, dep: 2 rows." },
+    { class: "part join", href: "#join-1", label: "Join 1 on dept int: 2 rows." },
+    { class: "part relation", href: "#relation-3", label: "Relation 3, loc: 1 row." },
+    { class: "part join", href: "#join-2", label: "Join 2 on city char(9): 1 row." },
+    { class: "part relation", href: "#relation-4", label: "Relation 4, x: 2 rows." },
+    { class: "part join cross", href: "#join-3", label: "Join 3, with no common attribute: the cross product: 2 rows." },
+  ]);
+  assert.equal(await p.textContent("#chain-words"), parts.map((x) => x.label).join(" "));
+  // By the keyboard: the part's step opens, and its heading has the focus.
+  await p.evaluate(() => (document.getElementById("join-3").open = false));
+  await p.focus("#chain a[href='#join-3']");
+  await p.keyboard.press("Enter");
+  assert.ok(await p.evaluate(() => document.getElementById("join-3").open));
+  assert.equal(await p.evaluate(() => document.activeElement.closest("details").id), "join-3");
+  // In Hungarian, the words of the picture.
+  await p.selectOption("#lang", "hu");
+  assert.match(await p.textContent("#chain-words"), /3\. join, közös attribútum nélkül: Descartes-szorzat: 2 sor\./);
+  await p.selectOption("#lang", "en");
+  // axe-core finds nothing with the picture shown.
+  await p.addScriptTag({ content: fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8") });
+  const r = await p.evaluate(() => axe.run(document, {
+    runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"] },
+  }));
+  assert.deepEqual(r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")), []);
+  await p.close();
+});
