@@ -92,6 +92,12 @@
     natjoinTexts.showText($("output"), result.output, decoder);
     $("download").disabled = !ok;
     showRunWords();
+    // The chain's picture stands above the steps, below the first screen.
+    natjoinChainView.clear();
+    natjoinLater.add(() => {
+      natjoinChainView.show(result, decoder);
+      return false;
+    });
   }
 
   // What the page says in its own words of the run shown: the warnings and
@@ -120,7 +126,6 @@
     $("diagnostics").replaceChildren(...items);
     natjoinEditor.mark(bytes, result.messages);
     natjoinExplainView.closeOrigin();
-    natjoinChainView.show(result, decoder);
     natjoinSteps.show(result, decoder, {
       onRow: (k, r, button) => natjoinExplainView.showOrigin(result, k, r, decoder, button),
       below: (k) => natjoinExplainView.unmatchedElement(result, k, decoder),
@@ -183,7 +188,10 @@
       natjoinEditor.sayAgain();
       natjoinAnswerView.sayAgain();
       // The run shown: its report and output file stay as they are.
-      if (shown) showRunWords();
+      if (shown) {
+        showRunWords();
+        natjoinChainView.show(shown.result, shown.decoder);
+      }
     });
     natjoinStatus.init();
     $("run").onclick = run;

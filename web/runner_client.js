@@ -98,7 +98,7 @@ const natjoinRunnerClient = (() => {
     init(wasm, runnerSource) {
       wasmBytes = wasm;
       source = runnerSource;
-      warmup = { inputs: warmupInputs(), runs: 3 };
+      warmup = { inputs: warmupInputs(), runs: 5 };
       worker = startWorker();
       worker.catch(() => {});
     },
