@@ -52,6 +52,10 @@ struct eredmeny {
   kimenet outputfajl;  // the output file's text
   std::vector<uzenet> uzenetek;  // in order
   int elutasitott_join = 0;  // the join refused, counted from 1; 0 when none
+  // Where the console report's first join result begins (its bytes before
+  // it show the loaded relations); its length when there is none.
+  std::size_t joinok_kezdete = 0;
+  bool volt_join = false;
   std::string lepesek;  // the tables' records, one after the other
   int lepesszam = 0;
   std::string rekord;  // the run's record, made at its end
@@ -227,6 +231,11 @@ void lepest_rogzit(void*, const lepes& l) {
     return;
   }
   if (!joinolt) e.relaciok.push_back(&t);
+  if (joinolt && !e.volt_join) {
+    // The report is printed as the run goes: a table after its step is told.
+    e.volt_join = true;
+    e.joinok_kezdete = tartalom(konzol).size();
+  }
   const int sorok = std::min(t.sor, kMutatottSor + 1);
   szoveg(r, "name", tabla_neve(t));
   szam(r, "rows", static_cast<std::uint32_t>(t.sor));  // the header included
@@ -302,6 +311,8 @@ void rekordot_ir() {
     rekord_zar(m);
   }
   szam(r, "refusedJoin", static_cast<std::uint32_t>(e.elutasitott_join));
+  szam(r, "reportJoinsAt",
+       static_cast<std::uint32_t>(e.volt_join ? e.joinok_kezdete : tartalom(konzol).size()));
   rekordok(r, "steps", static_cast<std::size_t>(e.lepesszam));
   e.rekord += e.lepesek;
   rekord_zar(r);

@@ -18,7 +18,8 @@
 // The body's data attributes say where the page is, for scripts and tests
 // to wait on: `state` (idle, running, showing: the run is on the screen and
 // the rest is filled in, done, failed), `runs` (runs shown), `inputs`
-// (inputs put in the box) and `runner` (worker or page).
+// (inputs put in the box), `runner` (worker or page) and, in an exercise,
+// `exercise` (hidden while the joins' results are, then shown).
 "use strict";
 (function () {
   const OUT_NAME = "result.txt"; // the output file's name
@@ -27,6 +28,7 @@
   const body = document.body.dataset;
 
   let shown = null; // the run shown: {result, bytes, decoder}, or null
+  let exercise = null; // in an exercise: "hidden" while the joins' results are, then "shown"
   let runs = 0;
   let runNumber = 0;
   let ticker = null;
@@ -86,11 +88,7 @@
     else if (result.status > 0)
       natjoinStatus.set("refused", "refused", result.status, refusal ? decoder.decode(refusal.text) : "");
     else natjoinStatus.set("failed", "outOfMemory");
-    natjoinTexts.showText($("console"), result.console, decoder);
-    $("download-console").disabled = false;
-    $("output-name").textContent = OUT_NAME;
-    natjoinTexts.showText($("output"), result.output, decoder);
-    $("download").disabled = !ok;
+    showTexts();
     showRunWords();
     // The chain's picture stands above the steps, below the first screen.
     natjoinChainView.clear();
@@ -98,6 +96,32 @@
       natjoinChainView.show(result, decoder);
       return false;
     });
+  }
+
+  // The console report and the output file of the run shown; in an exercise
+  // whose results are hidden, only the report's loaded relations.
+  function showTexts() {
+    const { result, decoder } = shown;
+    const ok = result.status === 0;
+    const hidden = exercise === "hidden";
+    const report = hidden ? result.console.subarray(0, result.reportJoinsAt) : result.console;
+    natjoinTexts.showText($("console"), report, decoder);
+    if (hidden && report.length < result.console.length)
+      $("console").append("\n" + natjoinStatus.words().hiddenText + "\n");
+    $("download-console").disabled = hidden;
+    $("output-name").textContent = OUT_NAME;
+    natjoinTexts.showText($("output"), hidden ? new Uint8Array(0) : result.output, decoder);
+    $("download").disabled = !ok || hidden;
+  }
+
+  // An exercise: "hidden" or "shown"; null ends it.
+  function setExercise(state) {
+    const was = exercise;
+    exercise = state;
+    $("exercise").hidden = state !== "hidden";
+    if (state) document.body.dataset.exercise = state;
+    else delete document.body.dataset.exercise;
+    if (shown && was === "hidden" && state !== "hidden") showTexts();
   }
 
   // What the page says in its own words of the run shown: the warnings and
@@ -157,9 +181,11 @@
     if (!shown || shown.bytes !== bytes) await run();
     if (!shown || shown.bytes !== bytes) return;
     await natjoinAnswerView.check(shown, (values) => natjoinRunnerClient.wholes(values));
+    if (exercise === "hidden" && document.body.dataset.answer === "right") setExercise("shown");
   }
 
   function example() {
+    setExercise(null);
     natjoinEditor.setInput(natjoinTexts.embedded("natjoin-example"), EXAMPLE);
   }
 
@@ -167,16 +193,20 @@
     const from = natjoinShare.fromAddress();
     if (!from) return false;
     if (from.bytes === null) {
+      setExercise(null);
       natjoinEditor.setInput(natjoinTexts.embedded("natjoin-example"), EXAMPLE, "badAddress");
       body.state = "idle";
       return true;
     }
-    natjoinEditor.setInput(from.bytes, null, "fromAddress");
+    setExercise(from.exercise ? "hidden" : null);
+    if (from.answer !== null) $("answer").value = from.answer;
+    natjoinEditor.setInput(from.bytes, null, from.exercise ? "fromExercise" : "fromAddress");
     run();
     return true;
   }
 
   async function openFile(file) {
+    setExercise(null);
     natjoinEditor.setInput(new Uint8Array(await file.arrayBuffer()), file.name);
   }
 
@@ -198,12 +228,14 @@
     $("check").onclick = checkAnswer;
     $("example").onclick = example;
     $("share").onclick = () => natjoinShare.share(natjoinEditor.inputBytes());
+    $("share-exercise").onclick = () => natjoinShare.share(natjoinEditor.inputBytes(), true, $("answer").value);
+    $("show-solution").onclick = () => setExercise("shown");
     $("file").onchange = async (event) => {
       const file = event.target.files[0];
       if (file) await openFile(file);
       event.target.value = "";
     };
-    $("download").onclick = () => shown && natjoinTexts.download(shown.result.output, OUT_NAME);
+    $("download").onclick = () => shown && exercise !== "hidden" && natjoinTexts.download(shown.result.output, OUT_NAME);
     $("download-console").onclick = () => shown && natjoinTexts.download(shown.result.console, "report.txt");
     document.addEventListener("keydown", (event) => {
       if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {

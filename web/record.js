@@ -7,7 +7,8 @@
 // ran out), `ms` (the run's time), `console` and `output` (the report's and
 // the output file's bytes), and the record's fields: `messages` (each
 // warning and the refusal: `refusal` 1 or 0, `line`, `text`), `refusedJoin`
-// (the join refused, counted from 1, or 0) and `steps` (the tables the report
+// (the join refused, counted from 1, or 0), `reportJoinsAt` (where the
+// report's first join result begins) and `steps` (the tables the report
 // shows, with what the page explains of them).
 "use strict";
 

@@ -1,29 +1,42 @@
 // Sharing an input by its address: the page's address with #in= and the
 // input's bytes in base64url, copied where the browser lets the page copy;
-// and the input such an address brings.
+// and the input such an address brings. An exercise's address adds
+// `&exercise`, and `&answer=` with the answer box's text in base64url when
+// there is one; a plain address is as it always was.
 "use strict";
 const natjoinShare = (() => {
   const $ = (id) => document.getElementById(id);
 
-  // The #in= part of an address: the input's bytes, or null.
+  // What an address brings: {bytes (null when its #in= cannot be read),
+  // exercise, answer (a text, or null)}.
   function addressInput() {
-    const m = /^#in=([A-Za-z0-9_-]*)$/.exec(location.hash);
-    if (!m) return null;
+    const m = /^#in=([A-Za-z0-9_-]*)(&exercise(?:&answer=([A-Za-z0-9_-]*))?)?$/.exec(location.hash);
+    if (!m) return { bytes: null, exercise: false, answer: null };
     try {
-      return natjoinTexts.base64ToBytes(m[1]);
+      return {
+        bytes: natjoinTexts.base64ToBytes(m[1]),
+        exercise: Boolean(m[2]),
+        answer: m[3] === undefined ? null : new TextDecoder().decode(natjoinTexts.base64ToBytes(m[3])),
+      };
     } catch (e) {
-      return null;
+      return { bytes: null, exercise: false, answer: null };
     }
   }
 
-  function shareAddress(bytes) {
-    return location.href.replace(/#.*$/, "") + "#in=" + natjoinTexts.bytesToBase64url(bytes);
+  function shareAddress(bytes, exercise, answer) {
+    let address = location.href.replace(/#.*$/, "") + "#in=" + natjoinTexts.bytesToBase64url(bytes);
+    if (exercise) {
+      address += "&exercise";
+      if (answer) address += "&answer=" + natjoinTexts.bytesToBase64url(new TextEncoder().encode(answer));
+    }
+    return address;
   }
 
-  // Puts the address of `bytes` in the address bar and copies it.
-  async function share(bytes) {
+  // Puts the address of `bytes` in the address bar and copies it; as an
+  // exercise's, with `answer` when it is not empty.
+  async function share(bytes, exercise = false, answer = "") {
     const words = natjoinStatus.words();
-    const address = shareAddress(bytes);
+    const address = shareAddress(bytes, exercise, answer.trim() === "" ? "" : answer);
     history.replaceState(null, "", address);
     const note = $("share-note");
     let copied = false;
@@ -50,10 +63,10 @@ const natjoinShare = (() => {
 
   return {
     share,
-    // Whether the address brings an input, and its bytes (null when its #in=
-    // cannot be read).
+    // What the address brings, as addressInput gives it; null when it
+    // brings no input.
     fromAddress() {
-      return location.hash.startsWith("#in=") ? { bytes: addressInput() } : null;
+      return location.hash.startsWith("#in=") ? addressInput() : null;
     },
   };
 })();

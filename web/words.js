@@ -148,6 +148,12 @@ const natjoinWords = {
     chainJoin: (k, common, rows) => "Join " + k + (common.length ? " on " + common.join(", ")
       : ", with no common attribute: the cross product") + ": " + rows + (rows === 1 ? " row." : " rows."),
     chainRefused: (k) => "Join " + k + " was refused.",
+    shareExercise: "Share as an exercise",
+    exerciseNote: "An exercise: the joins' results are hidden until your answer below is right, or " +
+      "until you choose to see the solution.",
+    showSolution: "See the solution",
+    hiddenText: "(The joins' results are hidden in this exercise.)",
+    fromExercise: "The input came with an exercise's address.",
   },
   hu: {
     languageLabel: "Nyelv",
@@ -279,6 +285,12 @@ const natjoinWords = {
     chainJoin: (k, common, rows) => k + ". join" + (common.length ? ", közös: " + common.join(", ")
       : ", közös attribútum nélkül: Descartes-szorzat") + ": " + rows + " sor.",
     chainRefused: (k) => "A(z) " + k + ". joint elutasította a program.",
+    shareExercise: "Megosztás feladatként",
+    exerciseNote: "Feladat: a joinok eredménye rejtve marad, amíg a lenti megoldása helyes nem lesz, " +
+      "vagy amíg meg nem nézi a megoldást.",
+    showSolution: "A megoldás megtekintése",
+    hiddenText: "(A joinok eredménye ebben a feladatban rejtve van.)",
+    fromExercise: "A bemenet egy feladat címével érkezett.",
   },
 };
 if (typeof module !== "undefined") module.exports = natjoinWords;

@@ -1046,3 +1046,72 @@ test("the chain is drawn above the steps, a cross product in the warning's style
   assert.deepEqual(r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")), []);
   await p.close();
 });
+
+test("an exercise link hides the joins' results until the answer is right or the solution is asked for", async () => {
+  const example = fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
+  const right = "10,1,Anna,North\n10,1,Anna,East\n20,2,Bela,South\n10,3,Cili,North\n10,3,Cili,East\n";
+  // Made by Share as an exercise, with the attempt in the answer box.
+  const p = await openPage();
+  await p.fill("#answer", "10,1,Anna,North\n");
+  await p.click("#share-exercise");
+  await p.waitForFunction(() => !document.getElementById("share-note").hidden);
+  const address = await p.evaluate(() => location.href);
+  assert.equal(address.slice(address.indexOf("#")),
+               "#in=" + base64url(example) + "&exercise&answer=" + base64url(Buffer.from("10,1,Anna,North\n")));
+  // A plain Share makes the address of today.
+  await p.click("#share");
+  assert.equal(await p.evaluate(() => location.hash), "#in=" + base64url(example));
+  await p.close();
+
+  const expected = consoleRun(example);
+  const report = expected.stdout.toString();
+  const relationsEnd = report.indexOf("PILLANATNYI RESULT-TABLA");
+  const q = await openPage(address);
+  await waitForRuns(q, 1);
+  const state = () => q.evaluate(() => ({
+    exercise: document.body.dataset.exercise,
+    console: document.getElementById("console").textContent,
+    output: document.getElementById("output").textContent,
+    downloads: [document.getElementById("download").disabled, document.getElementById("download-console").disabled],
+    joins: [...document.querySelectorAll("#steps details.join, #steps details.final, #chain")].map((d) => d.offsetParent !== null),
+    relations: [...document.querySelectorAll("#steps details.relation")].map((d) => d.offsetParent !== null),
+    answer: document.getElementById("answer").value,
+  }));
+  let s = await state();
+  assert.equal(s.exercise, "hidden");
+  assert.equal(s.answer, "10,1,Anna,North\n");
+  assert.equal(s.console, report.slice(0, relationsEnd) + "\n(The joins' results are hidden in this exercise.)\n");
+  assert.equal(s.output, "");
+  assert.deepEqual(s.downloads, [true, true]);
+  assert.ok(s.joins.every((v) => !v), "the joins' steps and the picture are hidden");
+  assert.deepEqual(s.relations, [true, true]);
+  // axe-core finds nothing in the exercise.
+  await q.addScriptTag({ content: fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8") });
+  const r = await q.evaluate(() => axe.run(document, {
+    runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"] },
+  }));
+  assert.deepEqual(r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")), []);
+  // Tried wrong: still hidden. Tried right: shown whole.
+  assert.equal((await checkAnswer(q, "10,1,Anna,North\n")).verdict, "wrong");
+  assert.equal((await state()).exercise, "hidden");
+  assert.equal((await checkAnswer(q, right)).verdict, "right");
+  s = await state();
+  assert.equal(s.exercise, "shown");
+  assert.equal(s.console, report);
+  assert.equal(s.output, expected.output.toString());
+  assert.deepEqual(s.downloads, [false, false]);
+  assert.ok(s.joins.every((v) => v));
+  await q.close();
+
+  // The solution, asked for.
+  const u = await openPage(PAGE_URL + "#in=" + base64url(example) + "&exercise");
+  await waitForRuns(u, 1);
+  assert.equal(await u.evaluate(() => document.body.dataset.exercise), "hidden");
+  await u.click("#show-solution");
+  assert.equal(await u.evaluate(() => document.body.dataset.exercise), "shown");
+  assert.equal(await u.textContent("#console"), report);
+  // A new input ends the exercise.
+  await newInput(u, () => u.click("#example"));
+  assert.equal(await u.evaluate(() => document.body.dataset.exercise), undefined);
+  await u.close();
+});
