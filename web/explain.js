@@ -106,13 +106,27 @@ const natjoinExplain = (() => {
       s.common.forEach((c, col) => {
         if (!c) return;
         const stored = t.attributes[col].stored;
+        // A common attribute kept twice (the headers not in ascending order
+        // of name) is one attribute.
+        if (attributes.some((a) => a.stored === stored)) return;
         const mine = own.attributes.findIndex((a) => a.stored === stored);
         attributes.push({ attribute: written(t.attributes[col]), stored,
                           value: mine >= 0 ? values[mine] : "" });
       });
       matches.push({ join: j2, attributes });
     }
-    return { sources, results, matches };
+    // The earlier results in the chain's order.
+    return { sources, results: [results[0], ...results.slice(1).reverse()], matches };
+  }
+
+  // The loaded relations' rows that row `row` of join `j`'s result was made
+  // of, as far as the page has that result's rows.
+  function resultRowSources(steps, j, row, decoder) {
+    const { relations, joins } = chainOf(steps);
+    const s = joins[j - 1];
+    const F = s.sources.length;
+    if (row > s.shownRows - 1) return [];
+    return Array.from(s.sources, (rel, f) => sourceRow(relations, rel, s.origin[(row - 1) * (F + 1) + f], decoder));
   }
 
   // Whether side `side` (0 left, 1 right) of join `k` is the result of the
@@ -122,11 +136,12 @@ const natjoinExplain = (() => {
   }
 
   // The rows of each side of join `k` without a partner: [left, right], each
-  // {all, ofResult, rows: [{row, sources}]}, the sources as `sourceRow` gives
-  // them.
+  // {all, size (the side's rows), ofResult, rows: [{row, sources}]}, the
+  // sources as `sourceRow` gives them.
   function unmatched(steps, k, decoder) {
     const { relations, joins } = chainOf(steps);
     const step = joins[k - 1];
+    const size = [(k === 1 ? relations[0] : joins[k - 2]).rows - 1, relations[k].rows - 1];
     // The left side is relation 1 or the result before; its sources are the
     // first F - 1 of this join's. The right side is relation k + 1.
     const sides = [step.sources.slice(0, step.sources.length - 1), step.sources.slice(-1)];
@@ -138,15 +153,14 @@ const natjoinExplain = (() => {
           sources.push(sourceRow(relations, sides[side][f], u.rows[i + 1 + f], decoder));
         rows.push({ row: u.rows[i], sources });
       }
-      return { all: u.all, ofResult: ofResult(k, side), rows };
+      return { all: u.all, size: size[side], ofResult: ofResult(k, side), rows };
     });
   }
 
   // The other side's rows as the rows of one side without a partner are told
   // against, found by value: for each common attribute the rows of each
-  // value, and for the first the rows of each whole number (as natjoin reads
-  // it) and, made when first asked, of each spelling regardless of letter
-  // case.
+  // value, of each whole number (as natjoin reads it) and, made when first
+  // asked, of each spelling regardless of letter case.
   function indexOf(values, whole) {
     const add = (map, key, i) => {
       const list = map.get(key);
@@ -158,31 +172,35 @@ const natjoinExplain = (() => {
       column.forEach((v, i) => add(map, v, i));
       return map;
     });
-    const byWhole = new Map();
-    if (whole && whole.length > 0) whole[0].forEach((w, i) => w && add(byWhole, w, i));
-    let byCase = null;
+    const byWhole = values.map((_, p) => {
+      const map = new Map();
+      if (whole) whole[p].forEach((w, i) => w && add(map, w, i));
+      return map;
+    });
+    const byCase = values.map(() => null);
     const caseKey = (v) => v.toLowerCase() + "\u0000" + v.toUpperCase();
     return {
       byValue,
       byWhole,
-      // The rows whose first value differs from `v` in letter case at most.
-      sameCase(v) {
-        if (values.length === 0 || v.toLowerCase() === v.toUpperCase()) return byValue.length ? byValue[0].get(v) : null;
-        if (!byCase) {
-          byCase = new Map();
-          values[0].forEach((u, i) => add(byCase, caseKey(u), i));
+      // The rows whose value of attribute p differs from `v` in letter case at most.
+      sameCase(p, v) {
+        if (v.toLowerCase() === v.toUpperCase()) return byValue[p].get(v);
+        if (!byCase[p]) {
+          byCase[p] = new Map();
+          values[p].forEach((u, i) => add(byCase[p], caseKey(u), i));
         }
-        return byCase.get(caseKey(v));
+        return byCase[p].get(caseKey(v));
       },
     };
   }
 
   // What the rows of one side of join `k` without a partner are told
   // against, worked out once per join and side and kept with the join's
-  // texts: the common attributes (as the left side writes them), the
-  // attributes of one name and two types, and the other side's rows (their
-  // number; the relation they are, or none for the result so far) with
-  // their values of the common attributes, by attribute, and their index.
+  // texts: the common attributes (as the left side writes them, each once:
+  // `pairs` are the common pairs that stand for them, `twice` the attributes
+  // a side holds twice), the names with two types, and the other side's rows
+  // (their number; the relation they are, or none for the result so far)
+  // with their values of the common attributes, by attribute, and their index.
   function sideOf(steps, k, side, decoder) {
     const { relations, joins } = chainOf(steps);
     const step = joins[k - 1];
@@ -191,12 +209,24 @@ const natjoinExplain = (() => {
       const left = k === 1 ? relations[0] : joins[k - 2];
       const right = relations[k];
       const leftAttributes = texts(left, decoder).attributes;
-      const attributes = Array.from(step.keyColumns, (l) => leftAttributes[l]);
+      const all = Array.from(step.keyColumns, (l) => leftAttributes[l]);
+      const pairs = all.map((a, p) => p).filter((p) => all.findIndex((a) => a.stored === all[p].stored) === p);
+      const attributes = pairs.map((p) => all[p]);
+      // One name, two types: per name, its types on each side.
+      const clashes = [];
+      for (const c of step.clashes) {
+        const name = decoder.decode(c.name);
+        let g = clashes.find((x) => x.name === name);
+        if (!g) clashes.push((g = { name, left: [], right: [] }));
+        for (const [list, type] of [[g.left, decoder.decode(c.left)], [g.right, decoder.decode(c.right)]])
+          if (!list.includes(type)) list.push(type);
+      }
       t.why = {
+        pairs,
         attributes,
         written: attributes.map(written),
-        clashes: step.clashes.map((c) => ({ name: decoder.decode(c.name), left: decoder.decode(c.left),
-                                             right: decoder.decode(c.right) })),
+        twice: attributes.filter((a) => all.filter((b) => b.stored === a.stored).length > 1).map(written),
+        clashes,
         steps: [left, right],
         // The relation number of each side, or 0 for the result so far.
         relationNumbers: [k === 1 ? 1 : 0, k + 1],
@@ -207,8 +237,7 @@ const natjoinExplain = (() => {
     if (!why.sides[side]) {
       const other = 1 - side;
       const rows = (t.keys && t.keys[other]) || [];
-      const byAttribute = (table) =>
-        table ? why.attributes.map((_, p) => table.map((values) => values[p])) : null;
+      const byAttribute = (table) => (table ? why.pairs.map((p) => table.map((values) => values[p])) : null);
       const values = byAttribute(rows);
       const whole = byAttribute(t.whole && t.whole[other]);
       why.sides[side] = {
@@ -223,9 +252,9 @@ const natjoinExplain = (() => {
     return { why, other: why.sides[side], t };
   }
 
-  // How two different values of common attribute `p` part: "integer" when
-  // natjoin reads both as the same whole number, "case" when only letter case
-  // differs, else "other".
+  // How two different values part: "integer" when natjoin reads both as the
+  // same whole number (for an integer attribute), "case" when only letter
+  // case differs, else "other".
   function howTheyPart(mine, myWhole, theirs, theirWhole) {
     if (myWhole && myWhole === theirWhole) return "integer";
     if (mine.toLowerCase() === theirs.toLowerCase() && mine.toUpperCase() === theirs.toUpperCase()) return "case";
@@ -235,21 +264,23 @@ const natjoinExplain = (() => {
   // Why row `row` of side `side` (0 left, 1 right) of join `k` found no
   // partner: its values of the common attributes, the nearest rows of the
   // other side (those that agree on the most common attributes, a near miss
-  // first; each {row, sources, parts} with sources as `unmatched` gives them,
-  // none for a row of the result so far) with where each parts, and the
-  // attributes of one name and two types, which the join keeps apart.
+  // counted nearer than a plain difference; each {row, sources, parts}, with
+  // sources as `unmatched` gives them and parts each attribute where the two
+  // rows part: {attribute, mine, theirs, kind}), and the names with two
+  // types, which the join keeps apart.
   //
-  // Only the rows that share a value with this one, or nearly miss it on
-  // the first attribute, can be nearer than the rest: they are found by
-  // value, so telling a row costs what it has in common, not the other
-  // side's size.
+  // Only the rows that share a value with this one, or nearly miss one, can
+  // be nearer than the rest: they are found by value, so telling a row costs
+  // what it has in common, not the other side's size.
   function whyNot(steps, k, side, row, decoder) {
     const { why, other, t } = sideOf(steps, k, side, decoder);
-    const mine = t.keys && t.keys[side] ? t.keys[side][row - 1] || [] : [];
-    const myWhole = t.whole && t.whole[side] ? t.whole[side][row - 1] || [] : [];
+    const all = t.keys && t.keys[side] ? t.keys[side][row - 1] || [] : [];
+    const allWhole = t.whole && t.whole[side] ? t.whole[side][row - 1] || [] : [];
+    const mine = why.pairs.map((p) => all[p] || "");
+    const myWhole = why.pairs.map((p) => allWhole[p] || "");
     const n = why.attributes.length;
     const reason = {
-      values: why.written.map((attribute, p) => ({ attribute, value: mine[p] || "" })),
+      values: why.written.map((attribute, p) => ({ attribute, value: mine[p] })),
       otherRows: other.rows,
       nearestOfResult: ofResult(k, 1 - side),
       nearest: [],
@@ -259,32 +290,35 @@ const natjoinExplain = (() => {
     };
     const relations = other.relation ? chainOf(steps).relations : null;
     const { values, whole, index } = other;
-    // Row i of the other side: how many attributes agree, and how the first
-    // different one parts.
+    // Row i of the other side: how many attributes agree, and each where
+    // they part and how.
     const tell = (i) => {
       let agree = 0;
-      let first = -1;
+      let near = 0;
+      const parts = [];
       for (let p = 0; p < n; ++p) {
-        if (values[p][i] === mine[p]) ++agree;
-        else if (first < 0) first = p;
+        if (values[p][i] === mine[p]) {
+          ++agree;
+          continue;
+        }
+        const kind = howTheyPart(mine[p], myWhole[p], values[p][i], whole ? whole[p][i] : "");
+        if (kind !== "other") ++near;
+        parts.push({ attribute: why.written[p], mine: mine[p], theirs: values[p][i], kind });
       }
-      const kind = first < 0 ? "other"
-        : howTheyPart(mine[first] || "", myWhole[first], values[first][i], whole ? whole[first][i] : "");
-      // A near miss scores one more than its agreement alone.
-      return { i, agree, first, kind, score: agree * 2 + (kind === "other" ? 0 : 1) };
+      return { i, agree, parts, score: agree * 2 + near };
     };
     const candidates = new Set();
-    if (n > 0) {
-      for (let p = 0; p < n; ++p) for (const i of index.byValue[p].get(mine[p]) || []) candidates.add(i);
-      for (const i of (myWhole[0] && index.byWhole.get(myWhole[0])) || []) candidates.add(i);
-      for (const i of index.sameCase(mine[0] || "") || []) candidates.add(i);
+    for (let p = 0; p < n; ++p) {
+      for (const i of index.byValue[p].get(mine[p]) || []) candidates.add(i);
+      for (const i of (myWhole[p] && index.byWhole[p].get(myWhole[p])) || []) candidates.add(i);
+      for (const i of index.sameCase(p, mine[p]) || []) candidates.add(i);
     }
     let best = [...candidates].sort((a, b) => a - b).map(tell);
     const top = best.reduce((m, c) => Math.max(m, c.score), 0);
     best = best.filter((c) => c.score === top);
     let count = best.length;
     if (top === 0) {
-      // No row shares a value: every row is as near as any, the first ones named.
+      // No row shares a value or nearly: every row is as near as any, the first ones named.
       best = Array.from({ length: Math.min(3, other.count) }, (_, i) => tell(i));
       count = other.count;
     }
@@ -292,13 +326,19 @@ const natjoinExplain = (() => {
     reason.agree = best.length ? best[0].agree : 0;
     reason.nearest = best.slice(0, 3).map((c) => ({
       row: c.i + 1,
-      sources: relations ? [sourceRow(relations, other.relation, c.i + 1, decoder)] : [],
-      parts: c.first < 0 ? null
-        : { attribute: why.written[c.first], mine: mine[c.first], theirs: values[c.first][c.i], kind: c.kind },
+      sources: relations ? [sourceRow(relations, other.relation, c.i + 1, decoder)]
+        : resultRowSources(steps, k - 1, c.i + 1, decoder),
+      parts: c.parts,
     }));
     return reason;
   }
 
-  return { origin, unmatched, whyNot, texts, header };
+  // What a join's rows without a partner have in common: the common
+  // attributes a side holds twice, as written.
+  function twiceIn(steps, k, decoder) {
+    return sideOf(steps, k, 0, decoder).why.twice.slice();
+  }
+
+  return { origin, unmatched, whyNot, twiceIn, texts, header };
 })();
 if (typeof module !== "undefined") module.exports = natjoinExplain;

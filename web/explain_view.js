@@ -96,9 +96,15 @@ const natjoinExplainView = (() => {
     if (sides[0].all === 0 && sides[1].all === 0) {
       const p = document.createElement("p");
       p.className = "all-matched";
-      p.textContent = w.everyRowMatched;
+      p.textContent = sides[0].size === 0 && sides[1].size === 0 ? w.bothEmpty : w.everyRowMatched;
       section.append(p);
       return section;
+    }
+    for (const a of natjoinExplain.twiceIn(result.steps, k, decoder)) {
+      const p = document.createElement("p");
+      p.className = "note twice";
+      p.textContent = w.twiceNote(a);
+      section.append(p);
     }
     sides.forEach((u, side) => {
       if (u.all === 0) return;
@@ -146,13 +152,13 @@ const natjoinExplainView = (() => {
     } else if (why.values.length) {
       const near = why.nearest.map((n) => {
         const what = rowLabel(n, why.nearestOfResult);
-        if (!n.parts) return what;
-        const miss = n.parts.kind === "integer" ? w.integerMiss : n.parts.kind === "case" ? w.caseMiss : "";
-        return w.partsAt(what, n.parts.attribute, n.parts.mine, n.parts.theirs) + miss;
+        if (n.parts.length === 0) return what;
+        return w.partsAt(what, n.parts.map((x) => w.partHere(x.attribute, x.mine, x.theirs) +
+          (x.kind === "integer" ? w.integerMiss : x.kind === "case" ? w.caseMiss : "")));
       });
       parts.push(w.nearest(why.agree, why.values.length, why.nearestCount) + " " + near.join("; ") + ".");
     }
-    for (const c of why.clashes) parts.push(w.clash(c.name, c.left, c.right));
+    for (const c of why.clashes) parts.push(w.clash(c.name, c.left.join(w.and), c.right.join(w.and)));
     span.textContent = parts.join(" ");
     return span;
   }

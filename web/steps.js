@@ -78,7 +78,9 @@ const natjoinSteps = (() => {
     info.className = "step-info";
     let text = words().stepInfo(decoder.decode(step.name), step.rows - 1, step.cols);
     if (join) {
-      const common = natjoinExplain.header(step, decoder).filter((a, k) => step.common[k]).map((a) => a.stored);
+      // As written, each once (a common attribute may stand twice).
+      const common = [...new Set(natjoinExplain.header(step, decoder).filter((a, k) => step.common[k])
+        .map((a) => (a.type ? a.name + " " + a.type : a.name)))];
       text += common.length ? words().joinedOn(common.join(", ")) : words().noCommon;
     }
     info.textContent = text;
@@ -105,9 +107,13 @@ const natjoinSteps = (() => {
   function tableElement(step, number, decoder, final, onRow) {
     const wrap = document.createElement("div");
     wrap.className = "table-wrap";
+    // A box that may scroll: the keyboard reaches it, and it is named by its table.
+    wrap.tabIndex = 0;
+    wrap.setAttribute("role", "region");
     const table = document.createElement("table");
     const caption = document.createElement("caption");
     caption.textContent = final ? words().finalTable : stepName(step, number, decoder);
+    wrap.setAttribute("aria-label", caption.textContent);
     const rows = natjoinExplain.texts(step, decoder).rows;
     const thead = document.createElement("thead");
     const tr = document.createElement("tr");
@@ -116,9 +122,18 @@ const natjoinSteps = (() => {
     corner.className = "rownum";
     corner.textContent = words().rowNumber;
     tr.append(corner);
+    const attributes = natjoinExplain.header(step, decoder);
     (rows[0] || []).forEach((name, k) => {
       const th = document.createElement("th");
       th.scope = "col";
+      // As written (name and type), then as stored, as the report shows it.
+      const a = attributes[k];
+      if (a && a.type) {
+        const w = document.createElement("span");
+        w.className = "written";
+        w.textContent = a.name + " " + a.type;
+        th.append(w, " ");
+      }
       const attr = document.createElement("span");
       attr.className = "attr";
       attr.textContent = name;

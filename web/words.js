@@ -64,7 +64,8 @@ const natjoinWords = {
     selectLine: (n) => "Select line " + n + " of the input",
     lineMark: (n, kind) => "line " + n + ": " + (kind === "refusal" ? "refusal" : "warning"),
     finalTable: "the final table",
-    stepInfo: (names, rows, cols) => " " + names + ": " + rows + " rows, " + cols + " columns",
+    stepInfo: (names, rows, cols) => " " + names + ": " + rows + (rows === 1 ? " row, " : " rows, ") + cols +
+      (cols === 1 ? " column" : " columns"),
     joinedOn: (list) => "; joined on " + list,
     noCommon: "; no common attribute",
     firstRows: (shown, all) => "The first " + shown + " of " + all + " rows; the console report has them all.",
@@ -97,8 +98,13 @@ const natjoinWords = {
     nearest: (agree, n, count) => "Nearest on the other side" +
       (count > 3 ? " (" + count + " rows, the first three)" : "") + ", agreeing on " + agree +
       " of " + n + (n === 1 ? " common attribute" : " common attributes") + ":",
-    partsAt: (what, a, mine, theirs) => what + ": " + a + " is " + (mine === "" ? "(empty)" : mine) +
-      " here, " + (theirs === "" ? "(empty)" : theirs) + " there",
+    partsAt: (what, parts) => what + ": " + parts.join(", and "),
+    partHere: (a, mine, theirs) => a + " is " + (mine === "" ? "(empty)" : mine) + " here, " +
+      (theirs === "" ? "(empty)" : theirs) + " there",
+    and: " and ",
+    twiceNote: (a) => "The attribute " + a + " stands twice on one side, because the headers are not in " +
+      "ascending order of name: it is one attribute, counted once.",
+    bothEmpty: "Both sides are empty.",
     integerMiss: " — equal as whole numbers, not as bytes; natjoin compares bytes",
     caseMiss: " — different only in letter case",
     clash: (name, l, r) => "The attribute " + name + " is " + l + " on the left and " + r +
@@ -234,8 +240,13 @@ const natjoinWords = {
     nearest: (agree, n, count) => "A másik oldalon legközelebb" +
       (count > 3 ? " (" + count + " sor, az első három)" : "") + ", " + n + " közös attribútumból " +
       agree + " egyezik:",
-    partsAt: (what, a, mine, theirs) => what + ": " + a + " itt " + (mine === "" ? "(üres)" : mine) +
-      ", ott " + (theirs === "" ? "(üres)" : theirs),
+    partsAt: (what, parts) => what + ": " + parts.join(", továbbá "),
+    partHere: (a, mine, theirs) => a + " itt " + (mine === "" ? "(üres)" : mine) + ", ott " +
+      (theirs === "" ? "(üres)" : theirs),
+    and: " és ",
+    twiceNote: (a) => "A(z) " + a + " attribútum az egyik oldalon kétszer áll, mert a fejlécek attribútumai nem " +
+      "név szerint növekvő sorrendben vannak: egy attribútum, egyszer számít.",
+    bothEmpty: "Mindkét oldal üres.",
     integerMiss: " — egész számként egyenlők, bájtonként nem; a natjoin bájtonként hasonlít",
     caseMiss: " — csak a kis- és nagybetűkben térnek el",
     clash: (name, l, r) => "A(z) " + name + " attribútum bal oldalon " + l + ", jobb oldalon " + r +

@@ -50,7 +50,7 @@ function join(rnd, n, ints) {
     kind: 1, name: enc.encode("l r"), rows: 1, cols: n, shownRows: 1, cells: tsv([header]),
     nameLengths: Uint32Array.from(attrs, ([a]) => a.length), common: new Uint32Array(n).fill(1),
     sources: Uint32Array.of(1, 2), origin: new Uint32Array(0), keyColumns: Uint32Array.from(attrs, (_, p) => p),
-    integer: Uint32Array.from(attrs, (_, p) => (p < ints ? 1 : 0)), clashes: [],
+    clashes: [],
     unmatched: [{ all: 0, width: 2, rows: new Uint32Array(0) }, { all: 0, width: 2, rows: new Uint32Array(0) }],
     leftKeys: tsv(left), rightKeys: tsv(right),
     leftWhole: ints ? tsv(wholes(left)) : new Uint8Array(0), rightWhole: ints ? tsv(wholes(right)) : new Uint8Array(0),
@@ -58,30 +58,34 @@ function join(rnd, n, ints) {
   return { steps: [relation("l", left, 3), relation("r", right, 40), step], left, right, ints };
 }
 
-// The plain search: every row of the other side told against the row.
+// The plain search: every row of the other side told against the row; a
+// near miss (equal as a whole number for an int attribute, or in letter
+// case) scores one, an equal value two.
 function plainNearest(mine, theirs, ints) {
   let best = -1;
   let list = [];
   theirs.forEach((values, i) => {
     let agree = 0;
-    let first = -1;
+    let near = 0;
+    const parts = [];
     values.forEach((v, p) => {
-      if (v === mine[p]) ++agree;
-      else if (first < 0) first = p;
+      if (v === mine[p]) {
+        ++agree;
+        return;
+      }
+      const a = mine[p];
+      let kind = "other";
+      if (p < ints && whole(a) && whole(a) === whole(v)) kind = "integer";
+      else if (a.toLowerCase() === v.toLowerCase() && a.toUpperCase() === v.toUpperCase()) kind = "case";
+      if (kind !== "other") ++near;
+      parts.push({ p, kind });
     });
-    let kind = "other";
-    if (first >= 0) {
-      const a = mine[first];
-      const b = values[first];
-      if (first < ints && whole(a) && whole(a) === whole(b)) kind = "integer";
-      else if (a.toLowerCase() === b.toLowerCase() && a.toUpperCase() === b.toUpperCase()) kind = "case";
-    }
-    const score = agree * 2 + (kind === "other" ? 0 : 1);
+    const score = agree * 2 + near;
     if (score > best) {
       best = score;
       list = [];
     }
-    if (score === best) list.push({ row: i + 1, agree, first, kind });
+    if (score === best) list.push({ row: i + 1, agree, parts });
   });
   return list;
 }
@@ -103,10 +107,8 @@ test("the nearest rows found by value are those a search of every row finds", ()
         assert.equal(why.agree, plain[0].agree, where);
         assert.deepEqual(why.nearest.map((x) => x.row), plain.slice(0, 3).map((x) => x.row), where);
         why.nearest.forEach((x, i) => {
-          const p = plain[i];
-          assert.equal(x.parts ? x.parts.kind : null, p.first < 0 ? null : p.kind, where);
-          assert.equal(x.parts ? x.parts.attribute : null, p.first < 0 ? null : "c" + p.first + " " +
-                       (p.first < j.ints ? "int" : "char(3)"), where);
+          assert.deepEqual(x.parts.map((q) => [q.attribute, q.kind]), plain[i].parts.map((q) =>
+            ["c" + q.p + " " + (q.p < j.ints ? "int" : "char(3)"), q.kind]), where);
         });
         ++told;
       });

@@ -676,11 +676,11 @@ test("where a row came from, which rows found no partner and why: a small chain 
   ]);
   assert.deepEqual(e.unmatched[1].right, [
     "row 2 of loc (input line 13) Its city char(10) = rome. Nearest on the other side, agreeing on 0 of 1 " +
-      "common attribute: row 2 of the result so far: city char(10) is rome here, Rome there — different " +
-      "only in letter case.",
+      "common attribute: row 2 of the result so far (input lines 4, 9): city char(10) is rome here, Rome " +
+      "there — different only in letter case.",
     "row 3 of loc (input line 14) Its city char(10) = Oslo. Nearest on the other side, agreeing on 0 of 1 " +
-      "common attribute: row 1 of the result so far: city char(10) is Oslo here, Paris there; row 2 of the " +
-      "result so far: city char(10) is Oslo here, Rome there.",
+      "common attribute: row 1 of the result so far (input lines 3, 8): city char(10) is Oslo here, Paris " +
+      "there; row 2 of the result so far (input lines 4, 9): city char(10) is Oslo here, Rome there.",
   ]);
 
   // A join where every row finds a partner says so; one name with two types
@@ -1114,4 +1114,52 @@ test("an exercise link hides the joins' results until the answer is right or the
   await newInput(u, () => u.click("#example"));
   assert.equal(await u.evaluate(() => document.body.dataset.exercise), undefined);
   await u.close();
+});
+
+test("the explanations name every attribute where rows part, count a near miss nearer, and a common attribute once", async () => {
+  const p = await openPage();
+  const unmatchedOf = (id) => p.evaluate((i) => [...document.querySelectorAll("#" + i + " .unmatched li, #" + i +
+    " .unmatched p")].map((x) => x.textContent), id);
+  // A later near miss is told too: d parts plainly, b as whole numbers.
+  await openAndRun(p, Buffer.from("JOIN(r1,r2)\nr1(d int, b int)\n10,10\nr2(b int, d int)\n+10,1\n"));
+  assert.ok((await unmatchedOf("join-1")).includes(
+    "row 1 of r1 (input line 3) Its d int = 10, b int = 10. Nearest on the other side, agreeing on 0 of 2 common " +
+    "attributes: row 1 of r2 (input line 5): d int is 10 here, 1 there, and b int is 10 here, +10 there — equal " +
+    "as whole numbers, not as bytes; natjoin compares bytes."));
+  // A row that misses only by near misses is as near as one that agrees on one value.
+  await openAndRun(p, Buffer.from("JOIN(r1,r2)\nr1(a char(2), e int)\nAB,+10\nAb,0\nr2(a char(2), e int)\nAb,10\n"));
+  const right = (await unmatchedOf("join-1")).find((x) => x.startsWith("row 1 of r2"));
+  assert.match(right, /row 1 of r1 \(input line 3\): a char\(2\) is Ab here, AB there — different only in letter case, and e int is 10 here, \+10 there — equal as whole numbers/);
+  assert.match(right, /; row 2 of r1 \(input line 4\): e int is 10 here, 0 there\.$/);
+  // A common attribute that the result so far holds twice counts once, and
+  // the page says why it is there twice; the rows of the result so far have
+  // their input lines; the tables' headers say the attribute as written first.
+  await openAndRun(p, Buffer.from("JOIN(r1,r2,r3)\nr1(b int, a int)\n1,10\n2,20\nr2(a int)\n10\n20\nr3(a int)\n10\n30\n"));
+  assert.deepEqual(await unmatchedOf("join-2"), [
+    "The attribute a int stands twice on one side, because the headers are not in ascending order of name: it is " +
+      "one attribute, counted once.",
+    "On the left side (the result so far), 1 row found no partner:",
+    "row 2 of the result so far (input lines 4, 7) Its a int = 20. Nearest on the other side, agreeing on 0 of 1 " +
+      "common attribute: row 1 of r3 (input line 9): a int is 20 here, 10 there; row 2 of r3 (input line 10): a int " +
+      "is 20 here, 30 there.",
+    "On the right side, 1 row found no partner:",
+    "row 2 of r3 (input line 10) Its a int = 30. Nearest on the other side, agreeing on 0 of 1 common attribute: " +
+      "row 1 of the result so far (input lines 3, 6): a int is 30 here, 10 there; row 2 of the result so far (input " +
+      "lines 4, 7): a int is 30 here, 20 there.",
+  ]);
+  assert.match(await p.textContent("#join-2 .step-info"), /: 1 row, 3 columns; joined on a int$/);
+  assert.deepEqual(await p.evaluate(() => [...document.querySelectorAll("#join-2 thead th .written")].map((x) => x.textContent)),
+                   ["a int", "b int", "a int"]);
+  await p.click("#join-2 tr[data-row='1'] th.rownum button");
+  assert.deepEqual((await explained(p)).origin.matches, ["Join 1 matched them on a int = 10",
+                                                         "Join 2 matched them on a int = 10"]);
+  // One name with its two types on the left, and a join of two empty sides.
+  await openAndRun(p, Buffer.from("JOIN(r1,r2,r3)\nr1(e int, k int)\n1,1\nr2(e char(3), j int)\nx,1\n" +
+                                  "r3(e char(2), k int)\ny,2\n"));
+  assert.match((await unmatchedOf("join-2")).join("\n"),
+               /The attribute e is char\(3\) and int on the left and char\(2\) on the right: one name with two types/);
+  await openAndRun(p, Buffer.from("JOIN(r1,r2)\nr1(k int)\nr2(k int)\n"));
+  assert.deepEqual(await unmatchedOf("join-1"), ["Both sides are empty."]);
+  assert.match(await p.textContent("#relation-1 .step-info"), /: 0 rows, 1 column$/);
+  await p.close();
 });
