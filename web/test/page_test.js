@@ -1163,3 +1163,159 @@ test("the explanations name every attribute where rows part, count a near miss n
   assert.match(await p.textContent("#relation-1 .step-info"), /: 0 rows, 1 column$/);
   await p.close();
 });
+
+// --- the explanations against a plain join ----------------------------------
+
+// A random chain of 2 or 3 small relations on attributes a, b and c (int or
+// char(2), now and then one name with both types), in any header order,
+// with values that nearly miss each other: {text, relations: [{name, attrs:
+// [{name, type, stored, written}], rows, lines}]}.
+function randomChain(rnd) {
+  const VALUES = ["1", "01", "+1", "2", "x", "X", "ab"];
+  const relations = [];
+  let line = 2;
+  const n = 2 + rnd(2);
+  for (let j = 0; j < n; ++j) {
+    const names = ["a", "b", "c"].filter(() => rnd(3) > 0);
+    if (names.length === 0) names.push("b");
+    names.sort(() => rnd(3) - 1);
+    const attrs = names.map((nm) => {
+      const type = (nm === "c") !== (rnd(6) === 0) ? "char(2)" : "int";
+      return { name: nm, type, stored: nm + type, written: nm + " " + type };
+    });
+    const rows = Array.from({ length: rnd(5) }, () => attrs.map(() => VALUES[rnd(VALUES.length)]));
+    const header = line++;
+    relations.push({ name: "r" + (j + 1), attrs, rows, lines: rows.map(() => line++), header });
+  }
+  const text = "JOIN(" + relations.map((r) => r.name).join(",") + ")\n" + relations.map((r) =>
+    r.name + "(" + r.attrs.map((a) => a.written).join(", ") + ")\n" + r.rows.map((row) => row.join(",") + "\n").join("")).join("");
+  return { text, relations };
+}
+
+// natjoin's join, plainly: every left row against every right row, in order;
+// the pairs of equal stored names (left column, then right column); the
+// columns merged by stored name, the right one standing for both where equal
+// names meet. A table: {attrs, rows: [{values, from: [row per relation]}]}.
+function plainJoin(left, right) {
+  const pairs = [];
+  left.attrs.forEach((a, j) => right.attrs.forEach((b, k) => a.stored === b.stored && pairs.push([j, k])));
+  const columns = [];
+  let i = 0;
+  let k = 0;
+  while (i < left.attrs.length || k < right.attrs.length) {
+    if (k === right.attrs.length || (i < left.attrs.length && left.attrs[i].stored < right.attrs[k].stored)) {
+      columns.push([0, i++]);
+    } else if (i === left.attrs.length || left.attrs[i].stored > right.attrs[k].stored) {
+      columns.push([1, k++]);
+    } else {
+      columns.push([1, k++]);
+      ++i;
+    }
+  }
+  const rows = [];
+  const leftPartner = left.rows.map(() => false);
+  const rightPartner = right.rows.map(() => false);
+  left.rows.forEach((l, li) => right.rows.forEach((r, ri) => {
+    if (!pairs.every(([a, b]) => l.values[a] === r.values[b])) return;
+    leftPartner[li] = rightPartner[ri] = true;
+    rows.push({ values: columns.map(([side, c]) => (side ? r.values[c] : l.values[c])), from: [...l.from, ...r.from] });
+  }));
+  return { attrs: columns.map(([side, c]) => (side ? right.attrs[c] : left.attrs[c])), rows, pairs,
+           unmatched: [leftPartner, rightPartner].map((has) => has.map((x, r) => r + 1).filter((r) => !has[r - 1])) };
+}
+
+function wholeNumber(v) {
+  const m = /^([+-]?)(\d{1,64})$/.exec(v);
+  if (!m) return "";
+  const digits = m[2].replace(/^0+(?=\d)/, "");
+  return (m[1] === "-" && digits !== "0" ? "-" : "") + digits;
+}
+
+test("every origin, row without a partner and reason agrees with a plain join, on random chains", async (t) => {
+  const W = require("../words.js").en;
+  let seed = 7;
+  const rnd = (n) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n);
+  const p = await openPage();
+  const told = { origins: 0, unmatched: 0, chains: 0 };
+  for (let c = 0; c < 60; ++c) {
+    const chain = randomChain(rnd);
+    const rel = chain.relations.map((r, j) => ({
+      attrs: r.attrs, rows: r.rows.map((values, i) => ({ values, from: [i + 1] })) }));
+    const lineOf = (j, r) => chain.relations[j].lines[r - 1];
+    await openAndRun(p, Buffer.from(chain.text));
+    assert.equal(await p.evaluate(() => document.body.dataset.state), "done");
+    let left = rel[0];
+    for (let k = 1; k < rel.length; ++k) {
+      const right = rel[k];
+      const joined = plainJoin(left, right);
+      const where = `chain ${c} (${JSON.stringify(chain.text)}), join ${k}`;
+      // The attributes told: the common ones, each once, as the left side writes them.
+      const pairs = joined.pairs.filter(([a], i) => joined.pairs.findIndex(([b]) => left.attrs[b].stored === left.attrs[a].stored) === i);
+      const clashes = [];
+      left.attrs.forEach((a) => right.attrs.forEach((b) => {
+        if (a.name !== b.name || a.type === b.type) return;
+        let g = clashes.find((x) => x.name === a.name);
+        if (!g) clashes.push((g = { name: a.name, left: [], right: [] }));
+        if (!g.left.includes(a.type)) g.left.push(a.type);
+        if (!g.right.includes(b.type)) g.right.push(b.type);
+      }));
+      const label = (side, r, ofResult) => {
+        const from = (side === 0 ? left : right).rows[r - 1].from;
+        const relations = side === 0 ? from.map((x, j) => j) : [k];
+        const lines = relations.map((j, f) => lineOf(j, from[f]));
+        return W.unmatchedRow(ofResult ? W.resultRowOf(r) : W.rowOf(chain.relations[relations[0]].name, r),
+                              W.lineList(lines));
+      };
+      const expected = [0, 1].map((side) => joined.unmatched[side].map((r) => {
+        const mine = (side === 0 ? left : right).rows[r - 1].values;
+        const theirs = (side === 0 ? right : left).rows;
+        const col = (s, p) => pairs[p][s === 0 ? 0 : 1];
+        const own = pairs.map((pr, p) => mine[col(side, p)]);
+        const parts = [];
+        if (pairs.length) parts.push(W.itsValues(pairs.map((pr, p) => W.equalValue(left.attrs[pr[0]].written, own[p])).join(", ")));
+        if (theirs.length === 0) {
+          parts.push(W.otherEmpty);
+        } else if (pairs.length) {
+          const scored = theirs.map((o, i) => {
+            let agree = 0;
+            let near = 0;
+            const said = [];
+            pairs.forEach((pr, p) => {
+              const a = own[p];
+              const b = o.values[col(1 - side, p)];
+              if (a === b) return void ++agree;
+              const integer = left.attrs[pr[0]].type === "int" && wholeNumber(a) && wholeNumber(a) === wholeNumber(b);
+              const kase = !integer && a.toLowerCase() === b.toLowerCase() && a.toUpperCase() === b.toUpperCase();
+              if (integer || kase) ++near;
+              said.push(W.partHere(left.attrs[pr[0]].written, a, b) + (integer ? W.integerMiss : kase ? W.caseMiss : ""));
+            });
+            return { i, agree, score: 2 * agree + near, said };
+          });
+          const top = Math.max(...scored.map((x) => x.score));
+          const best = scored.filter((x) => x.score === top);
+          parts.push(W.nearest(best[0].agree, pairs.length, best.length) + " " + best.slice(0, 3).map((x) =>
+            W.partsAt(label(1 - side, x.i + 1, side === 1 && k > 1), x.said)).join("; ") + ".");
+        }
+        for (const g of clashes) parts.push(W.clash(g.name, g.left.join(W.and), g.right.join(W.and)));
+        return label(side, r, side === 0 && k > 1) + " " + parts.join(" ");
+      }));
+      const shown = await p.evaluate((id) => ["left", "right"].map((s) =>
+        [...document.querySelectorAll("#" + id + " ul.side-" + s + " li")].map((li) => li.textContent)), "join-" + k);
+      assert.deepEqual(shown, expected, where);
+      told.unmatched += expected[0].length + expected[1].length;
+      // Every row's origin: the loaded relations' rows it was made of.
+      for (let r = 1; r <= joined.rows.length; ++r) {
+        await p.click(`#join-${k} tr[data-row='${r}'] th.rownum button`);
+        const sources = (await explained(p)).origin.sources;
+        assert.deepEqual(sources, joined.rows[r - 1].from.map((row, j) =>
+          W.sourceRow(chain.relations[j].name, j + 1, row, lineOf(j, row))), where + ", row " + r);
+        ++told.origins;
+      }
+      left = joined;
+    }
+    ++told.chains;
+  }
+  t.diagnostic(`${told.chains} chains: ${told.origins} origins and ${told.unmatched} rows without a partner told as a plain join tells them`);
+  assert.ok(told.origins > 50 && told.unmatched > 100, JSON.stringify(told));
+  await p.close();
+});
