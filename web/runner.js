@@ -43,6 +43,17 @@ async function natjoinRunner(wasmBytes) {
       return { status, ms, console: part(0), output: part(1), record: part(2).buffer };
     },
 
+    // Makes the core's memory `bytes` large and writes all of it once, so
+    // that a large run finds its memory ready, not pages the system has yet
+    // to give (the runs before keep what they used; this is for a larger one).
+    touch(bytes) {
+      const ptr = mod._malloc(bytes);
+      if (ptr) {
+        mod.HEAPU8.fill(0, ptr, ptr + bytes);
+        mod._free(ptr);
+      }
+    },
+
     // Each of `values` (texts) as natjoin's integer check reads it: its
     // canonical whole number, or "" when it is none.
     wholes(values) {
@@ -70,6 +81,7 @@ if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScop
       } else if (m.type === "warm") {
         // Runs that only let the browser compile the core's hot code well.
         for (let i = 0; i < m.runs; ++i) for (const bytes of m.inputs) runner.run(bytes, "warmup.txt", "warmup.out");
+        runner.touch(m.memory);
       } else if (m.type === "wholes") {
         self.postMessage({ type: "wholes", id: m.id, wholes: runner.wholes(m.values) });
       } else if (m.type === "run") {

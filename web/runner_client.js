@@ -14,15 +14,16 @@ const natjoinRunnerClient = (() => {
 
   // Warming up: runs with the result thrown away, so that the browser has
   // compiled the core's hot code well (it compiles a function fast first,
-  // and well once it has run a while) before the first real run.
+  // and well once it has run a while) before the first real run; and the
+  // core's memory made ready for a run at the format's capacities.
   let warmup = null; // {inputs, runs}
 
-  // Inputs that do what runs do most: two relations of 3,000 rows on an
+  // Inputs that do what runs do most: two relations of 9,000 rows on an
   // integer key, some rows without a partner and some near misses; and two
   // of 2,000 rows and 14 columns on a key of three attributes.
   function warmupInputs() {
     const rows = (n, f) => Array.from({ length: n }, (_, i) => f(i)).join("\n") + "\n";
-    const narrow = (shift) => rows(3000, (i) => ((i + shift) % 50 === shift % 7 ? "0" : "") + (i + shift) + ",w" +
+    const narrow = (shift) => rows(9000, (i) => ((i + shift) % 50 === shift % 7 ? "0" : "") + (i + shift) + ",w" +
                                             (i % 97) + "," + (i * 7919 % 10007));
     const wide = (shift, c) => rows(2000, (i) => [i % 40, (i + shift) % 50, "k" + (i % 7),
                                                   ...Array.from({ length: 11 }, (_, k) => c + ((i * (k + 3)) % 1000))].join(","));
@@ -52,7 +53,7 @@ const natjoinRunnerClient = (() => {
         if (m.type === "ready") {
           ready = true;
           // The warm-up runs go first.
-          if (warmup) w.postMessage({ type: "warm", inputs: warmup.inputs, runs: warmup.runs });
+          if (warmup) w.postMessage({ type: "warm", inputs: warmup.inputs, runs: warmup.runs, memory: 96 << 20 });
           resolve(w);
         } else if (!ready) {
           reject(new Error(m.message));
