@@ -66,8 +66,10 @@ const natjoinAnswer = (() => {
   // answer's column order, its matched columns), answer (times in the
   // answer), result (times in the result), resultRow (a result row of it,
   // from 1), answerRow (an answer row of it, from 1)}. `known` tells whether
-  // a loaded relation has a stored name.
-  function compare(a, r, known) {
+  // a loaded relation has a stored name; `typesOf` gives the types that the
+  // loaded relations write a name with (an unknown attribute's finding
+  // carries them as `types`: the same name with another type).
+  function compare(a, r, known, typesOf = () => []) {
     const findings = [];
     const attrs = a.attributes || r.attributes;
     // Answer column i is result column map[i], or -1.
@@ -85,7 +87,8 @@ const natjoinAnswer = (() => {
       if (map[i] >= 0) return;
       const what = count(attrs, at.stored) > 1 && count(r.attributes, at.stored) > 0 ? "twice"
         : known(at.stored) ? "tooMany" : "unknown";
-      findings.push({ kind: "columns", what, attribute: at.written });
+      const name = at.written.split(" ")[0];
+      findings.push({ kind: "columns", what, attribute: at.written, types: what === "unknown" ? typesOf(name) : [] });
     });
     const matched = map.map((c, i) => i).filter((i) => map[i] >= 0);
     const bag = new Map();

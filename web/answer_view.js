@@ -85,7 +85,10 @@ const natjoinAnswerView = (() => {
     }
     const { relations, joins } = chainOf(result, decoder);
     const known = (s) => relations.some((rel) => rel.attributes.some((at) => at.stored === s));
-    const { findings } = natjoinAnswer.compare(a, r, known);
+    const typesOf = (name) => [...new Set(relations.flatMap((rel) => rel.attributes)
+      .filter((at) => at.written.split(" ")[0] === name && at.written.includes(" "))
+      .map((at) => at.written.slice(name.length + 1)))];
+    const { findings } = natjoinAnswer.compare(a, r, known, typesOf);
     // The values that may be whole numbers, read as natjoin reads them.
     const values = new Set();
     for (const rel of relations)
@@ -109,6 +112,7 @@ const natjoinAnswerView = (() => {
     if (f.kind === "columns") {
       const key = { missing: "colMissing", tooMany: "colTooMany", twice: "colTwice", unknown: "colUnknown" }[f.what];
       parts.push(w[key](f.attribute));
+      if (f.types && f.types.length) parts.push(w.otherType(f.attribute.split(" ")[0], f.types.join(w.and)));
     } else {
       const values = f.kind === "extra" ? a.rows[f.answerRow - 1].values : f.values;
       li.dataset.row = values.join(",");

@@ -131,6 +131,8 @@ const natjoinWords = {
     colTwice: (a) => "The attribute " + a + " is there twice: a common attribute is kept once, where the " +
       "two sides meet.",
     colUnknown: (a) => "No relation has the attribute " + a + " (as name and type together).",
+    otherType: (name, types) => "The input writes " + name + " with the type " + types + ": the same name with " +
+      "another type is another attribute.",
     rowValues: (values) => values.map((v) => (v === "" ? "(empty)" : v)).join(", "),
     missing: (row, times) => "Missing: " + row + (times > 1 ? " (" + times + " times in the result)" : "") + ".",
     extra: (row) => "Not in the result: " + row + ".",
@@ -273,6 +275,8 @@ const natjoinWords = {
     colTwice: (a) => "A(z) " + a + " attribútum kétszer szerepel: a közös attribútum egyszer marad meg, " +
       "ahol a két oldal találkozik.",
     colUnknown: (a) => "Egyik relációnak sincs " + a + " attribútuma (név és típus együtt).",
+    otherType: (name, types) => "A bemenetben a(z) " + name + " típusa " + types + ": ugyanaz a név más " +
+      "típussal másik attribútum.",
     rowValues: (values) => values.map((v) => (v === "" ? "(üres)" : v)).join(", "),
     missing: (row, n) => "Hiányzik: " + row + (n > 1 ? " (az eredményben " + natjoinTimes.hu(n) + ")" : "") + ".",
     extra: (row) => "Nincs az eredményben: " + row + ".",

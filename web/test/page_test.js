@@ -972,6 +972,13 @@ test("a learner's answer is checked against the result, and each difference is t
     "No relation has the attribute boss char(5) (as name and type together).",
   ]);
   assert.ok(c.findings.filter((f) => f.kind === "missing").every((f) => f.row.split(",").length === 4));
+  // The same name with another type.
+  c = await checkAnswer(p, "result(dept char(2), id int, name char(10), title char(10))\n10,1,Anna,North\n");
+  assert.deepEqual(c.findings.filter((f) => f.kind === "columns").map((f) => f.text), [
+    "The attribute dept int is missing: the result has it.",
+    "No relation has the attribute dept char(2) (as name and type together). The input writes dept with the " +
+      "type int: the same name with another type is another attribute.",
+  ]);
   // An answer that cannot be read, named at its line.
   c = await checkAnswer(p, "result(dept int, id int, name char(10), title char(10))\n10,1,Anna,North\n\n10,1,Anna\n");
   assert.equal(c.verdict, "unreadable");
