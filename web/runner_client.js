@@ -18,19 +18,24 @@ const natjoinRunnerClient = (() => {
   // core's memory made ready for a run at the format's capacities.
   let warmup = null; // {inputs, runs}
 
-  // Inputs that do what runs do most: two relations of 9,000 rows on an
-  // integer key, some rows without a partner and some near misses; and two
-  // of 2,000 rows and 14 columns on a key of three attributes.
+  // Inputs that do what runs do most: two relations of 9,000 rows and five
+  // columns on an integer key in no order, some rows without a partner and
+  // some near misses; and two of 2,000 rows and 14 columns on a key of three
+  // attributes.
   function warmupInputs() {
     const rows = (n, f) => Array.from({ length: n }, (_, i) => f(i)).join("\n") + "\n";
-    const narrow = (shift) => rows(9000, (i) => ((i + shift) % 50 === shift % 7 ? "0" : "") + (i + shift) + ",w" +
-                                            (i % 97) + "," + (i * 7919 % 10007));
+    const narrow = (shift) => rows(9000, (i) => {
+      const key = ((i * 7919) % 9000) + shift;
+      return (key % 50 === shift % 7 ? "0" : "") + key + ",w" + (i % 97) + "," + (i * 31 % 10007) + ",v" +
+        (i % 89) + "," + (i * 17 % 9973);
+    });
     const wide = (shift, c) => rows(2000, (i) => [i % 40, (i + shift) % 50, "k" + (i % 7),
                                                   ...Array.from({ length: 11 }, (_, k) => c + ((i * (k + 3)) % 1000))].join(","));
     const attrs = (c) => "k1 int, k2 int, k3 char(2), " + Array.from({ length: 11 }, (_, k) => c + k + " char(4)").join(", ");
     const encode = (t) => new TextEncoder().encode(t);
     return [
-      encode("JOIN(a,b)\na(k int, s char(4), x int)\n" + narrow(0) + "b(k int, s char(4), y int)\n" + narrow(500)),
+      encode("JOIN(a,b)\na(k int, s char(4), x int, t char(4), u int)\n" + narrow(0) +
+             "b(k int, s2 char(4), y int, t2 char(4), u2 int)\n" + narrow(2700)),
       encode("JOIN(a,b)\na(" + attrs("x") + ")\n" + wide(0, "x") + "b(" + attrs("y") + ")\n" + wide(3, "y")),
     ];
   }
