@@ -212,7 +212,7 @@
 
   function init() {
     const wasm = natjoinTexts.gunzip(natjoinTexts.embedded("natjoin-wasm"));
-    natjoinRunnerClient.init(wasm, $("natjoin-runner").textContent);
+    natjoinRunnerClient.init(wasm, $("natjoin-runner").textContent, location.hash.startsWith("#in="));
     natjoinEditor.init();
     natjoinStatus.onLanguage(() => {
       natjoinEditor.sayAgain();

@@ -16,7 +16,7 @@ const natjoinRunnerClient = (() => {
   // compiled the core's hot code well (it compiles a function fast first,
   // and well once it has run a while) before the first real run; and the
   // core's memory made ready for a run at the format's capacities.
-  let warmup = null; // {inputs, runs}
+  let warmup = null; // {inputs, runs, later: after the first run}
 
   // Inputs that do what runs do most: two relations of 9,000 rows and five
   // columns on an integer key in no order, some rows without a partner and
@@ -58,7 +58,7 @@ const natjoinRunnerClient = (() => {
         if (m.type === "ready") {
           ready = true;
           // The warm-up runs go first.
-          if (warmup) w.postMessage({ type: "warm", inputs: warmup.inputs, runs: warmup.runs, memory: 96 << 20 });
+          if (warmup && !warmup.later) warm(w);
           resolve(w);
         } else if (!ready) {
           reject(new Error(m.message));
@@ -86,6 +86,11 @@ const natjoinRunnerClient = (() => {
     });
   }
 
+  function warm(w) {
+    w.postMessage({ type: "warm", inputs: warmup.inputs, runs: warmup.runs, memory: 96 << 20 });
+    warmup = null;
+  }
+
   function onPage() {
     if (!pageRunner) {
       if (typeof natjoinRunner !== "function") {
@@ -100,11 +105,12 @@ const natjoinRunnerClient = (() => {
 
   return {
     // Starts the worker at once, so that the first run need not wait for it:
-    // `wasm` is a promise of the core's bytes.
-    init(wasm, runnerSource) {
+    // `wasm` is a promise of the core's bytes. With `runAtOnce` (the page
+    // opens with an input to run) the warm-up waits until that run is done.
+    init(wasm, runnerSource, runAtOnce) {
       wasmBytes = wasm;
       source = runnerSource;
-      warmup = { inputs: warmupInputs(), runs: 5 };
+      warmup = { inputs: warmupInputs(), runs: 5, later: runAtOnce };
       worker = startWorker();
       worker.catch(() => {});
     },
@@ -128,6 +134,8 @@ const natjoinRunnerClient = (() => {
           return new Promise((resolve, reject) => {
             waiting = { id, resolve, reject };
             w.postMessage({ type: "run", id, bytes, inName: name, outName });
+            // A warm-up left for later goes after this run.
+            if (warmup) warm(w);
           });
         }
       }
