@@ -93,10 +93,10 @@ function timer() {
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ["data-state"] });
 }
 
-function inputOf(spec, dir) {
-  if (spec === "example") return fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
-  const [scenario, rows] = spec.split(":");
-  const out = path.join(dir, spec.replace(":", "-"));
+function inputOf(named, dir) {
+  if (named === "example") return fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
+  const [scenario, rows] = named.split(":");
+  const out = path.join(dir, named.replace(":", "-"));
   const gen = spawnSync("python3", [path.join(__dirname, "gen.py"), scenario, "1", out,
                                     ...(rows ? ["--rows", rows] : [])], { stdio: "inherit" });
   if (gen.status !== 0) throw new Error("gen.py failed");
@@ -133,8 +133,8 @@ async function main() {
     console.log(`page ${PAGE}: ${fs.statSync(PAGE).size} bytes; ${runs} runs an input`);
     console.log("input                bytes   console |  first run: shown  done  run |  later: shown  done   run " +
                 "| shown/console  first/later");
-    for (const spec of inputs) {
-      const bytes = inputOf(spec, dir);
+    for (const named of inputs) {
+      const bytes = inputOf(named, dir);
       fs.writeFileSync(path.join(dir, "input.txt"), bytes);
       const open = async () => {
         const p = await context.newPage();
@@ -164,7 +164,7 @@ async function main() {
         const tracing = PROFILE && i === runs - 1;
         if (tracing) await context.tracing.start({ screenshots: false, snapshots: false });
         page.push(await pageRun(p, bytes));
-        if (tracing) await context.tracing.stop({ path: path.join(PROFILE, spec.replace(":", "-") + ".zip") });
+        if (tracing) await context.tracing.stop({ path: path.join(PROFILE, named.replace(":", "-") + ".zip") });
       }
       await p.close();
       const c = median(consoleTimes);
@@ -172,7 +172,7 @@ async function main() {
       const m = (k) => median(later.map((x) => x[k]));
       const f1 = (k) => median(first.map((x) => x[k]));
       const f = (x, w) => x.toFixed(x < 10 ? 1 : 0).padStart(w);
-      console.log(`${spec.padEnd(14)}${String(bytes.length).padStart(11)}${f(c, 10)} |` +
+      console.log(`${named.padEnd(14)}${String(bytes.length).padStart(11)}${f(c, 10)} |` +
                   `${f(f1("shown"), 19)}${f(f1("done"), 6)}${f(f1("run"), 5)} |` +
                   `${f(m("shown"), 14)}${f(m("done"), 6)}${f(m("run"), 6)} |` +
                   `${(m("shown") / c).toFixed(1).padStart(14)}${(f1("shown") / m("shown")).toFixed(2).padStart(13)}`);

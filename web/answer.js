@@ -112,7 +112,7 @@ const natjoinAnswer = (() => {
         if (k === kind) findings.push({ kind, values: e.values, answer: e.answer, result: e.result,
                                         resultRow: e.resultRow, answerRow: e.answerRow });
       }
-    return { findings, columns: matched.map((i) => attrs[i]) };
+    return { findings };
   }
 
   // Why a row that is not in the result cannot be there, from the loaded
@@ -191,6 +191,6 @@ const natjoinAnswer = (() => {
     return s;
   }
 
-  return { read, resultOf, compare, whyExtra, stored };
+  return { read, resultOf, compare, whyExtra };
 })();
 if (typeof module !== "undefined") module.exports = natjoinAnswer;

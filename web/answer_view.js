@@ -89,15 +89,22 @@ const natjoinAnswerView = (() => {
       .filter((at) => at.written.split(" ")[0] === name && at.written.includes(" "))
       .map((at) => at.written.slice(name.length + 1)))];
     const { findings } = natjoinAnswer.compare(a, r, known, typesOf);
-    // The values that may be whole numbers, read as natjoin reads them.
-    const values = new Set();
-    for (const rel of relations)
-      rel.attributes.forEach((at, c) => rel.integer[c] && rel.rows.forEach((row) => values.add(row[c])));
-    for (const row of a.rows) for (const v of row.values) values.add(v);
-    const list = [...values];
-    const read = await wholes(list);
-    const near = nearness(relations, new Map(list.map((v, i) => [v, read[i]])));
     const attrs = a.attributes || r.attributes;
+    // The values an extra row is told against, read as natjoin's integer
+    // check reads them: the extra rows' own, and the integer columns of the
+    // attributes the answer has. Nothing is asked when no row is extra.
+    const extra = findings.filter((f) => f.kind === "extra");
+    const values = new Set();
+    if (extra.length) {
+      const named = new Set(attrs.map((at) => at.stored));
+      for (const rel of relations)
+        rel.attributes.forEach((at, c) => rel.integer[c] && named.has(at.stored) &&
+                               rel.rows.forEach((row) => values.add(row[c])));
+      for (const f of extra) for (const v of a.rows[f.answerRow - 1].values) values.add(v);
+    }
+    const list = [...values];
+    const read = list.length ? await wholes(list) : [];
+    const near = nearness(relations, new Map(list.map((v, i) => [v, read[i]])));
     said = () => show(findings.length ? words().answerWrong(findings.length) : words().answerRight,
                       findings.length ? "wrong" : "right",
                       findings.map((f) => findingElement(f, a, attrs, result, decoder, relations, joins, near)));

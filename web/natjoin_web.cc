@@ -86,29 +86,37 @@ std::uint32_t relacio_szama(const tabla* t) {
 }
 
 // The values of columns `oszlopok` of every data row of `t`, parted by tabs,
-// the rows by line feeds; with `egeszkent`, each value of an `egesz` column
-// as the join's whole-number check reads it instead: its canonical form, or
-// nothing when it is no whole number (nor is any other column's value).
-std::string oszlopai(const tabla& t, const std::vector<int>& oszlopok,
-                     const std::vector<std::uint32_t>* egesz = nullptr) {
-  std::string ki;
+// the rows by line feeds (`ertekek`); and with `egesz`, in one pass, each
+// value of an `egesz` column as the join's whole-number check reads it
+// (`egeszek`, laid out alike): its canonical form, or nothing when it is no
+// whole number (nor is any other column's value).
+struct kulcsszovegek {
+  std::string ertekek;
+  std::string egeszek;
+};
+
+kulcsszovegek oszlopai(const tabla& t, const std::vector<int>& oszlopok,
+                       const std::vector<std::uint32_t>* egesz) {
+  kulcsszovegek ki;
   const int n = static_cast<int>(oszlopok.size());
   sorolvaso o = sorolvaso_kezd(t, oszlopok.data(), n);
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
     for (int i = 0; i < n; ++i) {
-      if (i > 0) ki.push_back('\t');
-      if (egesz == nullptr) {
-        ki += ertek(o, i);
-        continue;
+      if (i > 0) {
+        ki.ertekek.push_back('\t');
+        if (egesz != nullptr) ki.egeszek.push_back('\t');
       }
+      const std::string_view v = ertek(o, i);
+      ki.ertekek += v;
       egesz_szam sz;
-      if ((*egesz)[static_cast<std::size_t>(i)] != 0 && egeszkent(ertek(o, i), sz)) {
-        if (sz.negativ) ki.push_back('-');
-        ki += sz.jegyek;
+      if (egesz != nullptr && (*egesz)[static_cast<std::size_t>(i)] != 0 && egeszkent(v, sz)) {
+        if (sz.negativ) ki.egeszek.push_back('-');
+        ki.egeszek += sz.jegyek;
       }
     }
-    ki.push_back('\n');
+    ki.ertekek.push_back('\n');
+    if (egesz != nullptr) ki.egeszek.push_back('\n');
   }
   return ki;
 }
@@ -206,14 +214,15 @@ void join_mezoi(rekord& r, const lepes& l, int sorok) {
   // When a row has no partner: each side's values of the common attributes
   // in every data row, as the cells are, and as the integer check reads them.
   const bool egeszek = std::find(egesz.begin(), egesz.end(), 1u) != egesz.end();
-  const auto kulcsok = [&](const tabla& ez, const std::vector<int>& k, bool egeszkent) {
-    if (!van_par_nelkul || (egeszkent && !egeszek)) return std::string();
-    return oszlopai(ez, k, egeszkent ? &egesz : nullptr);
+  const auto kulcsok = [&](const tabla& ez, const std::vector<int>& k) {
+    return van_par_nelkul ? oszlopai(ez, k, egeszek ? &egesz : nullptr) : kulcsszovegek{};
   };
-  szoveg(r, "leftKeys", kulcsok(*l.bal, bal_kulcs, false));
-  szoveg(r, "rightKeys", kulcsok(*l.jobb, jobb_kulcs, false));
-  szoveg(r, "leftWhole", kulcsok(*l.bal, bal_kulcs, true));
-  szoveg(r, "rightWhole", kulcsok(*l.jobb, jobb_kulcs, true));
+  const kulcsszovegek bal_szoveg = kulcsok(*l.bal, bal_kulcs);
+  const kulcsszovegek jobb_szoveg = kulcsok(*l.jobb, jobb_kulcs);
+  szoveg(r, "leftKeys", bal_szoveg.ertekek);
+  szoveg(r, "rightKeys", jobb_szoveg.ertekek);
+  szoveg(r, "leftWhole", bal_szoveg.egeszek);
+  szoveg(r, "rightWhole", jobb_szoveg.egeszek);
 }
 
 // Keeps a table that the report shows, read now: the run reuses it later.
@@ -370,9 +379,9 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
 }
 
 // Reads the `n` bytes at `bajtok`, values parted by line feeds, as the
-// join's integer check reads a value: the answer (part 3) holds, per value
-// and in order, its canonical whole number, or nothing when it is none, each
-// ended by a line feed. The page's check of an answer asks this.
+// join's integer check reads a value: the answer (natjoin_resz(3)) holds,
+// per value and in order, its canonical whole number, or nothing when it is
+// none, each ended by a line feed. The page's check of an answer asks this.
 EMSCRIPTEN_KEEPALIVE void natjoin_egeszek(const char* bajtok, std::size_t n) {
   std::string& ki = e.egeszek;
   ki.clear();

@@ -86,6 +86,19 @@ const natjoinRunnerClient = (() => {
     });
   }
 
+  // The worker, started when it is not yet; null where none can start (or
+  // once the runner runs on the page).
+  async function startedWorker() {
+    if (pageRunner) return null;
+    if (!worker) worker = startWorker();
+    try {
+      return await worker;
+    } catch (e) {
+      worker = null;
+      return null;
+    }
+  }
+
   function warm(w) {
     w.postMessage({ type: "warm", inputs: warmup.inputs, runs: warmup.runs, memory: 96 << 20 });
     warmup = null;
@@ -120,24 +133,16 @@ const natjoinRunnerClient = (() => {
     // "page") as it starts; a run on the page blocks it, so there the run
     // waits for the promise `where` returns.
     async run(bytes, name, outName, where) {
-      if (!pageRunner) {
-        if (!worker) worker = startWorker();
-        let w = null;
-        try {
-          w = await worker;
-        } catch (e) {
-          worker = null;
-        }
-        if (w) {
-          const id = ++nextId;
-          where("worker");
-          return new Promise((resolve, reject) => {
-            waiting = { id, resolve, reject };
-            w.postMessage({ type: "run", id, bytes, inName: name, outName });
-            // A warm-up left for later goes after this run.
-            if (warmup) warm(w);
-          });
-        }
+      const w = await startedWorker();
+      if (w) {
+        const id = ++nextId;
+        where("worker");
+        return new Promise((resolve, reject) => {
+          waiting = { id, resolve, reject };
+          w.postMessage({ type: "run", id, bytes, inName: name, outName });
+          // A warm-up left for later goes after this run.
+          if (warmup) warm(w);
+        });
       }
       await where("page");
       const runner = await onPage();
@@ -147,21 +152,13 @@ const natjoinRunnerClient = (() => {
     // Each of `values` as natjoin's integer check reads it: a promise of
     // their canonical whole numbers ("" for a value that is none).
     async wholes(values) {
-      if (!pageRunner) {
-        if (!worker) worker = startWorker();
-        let w = null;
-        try {
-          w = await worker;
-        } catch (e) {
-          worker = null;
-        }
-        if (w) {
-          const id = ++nextId;
-          return new Promise((resolve, reject) => {
-            asked.set(id, { resolve, reject });
-            w.postMessage({ type: "wholes", id, values });
-          });
-        }
+      const w = await startedWorker();
+      if (w) {
+        const id = ++nextId;
+        return new Promise((resolve, reject) => {
+          asked.set(id, { resolve, reject });
+          w.postMessage({ type: "wholes", id, values });
+        });
       }
       return (await onPage()).wholes(values);
     },
