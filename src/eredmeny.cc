@@ -23,12 +23,8 @@ namespace {
                 ok);
 }
 
-}  // namespace
-
-eredmenyfajl::~eredmenyfajl() { csere_elvet(fajl); }
-
-void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev,
-           std::string_view szoveg) {
+// Opens the output file `ki_nev` for a new text. Refuses with `kHibasOutput`.
+void megnyit(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev) {
   f.nev = ki_nev;
   if (ki_nev.empty()) elutasit(kHibasOutput, "", 0, "nincs megadva outputfajl");
   if (azonos_fajl(be_nev, ki_nev))
@@ -46,9 +42,26 @@ void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev
   const csere_hiba h = csere_nyit(f.fajl, ki_nev, ok);
   if (h != csere_hiba::nincs) kimenet_hibas(f, kOkok[static_cast<int>(h)], ok);
   kimenet_cel(f.ki, csere_folyama(f.fajl), false);
+}
+
+}  // namespace
+
+eredmenyfajl::~eredmenyfajl() { csere_elvet(fajl); }
+
+void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev,
+           std::string_view szoveg) {
+  megnyit(f, be_nev, ki_nev);
   ir(f.ki, szoveg);
   sorvege(f.ki);
   if (hibakod(f.ki) != 0) irasi_hiba(f, std::strerror(hibakod(f.ki)));
+}
+
+void fajlt_ir(const std::string& be_nev, const std::string& ki_nev, std::string_view szoveg) {
+  eredmenyfajl f;
+  megnyit(f, be_nev, ki_nev);
+  ir(f.ki, szoveg);
+  if (!kiurit(f.ki)) irasi_hiba(f, std::strerror(hibakod(f.ki)));
+  lezar(f);
 }
 
 void eredmenyblokk(kimenet& ki, const tabla& t) {

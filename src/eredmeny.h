@@ -35,6 +35,11 @@ struct eredmenyfajl {
 void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev,
            std::string_view szoveg);
 
+// Writes `szoveg` as the whole of the new file `ki_nev` (a script or a table
+// for another program), with the same checks and refusals as `masol` and
+// `lezar`: the old file is replaced only once the new one is complete.
+void fajlt_ir(const std::string& be_nev, const std::string& ki_nev, std::string_view szoveg);
+
 // Appends the result block of `t` and completes the output file. Refuses with
 // `kHibasOutput`; the old output file then stays as it was.
 void ment(eredmenyfajl& f, const tabla& t);

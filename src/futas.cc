@@ -43,17 +43,20 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
   std::array<std::string, kMaxNev + 1> nevek;
   std::vector<tabla> tablak;  // relations 1 to n, then the two result tables
   nyomtato ny(b.szalon);      // prints them, and is done before they go
+  auto mutat = [&](darab d) {
+    if (!b.csak_tablak) nyomtat(ny, std::move(d));
+  };
   const int n = relaciokat_betolt(b.be_nev, szoveg, nevek, tablak, [&](int j) {
     if (j == 0) {
       std::string join_sor = "J O I N : \n";
       for (const std::string& nev : nevek)
         if (!nev.empty()) join_sor += nev + ", ";
-      nyomtat(ny, {join_sor + "\n\n\n", nullptr, ""});
+      mutat({join_sor + "\n\n\n", nullptr, ""});
       return;
     }
     const std::string cim = std::to_string(j) + ". MATRIX : ";
     lepest_jelez(b, cim, tablak[j - 1]);
-    nyomtat(ny, {cim + "\n", &tablak[j - 1], "\n\n"});
+    mutat({cim + "\n", &tablak[j - 1], "\n\n"});
   });
 
   // Join from left to right; the two result tables take turns as target.
@@ -70,13 +73,14 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
       throw;
     }
     lepest_jelez(b, kReszeredmeny, cel, vegso, &tablak[j - 1]);
-    nyomtat(ny, {std::string(kReszeredmeny) + "\n", &cel, "\n\n"});
+    mutat({std::string(kReszeredmeny) + "\n", &cel, "\n\n"});
     vegso = &cel;
   }
 
   // Write the output file and show the final table.
   constexpr std::string_view kVegso = "-----------------JOIN EREDMENYTABLA------------------";
   lepest_jelez(b, kVegso, *vegso, nullptr, nullptr, true);
+  if (b.csak_tablak) return;
   if (b.memoriaba != nullptr) {
     ir(*b.memoriaba, szoveg);
     sorvege(*b.memoriaba);

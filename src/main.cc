@@ -2,7 +2,9 @@
 //
 // The console program: takes the two file names, loads the input file, runs
 // the join (futas.h), reports a refusal, and waits for a key press, after a
-// refusal too.
+// refusal too. With --sql or --csv it writes the join as an SQL script
+// (sqliro.h) or the final table as CSV (csv.h) instead, to a file or to
+// standard output, with no report and no wait.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,16 +12,21 @@
 #include <vector>
 
 #include "bemenet.h"
+#include "csv.h"
+#include "eredmeny.h"
 #include "futas.h"
 #include "hiba.h"
 #include "konzol.h"
 #include "platform.h"
+#include "sqliro.h"
 
 namespace {
 
 constexpr std::string_view kVerzio = "natjoin 1.0.0\n";
 constexpr std::string_view kSugo =
     "Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"
+    "           natjoin --sql INPUTFAJL [SQLFAJL]\n"
+    "           natjoin --csv INPUTFAJL [CSVFAJL]\n"
     "\n"
     "Az inputfajl join soraban felsorolt relaciokat balrol jobbra termeszetes\n"
     "joinnal osszekapcsolja: kiirja a betoltott relaciokat, minden\n"
@@ -27,8 +34,17 @@ constexpr std::string_view kSugo =
     "masolatat es utana a vegeredmenyt irja, result nevu relaciokent.\n"
     "A hianyzo fajlneveket a program bekeri.\n"
     "\n"
+    "A --sql a joint SQL szkriptkent irja ki: minden relacio egy tabla, es egy\n"
+    "SELECT ugyanazokat a sorokat adja ugyanabban a sorrendben, mint a natjoin\n"
+    "(sqlite3, psql PostgreSQL 13-tol, DuckDB); elotte egy megjegyzes mutatja\n"
+    "ugyanezt NATURAL JOIN-nal, vagy hogy miben ternenek el. A --csv a\n"
+    "vegeredmenyt irja CSV-kent (RFC 4180, CR LF sorvegek) egy tablazatkezelonek.\n"
+    "Mindketto a join kiirasa nelkul fut, es fajlnev nelkul a standard kimenetre\n"
+    "ir. Pelda: natjoin --sql be.txt | sqlite3\n"
+    "\n"
     "Kilepesi kod: 0 siker, 1 az inputfajl nem nyithato meg,\n"
-    "2 az input hibas vagy tullepi a korlatokat, 3 az outputfajl nem irhato.\n"
+    "2 az input hibas vagy tullepi a korlatokat (a --sql-nel: vagy SQL-ben nem\n"
+    "irhato le), 3 az outputfajl nem irhato.\n"
     "A gyanus bemenetre figyelmeztet (standard hibakimenet).\n"
     "Reszletek: ";
 
@@ -38,6 +54,44 @@ int elutasitas(const hiba& h, const std::string& be_nev) {
   const std::string szovegsor = hibasor(h, be_nev);
   folyamba_ir(stderr, szovegsor.data(), szovegsor.size());
   return h.kod;
+}
+
+// The step watcher of --csv: writes the final table.
+void csv_lepes(void* adat, const lepes& l) {
+  if (l.vegso) csv_ir(*static_cast<kimenet*>(adat), *l.t);
+}
+
+// natjoin --sql|--csv INPUTFAJL [FAJL]: the run without its report, and its
+// script or CSV written whole, or nothing, once the run is through.
+int kivonatot_ir(const std::vector<std::string>& arg) {
+  const bool sql = arg[0] == "--sql";
+  const std::string be_nev = arg.size() >= 2 ? arg[1] : "";
+  const std::string ki_nev = arg.size() >= 3 ? arg[2] : "";
+  try {
+    const std::string_view szoveg = fajlt_betolt(be_nev);
+    sql_szkript szkript;
+    szkript.be_nev = be_nev;
+    kimenet csv;
+    futas_beallitas b{be_nev, ki_nev};
+    b.csak_tablak = true;
+    b.lepes_figyelo = sql ? sql_lepes : csv_lepes;
+    b.adat = sql ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
+    futtat(b, szoveg);
+    if (szkript.elutasitva) throw szkript.elutasitas;
+    const std::string_view kesz = tartalom(sql ? szkript.szoveg : csv);
+    if (!ki_nev.empty()) {
+      fajlt_ir(be_nev, ki_nev, kesz);
+      return 0;
+    }
+    ir(konzol, kesz);
+    if (!kiurit(konzol))
+      elutasit(kHibasOutput, "", 0,
+               std::string("a standard kimenetre iras nem sikerult: ") +
+                   std::strerror(hibakod(konzol)));
+  } catch (const hiba& h) {
+    return elutasitas(h, be_nev);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -53,6 +107,8 @@ int main(int argc, char** argv) {
       ir(konzol, kVerzio);
     return kiurit(konzol) ? 0 : kHibasOutput;
   }
+  if (!arg.empty() && (arg[0] == "--sql" || arg[0] == "--csv"))
+    return kivonatot_ir(arg);
 
   std::string be_nev;
   try {

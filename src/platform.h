@@ -22,6 +22,11 @@
 // Windows, LF elsewhere.
 extern const std::string_view kSorvege;
 
+// What the program writes for a CR LF line end in a text it writes (a CSV
+// file's): "\n" where text is written with CR LF line ends (Windows), "\r\n"
+// elsewhere.
+extern const std::string_view kCrLf;
+
 // Sets up standard output and standard error for the run and returns the
 // program's arguments, the program's own name left out.
 std::vector<std::string> platform_indit(int argc, char** argv);

@@ -4,6 +4,7 @@
 #include "platform.h"
 
 const std::string_view kSorvege = "\n";
+const std::string_view kCrLf = "\r\n";
 
 std::size_t szovegkent(char*, std::size_t n) { return n; }
 

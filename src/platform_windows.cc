@@ -21,6 +21,8 @@
 #include "platform.h"
 
 const std::string_view kSorvege = "\r\n";
+// Standard output and the output file are written as text: LF becomes CR LF.
+const std::string_view kCrLf = "\n";
 
 namespace {
 

@@ -142,6 +142,12 @@ int forras_sora(const tabla& t, int r, std::size_t f) {
   return t.forrassorok[static_cast<std::size_t>(r - 1) * t.forrasok.size() + f];
 }
 
+std::pair<const tabla*, int> oszlop_forrasa(const tabla& t, int k) {
+  if (t.fajta != tablafajta::join) return {&t, k};
+  const hely h = t.helyek[static_cast<std::size_t>(k)];
+  return {t.forrasok[static_cast<std::size_t>(h.forras)], h.oszlop};
+}
+
 std::size_t adatsor_helye(const tabla& t, int r) {
   NJ_ELLENORIZ(t.fajta == tablafajta::relacio && r >= 1 && r < t.sor);
   return t.hatarok[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(t.oszlop + 1)];

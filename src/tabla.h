@@ -180,6 +180,10 @@ inline std::pair<int, int> joinolt_sorok(const tabla& t, int r) {
 const tabla* forrasa(const tabla& t, std::size_t f);
 int forras_sora(const tabla& t, int r, std::size_t f);
 
+// The loaded relation that column k of `t` comes from, and its column there:
+// `t` itself and k for a loaded relation.
+std::pair<const tabla*, int> oszlop_forrasa(const tabla& t, int k);
+
 // Where data row r of a loaded relation starts in the input text.
 std::size_t adatsor_helye(const tabla& t, int r);
 

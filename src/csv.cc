@@ -1,0 +1,50 @@
+#include "csv.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "eredmeny.h"
+#include "platform.h"
+
+namespace {
+
+// Writes field `v`; `egyedul` when it is its line's only one: an empty line
+// would read as no field at all, so an empty field alone is quoted.
+void mezot_ir(kimenet& ki, std::string_view v, bool egyedul) {
+  if (egyedul && v.empty()) {
+    ir(ki, "\"\"");
+    return;
+  }
+  if (v.find_first_of("\",\r\n") == std::string_view::npos) {
+    ir(ki, v);
+    return;
+  }
+  ir(ki, "\"");
+  for (std::size_t p; (p = v.find('"')) != std::string_view::npos; v.remove_prefix(p + 1)) {
+    ir(ki, v.substr(0, p + 1));
+    ir(ki, "\"");
+  }
+  ir(ki, v);
+  ir(ki, "\"");
+}
+
+}  // namespace
+
+void csv_ir(kimenet& ki, const tabla& t) {
+  const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) ir(ki, ",");
+    mezot_ir(ki, ujratagol(ertek(t, 0, k)), n == 1);
+  }
+  ir(ki, kCrLf);
+  if (t.sor <= 1) return;
+  sorolvaso o = sorolvaso_kezd(t);
+  for (int r = 1; r < t.sor; ++r) {
+    sorra_all(o, t, r);
+    for (int k = 0; k < n; ++k) {
+      if (k > 0) ir(ki, ",");
+      mezot_ir(ki, ertek(o, k), n == 1);
+    }
+    ir(ki, kCrLf);
+  }
+}

@@ -1,0 +1,408 @@
+#include "sqliro.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string_view>
+
+#include "eredmeny.h"
+#include "join.h"
+
+namespace {
+
+// PostgreSQL cuts a longer name short, so two names could become one.
+constexpr std::size_t kMaxNevhossz = 63;
+
+// An INSERT holds at most this many rows: a script of 9999 rows a relation
+// stays a few statements that every database takes in its stride.
+constexpr int kSorPerInsert = 500;
+
+// What keeps a text out of an SQL script.
+enum class szoveghiba { nincs, nul, nem_utf8 };
+
+// Whether `s` is valid UTF-8 without a NUL byte (as PostgreSQL takes it: no
+// overlong form, no surrogate, nothing past U+10FFFF).
+szoveghiba szoveget_ellenoriz(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const unsigned char* const vege = p + s.size();
+  while (p < vege) {
+    const unsigned c = *p;
+    if (c == 0) return szoveghiba::nul;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int n;
+    unsigned also = 0x80, felso = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      if (c == 0xE0) also = 0xA0;
+      if (c == 0xED) felso = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      if (c == 0xF0) also = 0x90;
+      if (c == 0xF4) felso = 0x8F;
+    } else {
+      return szoveghiba::nem_utf8;
+    }
+    if (vege - p <= n) return szoveghiba::nem_utf8;
+    if (p[1] < also || p[1] > felso) return szoveghiba::nem_utf8;
+    for (int i = 2; i <= n; ++i)
+      if (p[i] < 0x80 || p[i] > 0xBF) return szoveghiba::nem_utf8;
+    p += n + 1;
+  }
+  return szoveghiba::nincs;
+}
+
+// Names compared as SQLite and DuckDB compare them: ASCII letters in either
+// case are the same.
+bool nevek_egyeznek(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto kis = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (kis(a[i]) != kis(b[i])) return false;
+  }
+  return true;
+}
+
+// Attribute k of `t` as written: name, blank and type.
+std::string irva(const tabla& t, int k) {
+  const auto [nev, tipus] = nev_es_tipus(t, k);
+  std::string s(nev);
+  if (!tipus.empty()) {
+    s += ' ';
+    s += tipus;
+  }
+  return s;
+}
+
+// The relation that `t` is, from 0.
+int relacio_szama(const sql_szkript& s, const tabla* t) {
+  const auto i = std::find(s.relaciok.begin(), s.relaciok.end(), t);
+  NJ_ELLENORIZ(i != s.relaciok.end());
+  return static_cast<int>(i - s.relaciok.begin());
+}
+
+// --- what SQL text cannot hold ------------------------------------------------
+
+// Refuses the script at line `sorszam` of the input.
+void elutasit_sql(sql_szkript& s, int sorszam, const std::string& uzenet) {
+  if (s.elutasitva) return;
+  s.elutasitva = true;
+  s.elutasitas = hiba{kHibasInput, s.be_nev, sorszam, "SQL szkript nem irhato: " + uzenet};
+}
+
+// The input line of data row r of the loaded relation `t`.
+int adatsor_sorszama(const tabla& t, int r) {
+  const std::size_t hol = adatsor_helye(t, r);
+  return 1 + static_cast<int>(std::count(t.szoveg.begin(), t.szoveg.begin() + hol, '\n'));
+}
+
+std::string hibaszoveg(szoveghiba h) {
+  return h == szoveghiba::nul ? "NUL bajtot tartalmaz"
+                              : "nem ervenyes UTF-8 szoveg (mentse a fajlt UTF-8 kodolassal)";
+}
+
+// Refuses what a table of the script cannot hold: a name or value that is not
+// UTF-8 text, an attribute without a name, one too long for PostgreSQL, and
+// two attributes of one relation with one name.
+void ellenoriz(sql_szkript& s) {
+  const bool szoveg_jo =
+      s.relaciok.empty() || szoveget_ellenoriz(s.relaciok[0]->szoveg) == szoveghiba::nincs;
+  for (const tabla* t : s.relaciok) {
+    const int fejsor = fejlec_sorszama(*t);
+    const std::string& rnev = tabla_neve(*t);
+    if (!szoveg_jo && szoveget_ellenoriz(rnev) != szoveghiba::nincs)
+      return elutasit_sql(s, fejsor,
+                          "a relacio neve " + hibaszoveg(szoveget_ellenoriz(rnev)));
+    for (int k = 0; k < t->oszlop; ++k) {
+      const std::string_view tarolt = ertek(*t, 0, k);
+      const std::string hanyadik = "a(z) " + rnev + " relacio " + std::to_string(k + 1) + ". ";
+      if (!szoveg_jo && szoveget_ellenoriz(tarolt) != szoveghiba::nincs)
+        return elutasit_sql(s, fejsor, hanyadik + "attributumanak neve " +
+                                           hibaszoveg(szoveget_ellenoriz(tarolt)));
+      const std::string_view nev = nev_es_tipus(*t, k).first;
+      if (nev.empty())
+        return elutasit_sql(s, fejsor, hanyadik + "attributumanak nincs neve");
+      const std::string eredmenyben = ujratagol(tarolt);
+      if (nev.size() > kMaxNevhossz || eredmenyben.size() > kMaxNevhossz)
+        return elutasit_sql(s, fejsor,
+                            hanyadik + "attributumanak neve (" +
+                                (nev.size() > kMaxNevhossz ? std::string(nev) : eredmenyben) +
+                                ") hosszabb 63 bajtnal, a PostgreSQL levagna");
+      for (int e = 0; e < k; ++e) {
+        const std::string_view elozo = nev_es_tipus(*t, e).first;
+        if (!nevek_egyeznek(elozo, nev)) continue;
+        return elutasit_sql(
+            s, fejsor,
+            "a(z) " + rnev + " relacioban ket attributum neve is " + std::string(elozo) +
+                (elozo == nev ? std::string() : " es " + std::string(nev)) +
+                ": egy SQL tablaban egy oszlopnev csak egyszer allhat (az SQLite es a DuckDB a "
+                "kis- es nagybetut a nevekben nem kulonbozteti meg)");
+      }
+    }
+    if (szoveg_jo) continue;
+    for (int r = 1; r < t->sor; ++r)
+      for (int k = 0; k < t->oszlop; ++k) {
+        const szoveghiba h = szoveget_ellenoriz(ertek(*t, r, k));
+        if (h == szoveghiba::nincs) continue;
+        return elutasit_sql(s, adatsor_sorszama(*t, r),
+                            "a(z) " + rnev + " relacio " + std::to_string(r) + ". adatsoranak " +
+                                std::to_string(k + 1) + ". erteke " + hibaszoveg(h));
+      }
+  }
+}
+
+// --- where NATURAL JOIN parts ----------------------------------------------------
+
+// Every place where joining on names alone would not be natjoin's join, once
+// each: the attributes of two relations, and the final table's.
+std::vector<elteres> elteresek(const sql_szkript& s, const tabla& vegso) {
+  std::vector<elteres> ki;
+  std::set<std::string> volt;
+  auto felvesz = [&](elteres e) {
+    const std::string kulcs = std::to_string(static_cast<int>(e.fajta)) + '\n' + e.a + '\n' + e.b;
+    if (volt.insert(kulcs).second) ki.push_back(std::move(e));
+  };
+  const int n = static_cast<int>(s.relaciok.size());
+  for (int jb = 1; jb < n; ++jb) {
+    const tabla& b = *s.relaciok[jb];
+    for (int ja = 0; ja < jb; ++ja) {
+      const tabla& a = *s.relaciok[ja];
+      for (int ka = 0; ka < a.oszlop; ++ka)
+        for (int kb = 0; kb < b.oszlop; ++kb) {
+          const bool tarolt = ertek(a, 0, ka) == ertek(b, 0, kb);
+          const std::string_view na = nev_es_tipus(a, ka).first;
+          const std::string_view nb = nev_es_tipus(b, kb).first;
+          const bool nev = nevek_egyeznek(na, nb);
+          if (tarolt == nev) continue;
+          const elteres_fajta f = tarolt   ? elteres_fajta::mas_iras
+                                  : na == nb ? elteres_fajta::ket_tipus
+                                             : elteres_fajta::kisbetu;
+          felvesz({f, irva(a, ka), tabla_neve(a), irva(b, kb), tabla_neve(b)});
+        }
+    }
+  }
+  for (int k = 0; k < vegso.oszlop; ++k)
+    for (int e = 0; e < k; ++e)
+      if (ertek(vegso, 0, e) == ertek(vegso, 0, k)) {
+        const auto [t, o] = oszlop_forrasa(vegso, k);
+        felvesz({elteres_fajta::ketszer, irva(*t, o), tabla_neve(*t), irva(*t, o), ""});
+      }
+  return ki;
+}
+
+// --- writing -------------------------------------------------------------------
+
+// An identifier in double quotes, its quotes doubled.
+void azonositot_ir(kimenet& ki, std::string_view nev) {
+  ir(ki, "\"");
+  for (std::size_t p; (p = nev.find('"')) != std::string_view::npos; nev.remove_prefix(p + 1)) {
+    ir(ki, nev.substr(0, p + 1));
+    ir(ki, "\"");
+  }
+  ir(ki, nev);
+  ir(ki, "\"");
+}
+
+// A value as a string literal, its apostrophes doubled.
+void erteket_ir(kimenet& ki, std::string_view v) {
+  ir(ki, "'");
+  for (std::size_t p; (p = v.find('\'')) != std::string_view::npos; v.remove_prefix(p + 1)) {
+    ir(ki, v.substr(0, p + 1));
+    ir(ki, "'");
+  }
+  ir(ki, v);
+  ir(ki, "'");
+}
+
+// The tables' names: each relation's own, cut to leave room for " row" in
+// its row column's name, and made apart from the names before it (SQLite and
+// DuckDB take letters in either case for one).
+std::vector<std::string> tablanevek(const sql_szkript& s) {
+  constexpr std::size_t kMax = kMaxNevhossz - 4;
+  std::vector<std::string> nevek;
+  auto vagott = [&](std::string n) {
+    if (n.size() <= kMax) return n;
+    std::size_t h = kMax;
+    while (h > 0 && (static_cast<unsigned char>(n[h]) & 0xC0) == 0x80) --h;
+    return n.substr(0, h);
+  };
+  auto foglalt = [&](const std::string& n) {
+    return std::any_of(nevek.begin(), nevek.end(),
+                       [&](const std::string& m) { return nevek_egyeznek(m, n); });
+  };
+  for (std::size_t j = 0; j < s.relaciok.size(); ++j) {
+    const std::string& sajat = tabla_neve(*s.relaciok[j]);
+    const std::string alap = sajat.empty() ? "relacio" : sajat;
+    std::string nev = vagott(alap);
+    for (std::string utotag = "_" + std::to_string(j + 1); nev.empty() || foglalt(nev);
+         utotag += "_")
+      nev = vagott(alap.substr(0, kMax - std::min(kMax, utotag.size()))) + utotag;
+    nevek.push_back(nev);
+  }
+  return nevek;
+}
+
+void oszlopot_ir(kimenet& ki, const std::string& tabla_nev, std::string_view oszlop) {
+  azonositot_ir(ki, tabla_nev);
+  ir(ki, ".");
+  azonositot_ir(ki, oszlop);
+}
+
+void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev) {
+  const std::string sorszam = nev + " row";
+  ir(ki, "CREATE TABLE ");
+  azonositot_ir(ki, nev);
+  ir(ki, " (");
+  azonositot_ir(ki, sorszam);
+  ir(ki, " INTEGER NOT NULL");
+  for (int k = 0; k < t.oszlop; ++k) {
+    ir(ki, ", ");
+    azonositot_ir(ki, nev_es_tipus(t, k).first);
+    ir(ki, " TEXT");
+  }
+  ir(ki, ");\n");
+  for (int r = 1; r < t.sor; ++r) {
+    if ((r - 1) % kSorPerInsert == 0) {
+      ir(ki, "INSERT INTO ");
+      azonositot_ir(ki, nev);
+      ir(ki, " VALUES\n");
+    }
+    ir(ki, "(");
+    ir(ki, std::to_string(r));
+    for (int k = 0; k < t.oszlop; ++k) {
+      ir(ki, ", ");
+      erteket_ir(ki, ertek(t, r, k));
+    }
+    ir(ki, r == t.sor - 1 || r % kSorPerInsert == 0 ? ");\n" : "),\n");
+  }
+}
+
+// The line of the comment that says one place where NATURAL JOIN parts.
+std::string elteres_sora(const elteres& e) {
+  switch (e.fajta) {
+    case elteres_fajta::ket_tipus:
+      return e.a + " (" + e.relacio_a + ") es " + e.b + " (" + e.relacio_b +
+             "): egy nev ket tipussal; a natjoin nem kapcsolja ossze oket, a NATURAL JOIN igen";
+    case elteres_fajta::mas_iras:
+      return e.a + " (" + e.relacio_a + ") es " + e.b + " (" + e.relacio_b +
+             "): egy attributum kulonbozo tagolassal; a natjoin osszekapcsolja oket, a NATURAL "
+             "JOIN nem";
+    case elteres_fajta::kisbetu:
+      return e.a + " (" + e.relacio_a + ") es " + e.b + " (" + e.relacio_b +
+             "): a nevek csak kis- es nagybetuben ternek el; a natjoin es a PostgreSQL nem "
+             "kapcsolja ossze oket, az SQLite es a DuckDB igen";
+    case elteres_fajta::ketszer:
+      return e.a + ": a natjoin eredmenyeben ketszer all (a fejlecek nem a nevek novekvo "
+                   "sorrendjeben allnak), a NATURAL JOIN eredmenyeben egyszer";
+  }
+  return "";
+}
+
+// The comment before the SELECT: the same query with NATURAL JOIN (CROSS
+// JOIN where a join has no common attribute), or where NATURAL JOIN parts.
+void osszevetest_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
+                    const std::vector<std::string>& nevek) {
+  if (!s.elteresek.empty()) {
+    ir(ki, "-- NATURAL JOIN-nal mas lenne az eredmeny:\n");
+    for (const elteres& e : s.elteresek) {
+      ir(ki, "-- - ");
+      ir(ki, elteres_sora(e));
+      ir(ki, "\n");
+    }
+    return;
+  }
+  ir(ki, "-- Ugyanez NATURAL JOIN-nal:\n--   SELECT ");
+  for (int k = 0; k < vegso.oszlop; ++k) {
+    const auto [t, o] = oszlop_forrasa(vegso, k);
+    if (k > 0) ir(ki, ", ");
+    azonositot_ir(ki, nev_es_tipus(*t, o).first);
+    ir(ki, " AS ");
+    azonositot_ir(ki, ujratagol(ertek(vegso, 0, k)));
+  }
+  ir(ki, "\n--   FROM ");
+  azonositot_ir(ki, nevek[0]);
+  for (std::size_t j = 1; j < nevek.size(); ++j) {
+    ir(ki, s.parok[j - 1].empty() ? " CROSS JOIN " : " NATURAL JOIN ");
+    azonositot_ir(ki, nevek[j]);
+  }
+  ir(ki, "\n--   ORDER BY ");
+  for (std::size_t j = 0; j < nevek.size(); ++j) {
+    if (j > 0) ir(ki, ", ");
+    azonositot_ir(ki, nevek[j] + " row");
+  }
+  ir(ki, ";\n");
+}
+
+void selectet_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
+                 const std::vector<std::string>& nevek) {
+  ir(ki, "SELECT ");
+  for (int k = 0; k < vegso.oszlop; ++k) {
+    const auto [t, o] = oszlop_forrasa(vegso, k);
+    if (k > 0) ir(ki, ", ");
+    oszlopot_ir(ki, nevek[static_cast<std::size_t>(relacio_szama(s, t))],
+                nev_es_tipus(*t, o).first);
+    ir(ki, " AS ");
+    azonositot_ir(ki, ujratagol(ertek(vegso, 0, k)));
+  }
+  ir(ki, "\nFROM ");
+  azonositot_ir(ki, nevek[0]);
+  for (std::size_t j = 1; j < nevek.size(); ++j) {
+    const auto& parok = s.parok[j - 1];
+    ir(ki, parok.empty() ? "\nCROSS JOIN " : "\nJOIN ");
+    azonositot_ir(ki, nevek[j]);
+    for (std::size_t p = 0; p < parok.size(); ++p) {
+      ir(ki, p == 0 ? " ON " : " AND ");
+      const auto [bal, jobb] = parok[p];
+      oszlopot_ir(ki, nevek[static_cast<std::size_t>(bal.relacio)],
+                  nev_es_tipus(*s.relaciok[bal.relacio], bal.oszlop).first);
+      ir(ki, " = ");
+      oszlopot_ir(ki, nevek[static_cast<std::size_t>(jobb.relacio)],
+                  nev_es_tipus(*s.relaciok[jobb.relacio], jobb.oszlop).first);
+    }
+  }
+  ir(ki, "\nORDER BY ");
+  for (std::size_t j = 0; j < nevek.size(); ++j) {
+    if (j > 0) ir(ki, ", ");
+    oszlopot_ir(ki, nevek[j], nevek[j] + " row");
+  }
+  ir(ki, ";\n");
+}
+
+void szkriptet_ir(sql_szkript& s, const tabla& vegso) {
+  ellenoriz(s);
+  if (s.elutasitva) return;
+  s.elteresek = elteresek(s, vegso);
+  const std::vector<std::string> nevek = tablanevek(s);
+  kimenet& ki = s.szoveg;
+  ir(ki,
+     "-- natjoin: a join SQL-ben (sqlite3, psql, DuckDB). Minden ertek szoveg (TEXT), es a\n"
+     "-- join bajtrol bajtra hasonlit, mint a natjoin; a \"... row\" oszlop a sor helye a\n"
+     "-- relacioban, abbol jon az eredmeny sorrendje.\n");
+  for (std::size_t j = 0; j < s.relaciok.size(); ++j) tablat_ir(ki, *s.relaciok[j], nevek[j]);
+  osszevetest_ir(ki, s, vegso, nevek);
+  selectet_ir(ki, s, vegso, nevek);
+}
+
+}  // namespace
+
+void sql_lepes(void* adat, const lepes& l) {
+  sql_szkript& s = *static_cast<sql_szkript*>(adat);
+  if (l.vegso) return szkriptet_ir(s, *l.t);
+  if (l.bal == nullptr) {
+    s.relaciok.push_back(l.t);
+    return;
+  }
+  // The pairs of this join, as columns of the loaded relations.
+  const int n = kozosatr(*l.bal, *l.jobb);
+  std::vector<std::pair<relacio_oszlopa, relacio_oszlopa>> parok;
+  const int jobb = relacio_szama(s, l.jobb);
+  for (int p = 0; p < n; ++p) {
+    const auto [t, o] = oszlop_forrasa(*l.bal, kozos1[static_cast<std::size_t>(p)]);
+    parok.push_back({{relacio_szama(s, t), o}, {jobb, kozos2[static_cast<std::size_t>(p)]}});
+  }
+  s.parok.push_back(std::move(parok));
+}

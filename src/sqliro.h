@@ -1,0 +1,69 @@
+// The run as an SQL script that the sqlite3 shell, psql (PostgreSQL 13 or
+// later) and DuckDB run unchanged to the rows of the result block: a table
+// per loaded relation, its rows numbered in input order, and one SELECT that
+// joins the tables on the very pairs of attributes the run joined on, orders
+// the rows as the run did and names the columns as the result block does.
+//
+// Every value is a string literal and every column TEXT, so the databases
+// compare bytes, as natjoin does. Before the SELECT a comment gives the same
+// query written with NATURAL JOIN, or says where NATURAL JOIN, which joins on
+// names alone, would part from natjoin (`elteres`).
+//
+// The script is gathered during a run: `sql_lepes` is the run's step watcher
+// (futas.h) and `sql_szkript` its data; once the final table is shown, the
+// script or its refusal is ready.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "futas.h"
+#include "hiba.h"
+#include "kimenet.h"
+#include "tabla.h"
+
+// Where natjoin's join and NATURAL JOIN part.
+enum class elteres_fajta {
+  ket_tipus,  // one name, two types: natjoin does not join them, SQL does
+  mas_iras,   // one stored attribute written apart otherwise (deptint, dept int):
+              // natjoin joins them, SQL does not
+  kisbetu,    // names that differ only in letter case: SQLite and DuckDB join
+              // them, PostgreSQL and natjoin do not
+  ketszer     // a common attribute that natjoin's result holds twice, SQL once
+};
+
+// One such place: the attribute as written (name, blank, type) in relation
+// `a` and in relation `b` (for `ketszer`, the result's attribute twice).
+struct elteres {
+  elteres_fajta fajta;
+  std::string a;
+  std::string relacio_a;
+  std::string b;
+  std::string relacio_b;
+};
+
+// A column of a loaded relation: relation `relacio` (from 0) and its column.
+struct relacio_oszlopa {
+  int relacio;
+  int oszlop;
+};
+
+struct sql_szkript {
+  std::string be_nev;  // the input file, for a refusal's line
+
+  // What the run showed, gathered step by step: the loaded relations, and
+  // per join the pairs it joined on (left, right).
+  std::vector<const tabla*> relaciok;
+  std::vector<std::vector<std::pair<relacio_oszlopa, relacio_oszlopa>>> parok;
+
+  // Once the final table is shown: the script, and where NATURAL JOIN parts
+  // (empty when it gives the same); or, when SQL text cannot hold the input,
+  // its refusal.
+  kimenet szoveg;
+  std::vector<elteres> elteresek;
+  bool elutasitva = false;
+  hiba elutasitas{};
+};
+
+// The run's step watcher: `adat` is the `sql_szkript`.
+void sql_lepes(void* adat, const lepes& l);
