@@ -33,12 +33,12 @@ struct futas_beallitas {
   kimenet* memoriaba = nullptr;
   // Whether the console report is printed on a second thread.
   bool szalon = false;
-  // When set, no console report and no output file: the tables reach
-  // `lepes_figyelo`, and the warnings and refusals are the run's own.
-  bool csak_tablak = false;
   // Called for each table that the report shows, in order, once it is filled.
   void (*lepes_figyelo)(void* adat, const lepes& l) = nullptr;
   void* adat = nullptr;
+  // When set, no console report and no output file: the tables reach
+  // `lepes_figyelo`, and the warnings and refusals are the run's own.
+  bool csak_tablak = false;
 };
 
 // Whether a second thread pays for itself: a processor free for it, and a

@@ -138,9 +138,11 @@ void ellenoriz(sql_szkript& s) {
         return elutasit_sql(
             s, fejsor,
             "a(z) " + rnev + " relacioban ket attributum neve is " + std::string(elozo) +
-                (elozo == nev ? std::string() : " es " + std::string(nev)) +
-                ": egy SQL tablaban egy oszlopnev csak egyszer allhat (az SQLite es a DuckDB a "
-                "kis- es nagybetut a nevekben nem kulonbozteti meg)");
+                (elozo == nev ? ": egy SQL tablaban egy oszlopnev csak egyszer allhat"
+                              : " es " + std::string(nev) +
+                                    ": egy SQL tablaban egy oszlopnev csak egyszer allhat, es az "
+                                    "SQLite meg a DuckDB a kis- es nagybetut a nevekben nem "
+                                    "kulonbozteti meg"));
       }
     }
     if (szoveg_jo) continue;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bemenet.h"
+#include "csv.h"
 #include "egesz.h"
 #include "figyelmeztetes.h"
 #include "futas.h"
@@ -29,6 +30,7 @@
 #include "join.h"
 #include "konzol.h"
 #include "rekord.h"
+#include "sqliro.h"
 #include "tabla.h"
 
 namespace {
@@ -327,6 +329,13 @@ void rekordot_ir() {
   rekord_zar(r);
 }
 
+// The latest natjoin_kivonat's record.
+std::string kivonat;
+
+void csv_lepes(void* adat, const lepes& l) {
+  if (l.vegso) csv_ir(*static_cast<kimenet*>(adat), *l.t);
+}
+
 std::string_view resz(int melyik) {
   switch (melyik) {
     case 0:
@@ -335,6 +344,8 @@ std::string_view resz(int melyik) {
       return tartalom(e.outputfajl);
     case 2:
       return e.rekord;
+    case 4:
+      return kivonat;
     default:
       return e.egeszek;
   }
@@ -398,8 +409,73 @@ EMSCRIPTEN_KEEPALIVE void natjoin_egeszek(const char* bajtok, std::size_t n) {
   }
 }
 
+// The SQL script of `--sql` (`sql`) or the CSV of `--csv` over the `n`
+// bytes at `bajtok`, the input file `be_nev`, as the console program writes
+// them, in a record (natjoin_resz(4)): `status`, the exit status; `text`,
+// the script or the CSV; `refusal` and `line`, a refusal's line and the
+// input line it names; and for the script `differences`, where NATURAL JOIN
+// parts from natjoin's join, each with its `kind` (sqliro.h's
+// `elteres_fajta`), and `a`, `relationA`, `b`, `relationB`. The run's own
+// warnings are the page's run's; they are not gathered again. The latest
+// natjoin_futtat's parts stay as they were, but for its tables.
+EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, const char* be_nev,
+                                         int sql) {
+  auto figyelo = figyelmeztetes_kiiro;
+  figyelmeztetes_kiiro = [](int, const std::string&) {};
+  sql_szkript szkript;
+  szkript.be_nev = be_nev;
+  kimenet csv;
+  int kod = 0;
+  std::string elutasitas;
+  int sorszam = 0;
+  try {
+    const std::string_view szoveg = szoveget_betolt(std::string_view(bajtok, n));
+    futas_beallitas b{be_nev, "", nullptr, false};
+    b.csak_tablak = true;
+    b.lepes_figyelo = sql != 0 ? sql_lepes : csv_lepes;
+    b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
+    futtat(b, szoveg);
+    if (szkript.elutasitva) throw szkript.elutasitas;
+  } catch (const hiba& h) {
+    elutasitas = hibasor(h, be_nev);
+    if (!elutasitas.empty() && elutasitas.back() == '\n') elutasitas.pop_back();
+    sorszam = h.fajl.empty() || h.fajl == be_nev ? h.sorszam : 0;
+    kod = h.kod;
+  } catch (const std::bad_alloc&) {
+    kod = -1;
+  }
+  figyelmeztetes_kiiro = figyelo;
+  // The input's text is given back now, so no tables of it are left.
+  e.relaciok.clear();
+  e.szoveg = {};
+  kivonat.clear();
+  try {
+    rekord r = rekord_kezd(kivonat);
+    szam(r, "status", static_cast<std::uint32_t>(kod));
+    szoveg(r, "text", kod != 0 ? std::string_view() : tartalom(sql != 0 ? szkript.szoveg : csv));
+    szoveg(r, "refusal", elutasitas);
+    szam(r, "line", static_cast<std::uint32_t>(sorszam));
+    rekordok(r, "differences", kod != 0 ? 0 : szkript.elteresek.size());
+    for (const elteres& d : kod != 0 ? std::vector<elteres>() : szkript.elteresek) {
+      rekord m = rekord_kezd(kivonat);
+      szam(m, "kind", static_cast<std::uint32_t>(d.fajta));
+      szoveg(m, "a", d.a);
+      szoveg(m, "relationA", d.relacio_a);
+      szoveg(m, "b", d.b);
+      szoveg(m, "relationB", d.relacio_b);
+      rekord_zar(m);
+    }
+    rekord_zar(r);
+  } catch (const std::bad_alloc&) {
+    kivonat.clear();
+    kod = -1;
+  }
+  return kod;
+}
+
 // A part of the latest run: 0 the console report, 1 the output file, 2 the
-// run's record; 3 the latest natjoin_egeszek's answer. Its bytes, and their
+// run's record; 3 the latest natjoin_egeszek's answer; 4 the latest
+// natjoin_kivonat's record. Its bytes, and their
 // number in `natjoin_resz_hossz`.
 EMSCRIPTEN_KEEPALIVE const char* natjoin_resz(int melyik) { return resz(melyik).data(); }
 

@@ -14,6 +14,7 @@
 //   explain_view.js   a row's origin, the rows without a partner (explain.js)
 //   answer_view.js    a learner's answer checked (answer.js)
 //   chain_view.js     the chain as a picture
+//   sql_view.js       the input's SQL script, and the result as CSV
 //
 // The body's data attributes say where the page is, for scripts and tests
 // to wait on: `state` (idle, running, showing: the run is on the screen and
@@ -90,6 +91,7 @@
     else natjoinStatus.set("failed", "outOfMemory");
     showTexts();
     showRunWords();
+    natjoinSqlView.show(bytes, natjoinEditor.name(), result.status, decoder);
     // The chain's picture stands above the steps, below the first screen.
     natjoinChainView.clear();
     natjoinLater.add(() => {
@@ -112,6 +114,7 @@
     $("output-name").textContent = OUT_NAME;
     natjoinTexts.showText($("output"), hidden ? new Uint8Array(0) : result.output, decoder);
     $("download").disabled = !ok || hidden;
+    $("download-csv").disabled = !ok || hidden;
   }
 
   // An exercise: "hidden" or "shown"; null ends it.
@@ -167,6 +170,8 @@
     $("output-name").textContent = "";
     $("download-console").disabled = true;
     $("download").disabled = true;
+    $("download-csv").disabled = true;
+    natjoinSqlView.clear();
     $("diagnostics").replaceChildren();
     natjoinEditor.mark(null);
     natjoinExplainView.closeOrigin();
@@ -217,6 +222,7 @@
     natjoinStatus.onLanguage(() => {
       natjoinEditor.sayAgain();
       natjoinAnswerView.sayAgain();
+      natjoinSqlView.say();
       // The run shown: its report and output file stay as they are.
       if (shown) {
         showRunWords();
@@ -236,6 +242,8 @@
       event.target.value = "";
     };
     $("download").onclick = () => shown && exercise !== "hidden" && natjoinTexts.download(shown.result.output, OUT_NAME);
+    $("download-csv").onclick = () => exercise !== "hidden" && natjoinSqlView.downloadCsv();
+    $("download-sql").onclick = natjoinSqlView.downloadSql;
     $("download-console").onclick = () => shown && natjoinTexts.download(shown.result.console, "report.txt");
     document.addEventListener("keydown", (event) => {
       if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {

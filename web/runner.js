@@ -3,6 +3,7 @@
 // module script, NatjoinModul, in the same text); where no worker can start,
 // the page loads it as a script of its own and runs it there.
 //
+// An export gives natjoin --sql's script or --csv's table in a record.
 // A run gives the exit status, the run's time in milliseconds, the console
 // report and the output file (bytes), and the run's record (record.js reads
 // it), each a buffer of its own, which is handed over to the page, not
@@ -54,6 +55,21 @@ async function natjoinRunner(wasmBytes) {
       }
     },
 
+    // The SQL script (`sql`) or the CSV of the input, as natjoin --sql or
+    // --csv writes it, in a record of its own (natjoin_web.cc's
+    // natjoin_kivonat): a buffer that record.js reads.
+    exported(bytes, inName, sql) {
+      const input = inMemory(bytes, false);
+      const inNamePtr = inMemory(encoder.encode(inName), true);
+      try {
+        mod._natjoin_kivonat(input, bytes.length, inNamePtr, sql ? 1 : 0);
+      } finally {
+        mod._free(input);
+        mod._free(inNamePtr);
+      }
+      return part(4).buffer;
+    },
+
     // Each of `values` (texts) as natjoin's integer check reads it: its
     // canonical whole number, or "" when it is none.
     wholes(values) {
@@ -84,6 +100,9 @@ if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScop
         runner.touch(m.memory);
       } else if (m.type === "wholes") {
         self.postMessage({ type: "wholes", id: m.id, wholes: runner.wholes(m.values) });
+      } else if (m.type === "export") {
+        const record = runner.exported(m.bytes, m.inName, m.sql);
+        self.postMessage({ type: "exported", id: m.id, record }, [record]);
       } else if (m.type === "run") {
         const result = runner.run(m.bytes, m.inName, m.outName);
         // Each part is a buffer of its own: handed over, not copied.

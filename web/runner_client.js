@@ -62,8 +62,11 @@ const natjoinRunnerClient = (() => {
           resolve(w);
         } else if (!ready) {
           reject(new Error(m.message));
-        } else if (m.type === "wholes" && asked.has(m.id)) {
-          asked.get(m.id).resolve(m.wholes);
+        } else if ((m.type === "wholes" || m.type === "exported") && asked.has(m.id)) {
+          asked.get(m.id).resolve(m.type === "wholes" ? m.wholes : m.record);
+          asked.delete(m.id);
+        } else if (m.type === "failed" && asked.has(m.id)) {
+          asked.get(m.id).reject(new Error(m.message));
           asked.delete(m.id);
         } else if (waiting && m.id === waiting.id) {
           const done = waiting;
@@ -161,6 +164,21 @@ const natjoinRunnerClient = (() => {
         });
       }
       return (await onPage()).wholes(values);
+    },
+
+    // The input's SQL script (`sql`) or CSV as natjoin --sql or --csv writes
+    // it: a promise of its record (record.js): `status`, `text`, `refusal`,
+    // `line` and `differences`.
+    async exported(bytes, name, sql) {
+      const w = await startedWorker();
+      if (w) {
+        const id = ++nextId;
+        return natjoinRecord(await new Promise((resolve, reject) => {
+          asked.set(id, { resolve, reject });
+          w.postMessage({ type: "export", id, bytes, inName: name, sql });
+        }));
+      }
+      return natjoinRecord((await onPage()).exported(bytes, name, sql));
     },
 
     // Stops the worker and its run; the next run starts a new one.

@@ -162,6 +162,27 @@ const natjoinWords = {
     showSolution: "See the solution",
     hiddenText: "(The joins' results are hidden in this exercise.)",
     fromExercise: "The input came with an exercise's address.",
+    downloadCsv: "Download the result as CSV",
+    sqlHeading: "In SQL",
+    sqlHint: "The same join as an SQL script, as natjoin --sql writes it: a table per relation, and " +
+      "one SELECT that gives the result's rows in natjoin's order. It runs unchanged in sqlite3, " +
+      "in psql (PostgreSQL 13 or later) and in DuckDB, for example: natjoin --sql input.txt | sqlite3",
+    downloadSql: "Download the SQL script",
+    sqlWriting: "Writing the script…",
+    sqlSame: "NATURAL JOIN gives the same result here: the comment before the SELECT shows the query.",
+    sqlDiffers: "NATURAL JOIN joins on names alone; here it would give another result than natjoin:",
+    sqlRefused: (text) => "natjoin --sql refuses this input: " + text,
+    sqlNoRun: "The input was refused, so there is no script.",
+    sqlDifference: [
+      (a, ra, b, rb) => a + " (" + ra + ") and " + b + " (" + rb + ") are one name with two types: " +
+        "natjoin does not join them, NATURAL JOIN does.",
+      (a, ra, b, rb) => a + " (" + ra + ") and " + b + " (" + rb + ") are one attribute written apart " +
+        "in two ways: natjoin joins them, NATURAL JOIN does not.",
+      (a, ra, b, rb) => a + " (" + ra + ") and " + b + " (" + rb + ") differ only in letter case: " +
+        "natjoin and PostgreSQL do not join them, SQLite and DuckDB do.",
+      (a) => a + " stands twice in natjoin's result (the headers are not in ascending order of " +
+        "name), once in NATURAL JOIN's.",
+    ],
   },
   hu: {
     languageLabel: "Nyelv",
@@ -306,6 +327,27 @@ const natjoinWords = {
     showSolution: "A megoldás megtekintése",
     hiddenText: "(A joinok eredménye ebben a feladatban rejtve van.)",
     fromExercise: "A bemenet egy feladat címével érkezett.",
+    downloadCsv: "Az eredmény letöltése CSV-ként",
+    sqlHeading: "SQL-ben",
+    sqlHint: "Ugyanez a join SQL szkriptként, ahogy a natjoin --sql írja: relációnként egy tábla, és " +
+      "egy SELECT, amely az eredmény sorait a natjoin sorrendjében adja. Változtatás nélkül fut az " +
+      "sqlite3-ban, a psql-ben (PostgreSQL 13-tól) és a DuckDB-ben, például: natjoin --sql be.txt | sqlite3",
+    downloadSql: "Az SQL szkript letöltése",
+    sqlWriting: "A szkript készül…",
+    sqlSame: "Itt a NATURAL JOIN ugyanezt adja: a SELECT előtti megjegyzés mutatja a lekérdezést.",
+    sqlDiffers: "A NATURAL JOIN csak a nevek szerint kapcsol össze; itt mást adna, mint a natjoin:",
+    sqlRefused: (text) => "A natjoin --sql elutasítja ezt a bemenetet: " + text,
+    sqlNoRun: "A program elutasította a bemenetet, ezért nincs szkript.",
+    sqlDifference: [
+      (a, ra, b, rb) => a + " (" + ra + ") és " + b + " (" + rb + ") egy név két típussal: a natjoin " +
+        "nem kapcsolja össze őket, a NATURAL JOIN igen.",
+      (a, ra, b, rb) => a + " (" + ra + ") és " + b + " (" + rb + ") egy attribútum kétféleképpen " +
+        "tagolva: a natjoin összekapcsolja őket, a NATURAL JOIN nem.",
+      (a, ra, b, rb) => a + " (" + ra + ") és " + b + " (" + rb + ") csak a kis- és nagybetűkben tér el: " +
+        "a natjoin és a PostgreSQL nem kapcsolja össze őket, az SQLite és a DuckDB igen.",
+      (a) => a + " a natjoin eredményében kétszer áll (a fejlécek nem a nevek növekvő sorrendjében " +
+        "állnak), a NATURAL JOIN eredményében egyszer.",
+    ],
   },
 };
 if (typeof module !== "undefined") module.exports = natjoinWords;

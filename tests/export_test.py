@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""End-to-end tests of `natjoin --sql` and `natjoin --csv` as commands: what
+they write and where, what they refuse, and that a refused script leaves
+nothing behind. Whether the script gives natjoin's rows is sql_test.py's
+question, in real databases.
+
+Run: NATJOIN=build/natjoin python3 tests/export_test.py
+
+A Windows program runs under wine (see natjoin_futas.py): the script is
+written as text (CR LF line ends), and the CSV has CR LF line ends there as
+everywhere, no more.
+"""
+import os
+import subprocess
+import unittest
+
+import natjoin_futas
+from natjoin_futas import WINDOWS, NatjoinCase, read, run
+
+
+def fixture(name):
+    return natjoin_futas.fixture("sql", name)
+
+
+EMP_DEP = natjoin_futas.fixture("e2e", "emp_dep.txt")
+
+EMP_DEP_CSV = (b"dept int,id int,name char(10),title char(10)\r\n"
+               b"10,1,Anna,North\r\n10,1,Anna,East\r\n20,2,Bela,South\r\n"
+               b"10,3,Cili,North\r\n10,3,Cili,East\r\n")
+
+
+class Export(NatjoinCase):
+
+    def raw(self, *args):
+        """Runs the program; standard output as it came, byte for byte."""
+        return run(args, cwd=self.dir, stdin=subprocess.DEVNULL)
+
+    def test_csv_is_rfc_4180_with_cr_lf_on_every_system(self):
+        self.put("in.txt", EMP_DEP)
+        proc = self.raw("--csv", "in.txt")
+        self.assertEqual((proc.returncode, proc.stdout), (0, EMP_DEP_CSV), proc.stderr)
+        proc = self.raw("--csv", "in.txt", "out.csv")
+        self.assertEqual((proc.returncode, proc.stdout), (0, b""), proc.stderr)
+        self.assertEqual(read(self.path("out.csv")), EMP_DEP_CSV)
+
+    def test_csv_quotes_a_field_only_when_it_needs_it(self):
+        cases = [
+            # name, input, the CSV
+            ("a quote doubled, the field quoted",
+             b'JOIN(a)\na(k int, v char(9))\n1,say"hi"\n2,plain\n',
+             b'k int,v char(9)\r\n1,"say""hi"""\r\n2,plain\r\n'),
+            ("one column: an empty field alone is quoted, not an empty line",
+             b"JOIN(a)\na(v char(1))\n,\nx\n",
+             b'v char(1)\r\n""\r\nx\r\n'),
+            ("no row: the header line alone",
+             b"JOIN(a,b)\na(k int)\n1\nb(k int)\n2\n",
+             b"k int\r\n"),
+            ("bytes that are not UTF-8 stay as they are",
+             b"JOIN(a)\na(v char(3))\nB\xe9la\n",
+             b"v char(3)\r\nB\xe9la\r\n"),
+        ]
+        for name, data, csv in cases:
+            with self.subTest(name):
+                self.put("in.txt", data)
+                proc = self.raw("--csv", "in.txt")
+                self.assertEqual((proc.returncode, proc.stdout), (0, csv), proc.stderr)
+
+    def test_script_goes_to_a_file_or_standard_output_alike(self):
+        self.put("in.txt", EMP_DEP)
+        to_stdout = self.raw("--sql", "in.txt")
+        self.assertEqual((to_stdout.returncode, to_stdout.stderr), (0, b""))
+        to_file = self.raw("--sql", "in.txt", "out.sql")
+        self.assertEqual((to_file.returncode, to_file.stdout, to_file.stderr), (0, b"", b""))
+        script = read(self.path("out.sql"))
+        self.assertEqual(script, to_stdout.stdout)
+        # Text: CR LF line ends on Windows, LF elsewhere; no report in it.
+        self.assertEqual(script.count(b"\r\n"), script.count(b"\n") if WINDOWS else 0)
+        self.assertNotIn(b"MATRIX", script)
+        self.assertTrue(script.rstrip().endswith(b';'))
+
+    def test_refusals_name_the_line_write_nothing_and_keep_the_old_file(self):
+        cases = [
+            # fixture, line, what the refusal says after "SQL szkript nem irhato: "
+            ("not_utf8.txt", 4, b"a(z) emp relacio 2. adatsoranak 2. erteke nem ervenyes UTF-8 "
+                                b"szoveg (mentse a fajlt UTF-8 kodolassal)"),
+            ("nul_byte.txt", 4, b"a(z) emp relacio 2. adatsoranak 2. erteke NUL bajtot tartalmaz"),
+            ("name_twice.txt", 4, b"a(z) dep relacioban ket attributum neve is dept: egy SQL "
+                                  b"tablaban egy oszlopnev csak egyszer allhat"),
+            ("name_twice_case.txt", 2, b"a(z) emp relacioban ket attributum neve is name es Name: "
+                                       b"egy SQL tablaban egy oszlopnev csak egyszer allhat, es az "
+                                       b"SQLite meg a DuckDB a kis- es nagybetut a nevekben nem "
+                                       b"kulonbozteti meg"),
+            ("empty_name.txt", 2, b"a(z) emp relacio 2. attributumanak nincs neve"),
+            ("long_name.txt", 2, b"a(z) emp relacio 2. attributumanak neve (a_very_long_attribute_"
+                                 b"name_that_postgresql_would_cut_at_63_bytes_x) hosszabb 63 "
+                                 b"bajtnal, a PostgreSQL levagna"),
+        ]
+        old = b"-- the script of an earlier run\n"
+        for name, line, message in cases:
+            with self.subTest(name):
+                self.put(name, fixture(name))
+                expected = b"natjoin: %s:%d: SQL szkript nem irhato: %s\n" % (
+                    name.encode(), line, message)
+                proc = self.run_natjoin("--sql", name)
+                self.assertEqual(proc.returncode, 2)
+                self.assertEqual(proc.stdout, b"")
+                # The input's own warnings come first, as in a run.
+                self.assertTrue(proc.stderr.endswith(expected), proc.stderr)
+                self.assertNotIn(b"SQL", proc.stderr[:-len(expected)])
+                self.put("old.sql", old)
+                proc = self.run_natjoin("--sql", name, "old.sql")
+                self.assertEqual((proc.returncode, proc.stdout), (2, b""))
+                self.assertTrue(proc.stderr.endswith(expected), proc.stderr)
+                self.assertEqual(read(self.path("old.sql")), old)
+                self.assertEqual(sorted(os.listdir(self.dir)), sorted([name, "old.sql"]))
+                # The CSV holds any bytes, and a run takes the input.
+                self.assertEqual(self.run_natjoin("--csv", name).returncode, 0)
+                self.assertEqual(self.run_natjoin(name, "out.txt").returncode, 0)
+                os.remove(self.path("out.txt"))
+                os.remove(self.path(name))
+
+    def test_warnings_and_refusals_of_the_input_are_a_runs_own(self):
+        inputs = [
+            # name, input
+            ("warnings: a short row, no common attribute",
+             b"JOIN(a,b)\na(k int, v char(2))\n1\nb(w int)\n5\n"),
+            ("a refusal: the input ends early", b"JOIN(a,b)\na(k int)\n1\n"),
+            ("a join's refusal: more than 9999 result rows",
+             b"JOIN(a,b)\na(k int)\n" + b"1\n" * 100 + b"b(k int)\n" + b"1\n" * 100),
+        ]
+        for name, data in inputs:
+            self.put("in.txt", data)
+            ran = self.run_natjoin("in.txt", "out.txt")
+            for option in ("--sql", "--csv"):
+                with self.subTest(name, option=option):
+                    self.put("old.txt", b"old\n")
+                    proc = self.run_natjoin(option, "in.txt", "old.txt")
+                    self.assertEqual((proc.returncode, proc.stderr), (ran.returncode, ran.stderr))
+                    self.assertEqual(proc.stdout, b"")
+                    if ran.returncode != 0:
+                        self.assertEqual(read(self.path("old.txt")), b"old\n")
+
+    def test_files_that_cannot_be_used(self):
+        self.put("in.txt", EMP_DEP)
+        cases = [
+            # name, arguments, status, the refusal
+            ("no input named", ["--sql"], 1, b"natjoin: nincs megadva inputfajl\n"),
+            ("missing input", ["--csv", "nosuch.txt"], 1, None),
+            ("the output is the input", ["--sql", "in.txt", "in.txt"], 3,
+             b"natjoin: in.txt: az outputfajl azonos az inputfajllal, nem irom felul\n"),
+            ("the output's folder is missing", ["--csv", "in.txt", "no/such.csv"], 3, None),
+        ]
+        for name, args, status, refusal in cases:
+            with self.subTest(name):
+                proc = self.run_natjoin(*args)
+                self.assertEqual((proc.returncode, proc.stdout), (status, b""), proc.stderr)
+                self.assertEqual(proc.stderr.count(b"\n"), 1, proc.stderr)
+                if refusal is not None:
+                    self.assertEqual(proc.stderr, refusal)
+                self.assertEqual(read(self.path("in.txt")), EMP_DEP)
+
+    def test_help_names_both_options(self):
+        proc = self.run_natjoin("--help")
+        self.assertIn(b"natjoin --sql INPUTFAJL [SQLFAJL]\n", proc.stdout)
+        self.assertIn(b"natjoin --csv INPUTFAJL [CSVFAJL]\n", proc.stdout)
+        self.assertIn(b"natjoin --sql be.txt | sqlite3", proc.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
