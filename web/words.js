@@ -168,6 +168,7 @@ const natjoinWords = {
       "one SELECT that gives the result's rows in natjoin's order. It runs unchanged in sqlite3, " +
       "in psql (PostgreSQL 13 or later) and in DuckDB, for example: natjoin --sql input.txt | sqlite3",
     downloadSql: "Download the SQL script",
+    sqlScript: "The script",
     sqlWriting: "Writing the script…",
     sqlSame: "NATURAL JOIN gives the same result here: the comment before the SELECT shows the query.",
     sqlDiffers: "NATURAL JOIN joins on names alone; here it would give another result than natjoin:",
@@ -333,6 +334,7 @@ const natjoinWords = {
       "egy SELECT, amely az eredmény sorait a natjoin sorrendjében adja. Változtatás nélkül fut az " +
       "sqlite3-ban, a psql-ben (PostgreSQL 13-tól) és a DuckDB-ben, például: natjoin --sql be.txt | sqlite3",
     downloadSql: "Az SQL szkript letöltése",
+    sqlScript: "A szkript",
     sqlWriting: "A szkript készül…",
     sqlSame: "Itt a NATURAL JOIN ugyanezt adja: a SELECT előtti megjegyzés mutatja a lekérdezést.",
     sqlDiffers: "A NATURAL JOIN csak a nevek szerint kapcsol össze; itt mást adna, mint a natjoin:",

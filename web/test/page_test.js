@@ -489,6 +489,66 @@ test("the console report downloads byte for byte", async () => {
   assert.ok(d.bytes.equals(consoleRun(bytes).stdout));
 });
 
+// Runs `natjoin OPTION input.txt` (--sql or --csv) on `bytes`: {status,
+// stdout, stderr}.
+function exportRun(bytes, option) {
+  const dir = fs.mkdtempSync(path.join(scratch, "export-"));
+  fs.writeFileSync(path.join(dir, IN_NAME), bytes);
+  const p = spawnSync(NATJOIN, [option, IN_NAME], { cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: HANG_MS });
+  assert.equal(p.error, undefined, String(p.error));
+  return { status: p.status, stdout: p.stdout, stderr: p.stderr };
+}
+
+test("the SQL section shows natjoin --sql's script, where NATURAL JOIN parts, and downloads it and the CSV", async () => {
+  const words = require(path.join(ROOT, "web", "words.js")).en;
+  const cases = ["e2e/emp_dep.txt", "e2e/emp_dep_unordered.txt", "e2e/cross_product.txt", "sql/two_types.txt",
+                 "sql/written_apart.txt", "sql/letter_case.txt", "sql/quotes.txt", "sql/not_utf8.txt",
+                 "sql/name_twice.txt"];
+  for (const c of cases) {
+    const bytes = fs.readFileSync(path.join(DATA, c));
+    await openAndRun(page, bytes);
+    // The script is written once the section comes near the screen.
+    await page.locator("#sql-section").scrollIntoViewIfNeeded();
+    await page.waitForFunction(() => ["shown", "refused"].includes(document.body.dataset.sql), null, { timeout: HANG_MS });
+    const sql = exportRun(bytes, "--sql");
+    const s = await page.evaluate(() => ({
+      state: document.body.dataset.sql,
+      script: document.getElementById("sql").textContent,
+      compare: document.getElementById("sql-compare").textContent,
+      kinds: [...document.querySelectorAll("#sql-differences li")].map((li) => Number(li.dataset.kind)),
+      items: [...document.querySelectorAll("#sql-differences li")].map((li) => li.textContent),
+      downloadSql: !document.getElementById("download-sql").disabled,
+    }));
+    if (sql.status === 0) {
+      assert.equal(s.state, "shown", c);
+      assert.equal(s.script, sql.stdout.toString("utf8"), c);
+      assert.ok(s.downloadSql, c);
+      assert.ok((await download(page, "#download-sql")).bytes.equals(sql.stdout), c + ": the script, byte for byte");
+      // One item per place the script's comment names.
+      const places = sql.stdout.toString("utf8").split("\n").filter((l) => l.startsWith("-- - "));
+      assert.equal(s.kinds.length, places.length, c);
+      assert.equal(s.compare, places.length ? words.sqlDiffers : words.sqlSame, c);
+    } else {
+      assert.equal(s.state, "refused", c);
+      assert.ok(!s.downloadSql, c);
+      assert.equal(s.compare, words.sqlRefused(decoderFor(bytes).decode(sql.stderr.subarray(sql.stderr.lastIndexOf(10, sql.stderr.length - 2) + 1, -1)).trim()), c);
+    }
+    if (c === "sql/two_types.txt")
+      assert.deepEqual(s.items, ["dept int (emp) and dept char(3) (dep) are one name with two types: natjoin does not join them, NATURAL JOIN does."]);
+    if (c === "e2e/emp_dep_unordered.txt")
+      assert.deepEqual(s.kinds, [3]);
+    const d = await download(page, "#download-csv");
+    assert.equal(d.name, "result.csv");
+    assert.ok(d.bytes.equals(exportRun(bytes, "--csv").stdout), c + ": the CSV, byte for byte");
+  }
+  // A run refused has no script.
+  await openAndRun(page, Buffer.from("JOIN(a,b)\na(k int)\n1\n"));
+  await page.waitForFunction(() => document.body.dataset.sql === "none");
+  assert.equal(await page.textContent("#sql-compare"), words.sqlNoRun);
+  assert.ok(await page.isDisabled("#download-csv"));
+  assert.ok(await page.isDisabled("#download-sql"));
+});
+
 test("without a worker the page runs the input itself", async () => {
   const p = await openPage(PAGE_URL, {
     init: () => {
@@ -1079,7 +1139,8 @@ test("an exercise link hides the joins' results until the answer is right or the
     exercise: document.body.dataset.exercise,
     console: document.getElementById("console").textContent,
     output: document.getElementById("output").textContent,
-    downloads: [document.getElementById("download").disabled, document.getElementById("download-console").disabled],
+    downloads: [document.getElementById("download").disabled, document.getElementById("download-console").disabled,
+                document.getElementById("download-csv").disabled],
     joins: [...document.querySelectorAll("#steps details.join, #steps details.final, #chain")].map((d) => d.offsetParent !== null),
     relations: [...document.querySelectorAll("#steps details.relation")].map((d) => d.offsetParent !== null),
     answer: document.getElementById("answer").value,
@@ -1089,7 +1150,7 @@ test("an exercise link hides the joins' results until the answer is right or the
   assert.equal(s.answer, "10,1,Anna,North\n");
   assert.equal(s.console, report.slice(0, relationsEnd) + "\n(The joins' results are hidden in this exercise.)\n");
   assert.equal(s.output, "");
-  assert.deepEqual(s.downloads, [true, true]);
+  assert.deepEqual(s.downloads, [true, true, true]);
   assert.ok(s.joins.every((v) => !v), "the joins' steps and the picture are hidden");
   assert.deepEqual(s.relations, [true, true]);
   // axe-core finds nothing in the exercise.
@@ -1106,7 +1167,7 @@ test("an exercise link hides the joins' results until the answer is right or the
   assert.equal(s.exercise, "shown");
   assert.equal(s.console, report);
   assert.equal(s.output, expected.output.toString());
-  assert.deepEqual(s.downloads, [false, false]);
+  assert.deepEqual(s.downloads, [false, false, false]);
   assert.ok(s.joins.every((v) => v));
   await q.close();
 
