@@ -12,7 +12,10 @@
 // parenthesis; the console report and the output file exactly what the
 // cells give; and, when the tables are small enough, each join equal to a
 // plain nested-loop join with the column merge, refused exactly when it
-// would pass a capacity.
+// would pass a capacity. An input that runs is then written as an SQL
+// script and as CSV (the run again, without its report): the script refused
+// with one line that names an input line, or made only of the lines its
+// writer writes, none broken by a value; the CSV a line per row.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,12 +24,14 @@
 #include <vector>
 
 #include "bemenet.h"
+#include "csv.h"
 #include "eredmeny.h"
 #include "figyelmeztetes.h"
 #include "futas.h"
 #include "hiba.h"
 #include "join.h"
 #include "konzol.h"
+#include "sqliro.h"
 #include "tabla.h"
 
 namespace {
@@ -229,6 +234,59 @@ void figyelmeztetes_ellenoriz(int, const std::string& szovegsor) {
   kell(szovegsor.size() > 1 && szovegsor.find('\n') == szovegsor.size() - 1);
 }
 
+// Every line of a script starts as its writer starts one: no value or name
+// holds a line end that would start another.
+void szkript_ellenoriz(std::string_view s) {
+  kell(!s.empty() && s.back() == '\n' && s.find('\0') == std::string_view::npos);
+  constexpr std::string_view kKezdetek[] = {"-- ",  "CREATE TABLE \"", "INSERT INTO \"", "(",
+                                            "SELECT ", "FROM \"", "JOIN \"", "CROSS JOIN \"",
+                                            "ORDER BY \""};
+  for (std::size_t p = 0; p < s.size();) {
+    const std::size_t vege = s.find('\n', p);
+    const std::string_view sor = s.substr(p, vege - p);
+    bool jo = false;
+    for (std::string_view k : kKezdetek) jo = jo || sor.substr(0, k.size()) == k;
+    kell(jo);
+    p = vege + 1;
+  }
+  kell(s.substr(s.size() - 2) == ";\n");
+}
+
+void csv_lepes(void* adat, const lepes& l) {
+  if (l.vegso) {
+    csv_ir(*static_cast<kimenet*>(adat), *l.t);
+    // The header line and a line per row, each ended with CR LF.
+    std::size_t sorok = 0;
+    for (std::size_t p = 0; (p = tartalom(*static_cast<kimenet*>(adat)).find("\r\n", p)) !=
+                            std::string_view::npos;
+         p += 2)
+      ++sorok;
+    kell(sorok == static_cast<std::size_t>(l.t->sor));
+  }
+}
+
+// The SQL script and the CSV of an input that ran.
+void kivonatok_ellenoriz(std::string_view szoveg) {
+  sql_szkript sz;
+  sz.be_nev = "fuzz.txt";
+  futas_beallitas b{"fuzz.txt", ""};
+  b.csak_tablak = true;
+  b.lepes_figyelo = sql_lepes;
+  b.adat = &sz;
+  futtat(b, szoveg);
+  if (sz.elutasitva) {
+    kell(sz.elutasitas.kod == kHibasInput && sz.elutasitas.sorszam >= 1);
+    kell(sz.elutasitas.uzenet.find('\n') == std::string::npos);
+    kell(tartalom(sz.szoveg).empty());
+  } else {
+    szkript_ellenoriz(tartalom(sz.szoveg));
+  }
+  kimenet csv;
+  b.lepes_figyelo = csv_lepes;
+  b.adat = &csv;
+  futtat(b, szoveg);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t meret) {
@@ -270,5 +328,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   kell(kimenet_szoveg.substr(0, meret) == bajtok);
   kell(kimenet_szoveg.substr(meret, 1) == "\n");
   kell(kimenet_szoveg.substr(meret + 1) == m.vegso_blokk);
+  kivonatok_ellenoriz(m.szoveg);
   return 0;
 }
