@@ -267,19 +267,20 @@ void csv_lepes(void* adat, const lepes& l) {
 
 // The SQL script and the CSV of an input that ran.
 void kivonatok_ellenoriz(std::string_view szoveg) {
+  kimenet ki;
   sql_szkript sz;
   sz.be_nev = "fuzz.txt";
+  sz.cel = [&]() -> kimenet& { return ki; };
   futas_beallitas b{"fuzz.txt", ""};
   b.csak_tablak = true;
   b.lepes_figyelo = sql_lepes;
   b.adat = &sz;
-  futtat(b, szoveg);
-  if (sz.elutasitva) {
-    kell(sz.elutasitas.kod == kHibasInput && sz.elutasitas.sorszam >= 1);
-    kell(sz.elutasitas.uzenet.find('\n') == std::string::npos);
-    kell(tartalom(sz.szoveg).empty());
-  } else {
-    szkript_ellenoriz(tartalom(sz.szoveg));
+  try {
+    futtat(b, szoveg);
+    szkript_ellenoriz(tartalom(ki));
+  } catch (const hiba& h) {
+    kell(h.kod == kHibasInput && h.sorszam >= 1 && h.uzenet.find('\n') == std::string::npos);
+    kell(h.uzenet.rfind("SQL szkript nem irhato: ", 0) == 0 && tartalom(ki).empty());
   }
   kimenet csv;
   b.lepes_figyelo = csv_lepes;

@@ -23,7 +23,8 @@ namespace {
                 ok);
 }
 
-// Opens the output file `ki_nev` for a new text. Refuses with `kHibasOutput`.
+}  // namespace
+
 void megnyit(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev) {
   f.nev = ki_nev;
   if (ki_nev.empty()) elutasit(kHibasOutput, "", 0, "nincs megadva outputfajl");
@@ -44,8 +45,6 @@ void megnyit(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_n
   kimenet_cel(f.ki, csere_folyama(f.fajl), false);
 }
 
-}  // namespace
-
 eredmenyfajl::~eredmenyfajl() { csere_elvet(fajl); }
 
 void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev,
@@ -54,14 +53,6 @@ void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev
   ir(f.ki, szoveg);
   sorvege(f.ki);
   if (hibakod(f.ki) != 0) irasi_hiba(f, std::strerror(hibakod(f.ki)));
-}
-
-void fajlt_ir(const std::string& be_nev, const std::string& ki_nev, std::string_view szoveg) {
-  eredmenyfajl f;
-  megnyit(f, be_nev, ki_nev);
-  ir(f.ki, szoveg);
-  if (!kiurit(f.ki)) irasi_hiba(f, std::strerror(hibakod(f.ki)));
-  lezar(f);
 }
 
 void eredmenyblokk(kimenet& ki, const tabla& t) {
@@ -88,6 +79,7 @@ void eredmenyt_ir(eredmenyfajl& f, const tabla& t) {
 }
 
 void lezar(eredmenyfajl& f) {
+  if (!kiurit(f.ki)) irasi_hiba(f, std::strerror(hibakod(f.ki)));
   kimenet_cel(f.ki, nullptr, false);
   bool foglalt = false;
   const std::string ok = csere_befejez(f.fajl, foglalt);

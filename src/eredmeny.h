@@ -35,16 +35,17 @@ struct eredmenyfajl {
 void masol(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev,
            std::string_view szoveg);
 
-// Writes `szoveg` as the whole of the new file `ki_nev` (a script or a table
-// for another program), with the same checks and refusals as `masol` and
-// `lezar`: the old file is replaced only once the new one is complete.
-void fajlt_ir(const std::string& be_nev, const std::string& ki_nev, std::string_view szoveg);
+// Opens the output file `ki_nev` for a text of its own (a script or a table
+// for another program), written to `f.ki` and completed with `lezar`, with
+// the checks and refusals of `masol`.
+void megnyit(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev);
 
 // Appends the result block of `t` and completes the output file. Refuses with
 // `kHibasOutput`; the old output file then stays as it was.
 void ment(eredmenyfajl& f, const tabla& t);
 
-// The two halves of `ment`: writing the result block, and completing.
+// The two halves of `ment`: writing the result block, and completing (what
+// waits in `f.ki` written out first).
 void eredmenyt_ir(eredmenyfajl& f, const tabla& t);
 void lezar(eredmenyfajl& f);
 

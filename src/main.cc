@@ -7,6 +7,7 @@
 // standard output, with no report and no wait.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,38 +57,41 @@ int elutasitas(const hiba& h, const std::string& be_nev) {
   return h.kod;
 }
 
-// The step watcher of --csv: writes the final table.
-void csv_lepes(void* adat, const lepes& l) {
-  if (l.vegso) csv_ir(*static_cast<kimenet*>(adat), *l.t);
-}
-
 // natjoin --sql|--csv INPUTFAJL [FAJL]: the run without its report, and its
-// script or CSV written whole, or nothing, once the run is through.
+// script or CSV written once the run is through to its final table: to the
+// file, which replaces an old one only once complete, or to standard output.
+// A refusal comes before the first byte.
 int kivonatot_ir(const std::vector<std::string>& arg) {
   const bool sql = arg[0] == "--sql";
   const std::string be_nev = arg.size() >= 2 ? arg[1] : "";
   const std::string ki_nev = arg.size() >= 3 ? arg[2] : "";
   try {
     const std::string_view szoveg = fajlt_betolt(be_nev);
+    eredmenyfajl fajl;
+    auto cel = [&]() -> kimenet& {
+      if (ki_nev.empty()) return konzol;
+      megnyit(fajl, be_nev, ki_nev);
+      return fajl.ki;
+    };
     sql_szkript szkript;
     szkript.be_nev = be_nev;
-    kimenet csv;
+    szkript.cel = cel;
+    auto csv_lepes = [](void* adat, const lepes& l) {
+      if (l.vegso) csv_ir((*static_cast<std::function<kimenet&()>*>(adat))(), *l.t);
+    };
+    std::function<kimenet&()> csv_cel = cel;
     futas_beallitas b{be_nev, ki_nev};
     b.csak_tablak = true;
-    b.lepes_figyelo = sql ? sql_lepes : csv_lepes;
-    b.adat = sql ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
+    b.lepes_figyelo = sql ? sql_lepes : +csv_lepes;
+    b.adat = sql ? static_cast<void*>(&szkript) : static_cast<void*>(&csv_cel);
     futtat(b, szoveg);
-    if (szkript.elutasitva) throw szkript.elutasitas;
-    const std::string_view kesz = tartalom(sql ? szkript.szoveg : csv);
     if (!ki_nev.empty()) {
-      fajlt_ir(be_nev, ki_nev, kesz);
-      return 0;
-    }
-    ir(konzol, kesz);
-    if (!kiurit(konzol))
+      lezar(fajl);
+    } else if (!kiurit(konzol)) {
       elutasit(kHibasOutput, "", 0,
                std::string("a standard kimenetre iras nem sikerult: ") +
                    std::strerror(hibakod(konzol)));
+    }
   } catch (const hiba& h) {
     return elutasitas(h, be_nev);
   }

@@ -10,15 +10,16 @@
 // names alone, would part from natjoin (`elteres`).
 //
 // The script is gathered during a run: `sql_lepes` is the run's step watcher
-// (futas.h) and `sql_szkript` its data; once the final table is shown, the
-// script or its refusal is ready.
+// (futas.h) and `sql_szkript` its data. Once the final table is shown, what
+// SQL text cannot hold is refused (a `hiba`, thrown out of the run, before a
+// byte is written), or the script is written where `cel` says.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "futas.h"
-#include "hiba.h"
 #include "kimenet.h"
 #include "tabla.h"
 
@@ -50,19 +51,18 @@ struct relacio_oszlopa {
 
 struct sql_szkript {
   std::string be_nev;  // the input file, for a refusal's line
+  // Where the script goes, asked once it is sure to be written: an output
+  // file opened only then, standard output, or memory.
+  std::function<kimenet&()> cel;
 
   // What the run showed, gathered step by step: the loaded relations, and
   // per join the pairs it joined on (left, right).
   std::vector<const tabla*> relaciok;
   std::vector<std::vector<std::pair<relacio_oszlopa, relacio_oszlopa>>> parok;
 
-  // Once the final table is shown: the script, and where NATURAL JOIN parts
-  // (empty when it gives the same); or, when SQL text cannot hold the input,
-  // its refusal.
-  kimenet szoveg;
+  // Once the script is written: where NATURAL JOIN parts (empty when it
+  // gives the same).
   std::vector<elteres> elteresek;
-  bool elutasitva = false;
-  hiba elutasitas{};
 };
 
 // The run's step watcher: `adat` is the `sql_szkript`.

@@ -32,6 +32,8 @@ std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k
 
 int fejlec_sorszama(const tabla& t) { return t.fejsor; }
 
+std::string_view tabla_szovege(const tabla& t) { return t.szoveg; }
+
 std::size_t forrasszam(const tabla& t) {
   return t.fajta == tablafajta::join ? t.forrasok.size() : 1;
 }

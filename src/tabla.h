@@ -114,6 +114,9 @@ std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k
 // last relation's.
 int fejlec_sorszama(const tabla& t);
 
+// The input text that the values of `t` stand in.
+std::string_view tabla_szovege(const tabla& t);
+
 // The loaded relations that the rows of `t` are made of: 1 for a loaded
 // relation.
 std::size_t forrasszam(const tabla& t);

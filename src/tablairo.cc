@@ -30,6 +30,15 @@ inline void rovid_erteket_ir(irohely& h, std::string_view v) {
   h.p += v.size();
 }
 
+// Writes a line end of one or two bytes, for which room was made: two bytes
+// stored without a branch, the second one slack for a one-byte end.
+inline void sorveget_ir(irohely& h, std::string_view sorvege) {
+  NJ_ELLENORIZ(h.vege - h.p >= 2 && (sorvege.size() == 1 || sorvege.size() == 2));
+  h.p[0] = sorvege.front();
+  h.p[1] = sorvege.back();
+  h.p += sorvege.size();
+}
+
 // Writes the header row of `t` as the console shows it.
 void fejsort_kiir(const tabla& t, int n) {
   irohely h = helyet(konzol, 1);
@@ -46,10 +55,11 @@ void fejsort_kiir(const tabla& t, int n) {
 // Writes the data rows of `t`, their first `n` values, to `ki`: each value
 // and then one blank after the first one and five after each other one, then
 // the line end; with `vesszovel`, the values separated by commas, then the
-// line end. The fast path of both: room for a row of short values made at
+// line end `sorvege` (one or two bytes). The fast path of both: room for a row of short values made at
 // once, and each value and its separator moved in one piece.
 template <bool vesszovel, bool egy_forras, bool rovidek>
-void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
+void adatsorokat_ir(kimenet& ki, const tabla& t, int n, std::string_view sorvege) {
+  NJ_ELLENORIZ(sorvege.size() == 1 || sorvege.size() == 2);
   constexpr std::size_t kTobbi = vesszovel ? 1 : 5;
   constexpr std::size_t kErtekkel = kRovidErtek + kTobbi;
   const char elvalaszto[8] = {
@@ -58,7 +68,7 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
   const sornezet ertekek = nezet(o);
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
-    irohely h = helyet(ki, static_cast<std::size_t>(n) * kErtekkel + 1);
+    irohely h = helyet(ki, static_cast<std::size_t>(n) * kErtekkel + 2);
     const std::uint32_t* const sor = egy_forras_sora(ertekek);
     // Value k and the separator after it: one blank after the first value on
     // the console.
@@ -70,7 +80,7 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
       } else if (v.size() <= kRovidErtek) [[likely]] {
         ertek_ir(h, v);
       } else {
-        helyet_biztosit(ki, h, v.size() + static_cast<std::size_t>(n - k) * kErtekkel + 1);
+        helyet_biztosit(ki, h, v.size() + static_cast<std::size_t>(n - k) * kErtekkel + 2);
         ertek_ir(h, v);
       }
       std::memcpy(h.p, elvalaszto, 8);
@@ -79,7 +89,7 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
     if (n > 0) ertekkel(0, 1);
     for (int k = 1; k < n; ++k) ertekkel(k, kTobbi);
     if (vesszovel && n > 0) --h.p;
-    bajtot_ir(h, '\n');
+    sorveget_ir(h, sorvege);
     rogzit(ki, h);
     sor_utan(ki);
   }
@@ -88,19 +98,19 @@ void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
 // A table whose values are all short has them written without a check of
 // each one's length.
 template <bool vesszovel>
-void adatsorokat_ir(kimenet& ki, const tabla& t, int n) {
-  using iro = void (*)(kimenet&, const tabla&, int);
+void adatsorokat_ir(kimenet& ki, const tabla& t, int n, std::string_view sorvege) {
+  using iro = void (*)(kimenet&, const tabla&, int, std::string_view);
   // [a loaded relation][all values short]
   constexpr iro kIrok[2][2] = {
       {adatsorokat_ir<vesszovel, false, false>, adatsorokat_ir<vesszovel, false, true>},
       {adatsorokat_ir<vesszovel, true, false>, adatsorokat_ir<vesszovel, true, true>}};
-  kIrok[forrasszam(t) == 1][rovid_ertekei(t)](ki, t, n);
+  kIrok[forrasszam(t) == 1][rovid_ertekei(t)](ki, t, n, sorvege);
 }
 
 // Writes the data rows of `t` as the result block holds them, a run of
 // columns at a time: a run's values stand in the input text with their
 // commas just as the block holds them, so each run is copied whole.
-bool futamokban_ir(kimenet& ki, const tabla& t, int n) {
+bool futamokban_ir(kimenet& ki, const tabla& t, int n, std::string_view sorvege) {
   sorolvaso o = sorolvaso_kezd(t);
   std::vector<futam> futamok;
   if (!futamokra_bont(o, n, futamok)) return false;
@@ -110,15 +120,15 @@ bool futamokban_ir(kimenet& ki, const tabla& t, int n) {
   constexpr std::size_t kFutammal = kRovidErtek + 1;
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
-    irohely h = helyet(ki, fdb * kFutammal + 1);
+    irohely h = helyet(ki, fdb * kFutammal + 2);
     for (std::size_t i = 0; i < fdb; ++i) {
       const std::string_view v = futam_erteke(ertekek, eleje[i]);
-      if (v.size() > kRovidErtek) helyet_biztosit(ki, h, v.size() + (fdb - i) * kFutammal + 1);
+      if (v.size() > kRovidErtek) helyet_biztosit(ki, h, v.size() + (fdb - i) * kFutammal + 2);
       ertek_ir(h, v);
       bajtot_ir(h, ',');
     }
     if (fdb > 0) --h.p;
-    bajtot_ir(h, '\n');
+    sorveget_ir(h, sorvege);
     rogzit(ki, h);
     sor_utan(ki);
   }
@@ -127,9 +137,9 @@ bool futamokban_ir(kimenet& ki, const tabla& t, int n) {
 
 }  // namespace
 
-void adatsorokat_vesszovel(kimenet& ki, const tabla& t) {
+void adatsorokat_vesszovel(kimenet& ki, const tabla& t, std::string_view sorvege) {
   const int n = std::clamp(t.oszlop, 0, kMaxOszlop);
-  if (!futamokban_ir(ki, t, n)) adatsorokat_ir<true>(ki, t, n);
+  if (!futamokban_ir(ki, t, n, sorvege)) adatsorokat_ir<true>(ki, t, n, sorvege);
 }
 
 void kiir(const tabla& t) {
@@ -138,5 +148,5 @@ void kiir(const tabla& t) {
     fejsort_kiir(t, n);
     sor_utan(konzol);
   }
-  adatsorokat_ir<false>(konzol, t, n);
+  adatsorokat_ir<false>(konzol, t, n, "\n");
 }

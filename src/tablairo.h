@@ -12,5 +12,5 @@
 void kiir(const tabla& t);
 
 // Writes the data rows of `t` to `ki` as the result block holds them: the
-// values separated by commas, then the line end.
-void adatsorokat_vesszovel(kimenet& ki, const tabla& t);
+// values separated by commas, then the line end `sorvege` (one or two bytes).
+void adatsorokat_vesszovel(kimenet& ki, const tabla& t, std::string_view sorvege = "\n");

@@ -336,6 +336,9 @@ void csv_lepes(void* adat, const lepes& l) {
   if (l.vegso) csv_ir(*static_cast<kimenet*>(adat), *l.t);
 }
 
+// The text of the latest natjoin_kivonat, before it goes into its record.
+kimenet kivonat_szovege;
+
 std::string_view resz(int melyik) {
   switch (melyik) {
     case 0:
@@ -422,9 +425,10 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
                                          int sql) {
   auto figyelo = figyelmeztetes_kiiro;
   figyelmeztetes_kiiro = [](int, const std::string&) {};
+  kivonat_szovege = kimenet{};
   sql_szkript szkript;
   szkript.be_nev = be_nev;
-  kimenet csv;
+  szkript.cel = []() -> kimenet& { return kivonat_szovege; };
   int kod = 0;
   std::string elutasitas;
   int sorszam = 0;
@@ -433,9 +437,8 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     futas_beallitas b{be_nev, "", nullptr, false};
     b.csak_tablak = true;
     b.lepes_figyelo = sql != 0 ? sql_lepes : csv_lepes;
-    b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
+    b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&kivonat_szovege);
     futtat(b, szoveg);
-    if (szkript.elutasitva) throw szkript.elutasitas;
   } catch (const hiba& h) {
     elutasitas = hibasor(h, be_nev);
     if (!elutasitas.empty() && elutasitas.back() == '\n') elutasitas.pop_back();
@@ -452,7 +455,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   try {
     rekord r = rekord_kezd(kivonat);
     szam(r, "status", static_cast<std::uint32_t>(kod));
-    szoveg(r, "text", kod != 0 ? std::string_view() : tartalom(sql != 0 ? szkript.szoveg : csv));
+    szoveg(r, "text", kod != 0 ? std::string_view() : tartalom(kivonat_szovege));
     szoveg(r, "refusal", elutasitas);
     szam(r, "line", static_cast<std::uint32_t>(sorszam));
     rekordok(r, "differences", kod != 0 ? 0 : szkript.elteresek.size());
@@ -470,6 +473,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     kivonat.clear();
     kod = -1;
   }
+  kivonat_szovege = kimenet{};
   return kod;
 }
 
