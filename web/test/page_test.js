@@ -656,6 +656,7 @@ test("chain9, the largest benchmark scenario, runs in the page to the console pr
 test("the page is one file and makes no network request", async (t) => {
   const size = fs.statSync(PAGE).size;
   t.diagnostic(`page: ${PAGE} ${size} bytes`);
+  assert.ok(size < 300000, "the page stays under 300 KB");
   assert.ok(requests.length > 0);
   const network = requests.filter((u) => !u.startsWith("file://") && !u.startsWith("blob:null/"));
   assert.deepEqual(network, [], "requests other than the page's file and its own worker");
