@@ -124,12 +124,14 @@ std::string hibaszoveg(szoveghiba h) {
 void ellenoriz(const sql_szkript& s) {
   const bool szoveg_jo =
       s.relaciok.empty() || szoveget_ellenoriz(s.relaciok[0]->szoveg) == szoveghiba::nincs;
-  for (const tabla* t : s.relaciok) {
+  for (std::size_t j = 0; j < s.relaciok.size(); ++j) {
+    const tabla* t = s.relaciok[j];
     const int fejsor = fejlec_sorszama(*t);
     const std::string& rnev = tabla_neve(*t);
     if (!szoveg_jo && szoveget_ellenoriz(rnev) != szoveghiba::nincs)
       elutasit_sql(s, fejsor,
-                   "a relacio neve " + hibaszoveg(szoveget_ellenoriz(rnev)));
+                   "a(z) " + std::to_string(j + 1) + ". relacio neve " +
+                       hibaszoveg(szoveget_ellenoriz(rnev)));
     for (int k = 0; k < t->oszlop; ++k) {
       const std::string_view tarolt = ertek(*t, 0, k);
       const std::string hanyadik = "a(z) " + rnev + " relacio " + std::to_string(k + 1) + ". ";

@@ -7,7 +7,7 @@
 #   bash tests/deps.sh release asan     # only what those two need
 set -euo pipefail
 
-ALL=(release deb asan tsan wine fuzz bench web)
+ALL=(release sql deb asan tsan wine fuzz bench web)
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=("${ALL[@]}")
 
@@ -28,6 +28,14 @@ for stage in "${stages[@]}"; do
       # the unit tests; the installed manual page is rendered
       pkg_missing libgtest-dev && need+=(libgtest-dev)
       have groff || need+=(groff-base)
+      ;;
+    sql)
+      # the databases that run the SQL scripts: the sqlite3 shell, a
+      # PostgreSQL server and its psql, and Node.js and npm for DuckDB
+      have sqlite3 || need+=(sqlite3)
+      { have psql && ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; } || need+=(postgresql)
+      have node || need+=(nodejs)
+      have npm || need+=(npm)
       ;;
     tsan) ;;
     deb)

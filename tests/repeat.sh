@@ -4,8 +4,8 @@
 #
 #   bash tests/repeat.sh [--load] N [SUITE...]
 #
-# SUITE is a stage of tests/run.sh that has tests of its own: release, asan,
-# tsan, wine or web (default: all five). Each is built once, as tests/run.sh
+# SUITE is a stage of tests/run.sh that has tests of its own: release, sql,
+# asan, tsan, wine or web (default: all six). Each is built once, as tests/run.sh
 # builds it, and its tests then run N times. --load keeps every processor
 # busy with another load meanwhile, as on a busy machine. The log of each run
 # is kept in build-repeat/SUITE-RUN.log. Exits 1 when any run failed.
@@ -28,18 +28,18 @@ runs="${1:-}"
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
 shift
 suites=("$@")
-[ ${#suites[@]} -gt 0 ] || suites=(release asan tsan wine web)
+[ ${#suites[@]} -gt 0 ] || suites=(release sql asan tsan wine web)
 for suite in "${suites[@]}"; do
   case "$suite" in
-    release | asan | tsan | wine | web) ;;
+    release | sql | asan | tsan | wine | web) ;;
     *) echo "repeat.sh: no suite $suite" >&2; usage >&2; exit 2 ;;
   esac
 done
 
 bash tests/deps.sh "${suites[@]}"
-# The web page is tested against the release build.
-if [[ " ${suites[*]} " == *" web "* && " ${suites[*]} " != *" release "* ]]; then
-  echo "== build release (the web page is tested against it)"
+# The web page and the SQL scripts are tested against the release build.
+if [[ " ${suites[*]} " =~ " "(web|sql)" " && " ${suites[*]} " != *" release "* ]]; then
+  echo "== build release (the web page and the SQL scripts are tested against it)"
   bash tests/deps.sh release
   build_release
 fi

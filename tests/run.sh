@@ -5,19 +5,21 @@
 # end-to-end suites, the Windows program cross-built with mingw-w64
 # with its unit and end-to-end tests under wine, a bounded fuzzing run, the
 # benchmark's smoke mode, and the web page built with emscripten and tested in
-# headless Chromium against the release build. FUZZ_SECONDS sets the fuzzing
-# time (default 60).
+# headless Chromium against the release build. The sql stage runs the release
+# build's SQL scripts in sqlite3, PostgreSQL (a throwaway cluster of its own)
+# and DuckDB and compares them, and its CSV, with the result block.
+# FUZZ_SECONDS sets the fuzzing time (default 60).
 #
 #   bash tests/run.sh            # every stage, in this order
-#   bash tests/run.sh wine web   # only those stages (the web stage needs the
-#                                # release build of the first)
+#   bash tests/run.sh wine web   # only those stages (the sql and web stages
+#                                # need the release build of the first)
 #
 # Each stage is a build_STAGE and a test_STAGE function; tests/repeat.sh
 # builds once and runs the test half again and again.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-STAGES=(release deb asan tsan wine fuzz bench web)
+STAGES=(release sql deb asan tsan wine fuzz bench web)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build_release() {
@@ -37,6 +39,16 @@ check_release_install() {
   local man_warnings
   man_warnings=$(zcat build/installed/share/man/man1/natjoin.1.gz | groff -ww -man -Tutf8 2>&1 >/dev/null)
   [ -z "$man_warnings" ] || { echo "natjoin.1: $man_warnings" >&2; return 1; }
+}
+
+# The SQL scripts of the release build in three databases, DuckDB from
+# tests/sql/package-lock.json.
+build_sql() {
+  (cd tests/sql && npm ci --no-audit --no-fund --loglevel=error </dev/null)
+}
+
+test_sql() {
+  NATJOIN="$PWD/build/natjoin" python3 tests/sql_test.py </dev/null
 }
 
 # The .deb: a build linked dynamically and hardened, as Debian's policy asks.

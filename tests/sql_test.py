@@ -1,0 +1,862 @@
+#!/usr/bin/env python3
+"""natjoin's SQL script and CSV, checked in three real databases.
+
+`natjoin --sql INPUT` writes the join as an SQL script whose last statement, a
+SELECT, must give natjoin's result block: the same column names in the same
+order (the names of the `result(...)` line), the same rows in the same order,
+every value byte for byte. This suite runs each script, unchanged, in the
+sqlite3 shell, in PostgreSQL (psql) and in DuckDB (Node.js, tests/sql), and
+compares. Where the script's comment gives the same query written with NATURAL
+JOIN (the line "-- Ugyanez NATURAL JOIN-nal:" and the query after it, each
+line starting with "--   "), that query runs too, in place of the last
+SELECT, and must give the same. `natjoin --csv INPUT` must write the same
+result as CSV (RFC 4180: a header line, a line per row, CR LF line ends, a
+field quoted only when it holds a quote, a comma, CR or LF).
+
+The inputs are every fixture of data/e2e, data/warnings and data/sql that the
+normal run accepts (a fixture whose script natjoin refuses is named), and a
+few hundred random inputs: 1 to 4 relations, values that nearly match (1, 01,
++1; x, X; Anna, Annaa), repeated rows, empty values, short rows, a block
+twice, joins without a common attribute, headers in no order, one name with
+two types, quotes, backslashes, semicolons, "--" and non-ASCII letters.
+NATJOIN_SQL_SEED repeats a run's inputs (each run prints its seed),
+NATJOIN_SQL_COUNT sets how many. Three inputs at the capacities (the
+largest result, the widest and the longest relation) run too.
+
+A value may begin with a comma (the byte after a comma belongs to the next
+value), so a line of the result block cannot always be split back into its
+values: the CSV gives them, and the block's lines check them. A database's
+row must be the block's line, its values joined by commas, and the CSV's
+values.
+
+PostgreSQL is a cluster of the suite's own in a temporary folder, reached only
+through a socket there, made and started at the start and stopped and removed
+at the end; as root it runs as user nobody. Each script runs between BEGIN and
+ROLLBACK, so no script sees another's tables. In sqlite3 each script runs in a
+shell of its own on an in-memory database; in DuckDB each in an in-memory
+database of its own.
+
+Run: NATJOIN=build/natjoin python3 tests/sql_test.py
+A database missing fails the suite: `bash tests/deps.sh sql` installs them,
+and `(cd tests/sql && npm ci)` brings DuckDB.
+"""
+import atexit
+import concurrent.futures
+import csv
+import glob
+import io
+import json
+import os
+import pwd
+import random
+import re
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import natjoin_futas
+from natjoin_futas import DATA, HANG_SECONDS, HERE, NATJOIN, log, read, write
+
+SEED = int(os.environ.get("NATJOIN_SQL_SEED") or random.SystemRandom().randrange(1, 10**9))
+COUNT = int(os.environ.get("NATJOIN_SQL_COUNT") or 300)
+JOBS = max(2, os.cpu_count() or 2)
+
+DUCKDB_RUNNER = HERE / "sql" / "duckdb_run.mjs"
+DUCKDB_MODULE = HERE / "sql" / "node_modules" / "@duckdb" / "node-api"
+NATURAL_MARK = "-- Ugyanez NATURAL JOIN-nal:"
+NATURAL_LINE = "--   "
+WARNING = re.compile(rb"^natjoin: [^\n]*: figyelmeztetes: ")
+REFUSAL = re.compile(rb"^natjoin: in\.txt:[0-9]+: [^\n]+\n\Z")
+# psql writes a NULL as this: a value never holds a blank.
+PG_NULL = "<null> "
+
+DATABASES = ("sqlite3", "PostgreSQL", "DuckDB")
+# The query of a script that runs: its own last SELECT, or the NATURAL JOIN
+# query of its comment in place of it.
+SELECT, NATURAL = "the script's SELECT", "the comment's NATURAL JOIN query"
+
+
+# --- the tools ----------------------------------------------------------------
+
+def postgres_bin():
+    """The folder of the newest PostgreSQL server installed (initdb, pg_ctl)."""
+    found = glob.glob("/usr/lib/postgresql/*/bin/initdb")
+    if not found:
+        return None
+
+    def version(path):
+        return [int(p) if p.isdigit() else 0 for p in path.split("/")[4].split(".")]
+    return os.path.dirname(max(found, key=version))
+
+
+def missing_tools():
+    """What this suite needs and this machine lacks, in words."""
+    missing = []
+    for tool in ("sqlite3", "psql", "node") + (("setpriv",) if os.geteuid() == 0 else ()):
+        if not shutil.which(tool):
+            missing.append(tool)
+    if not postgres_bin():
+        missing.append("the PostgreSQL server (/usr/lib/postgresql/*/bin/initdb)")
+    if not DUCKDB_MODULE.is_dir():
+        missing.append("DuckDB for Node.js (%s): (cd tests/sql && npm ci)" % DUCKDB_MODULE)
+    return missing
+
+
+class Other:
+    """A result value that is not text (a number, a blob), as the database
+    showed it; never equal to a value of natjoin's."""
+
+    def __init__(self, kind, text):
+        self.kind, self.text = kind, text
+
+    def __eq__(self, other):
+        return isinstance(other, Other) and (self.kind, self.text) == (other.kind, other.text)
+
+    def __repr__(self):
+        return "<%s %s>" % (self.kind, self.text)
+
+
+# --- PostgreSQL ------------------------------------------------------------------
+
+class Postgres:
+    """A throwaway cluster: initdb in a temporary folder, listening only on a
+    socket in it, trust authentication, UTF8 and the C locale. As root its
+    server runs as user nobody, who owns the folder."""
+
+    USER = "natjoin"
+
+    def __init__(self):
+        self.bin = postgres_bin()
+        self.dir = None
+        self.started = False
+        self.as_user = []
+
+    def data(self):
+        return os.path.join(self.dir, "data")
+
+    def _run(self, args):
+        proc = subprocess.run(self.as_user + args, cwd=self.dir, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=HANG_SECONDS)
+        if proc.returncode != 0:
+            raise RuntimeError("%s ended with status %d:\n%s"
+                               % (" ".join(args), proc.returncode,
+                                  proc.stdout.decode("utf-8", "replace")))
+
+    def start(self):
+        # A socket's path must stay short (108 bytes): the folder is made in /tmp.
+        self.dir = tempfile.mkdtemp(prefix="natjoin-pg-", dir="/tmp" if os.path.isdir("/tmp") else None)
+        if os.geteuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            os.chown(self.dir, nobody.pw_uid, nobody.pw_gid)
+            self.as_user = ["setpriv", "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid,
+                            "--clear-groups"]
+        os.chmod(self.dir, 0o700)
+        self._run([os.path.join(self.bin, "initdb"), "-D", self.data(), "-E", "UTF8", "--locale=C",
+                   "-A", "trust", "-U", self.USER, "--no-sync"])
+        options = ("-c listen_addresses='' -k %s -c fsync=off -c synchronous_commit=off "
+                   "-c full_page_writes=off" % self.dir)
+        self.started = True
+        server_log = os.path.join(self.dir, "server.log")
+        try:
+            self._run([os.path.join(self.bin, "pg_ctl"), "-D", self.data(), "-l", server_log,
+                       "-w", "-t", str(HANG_SECONDS), "-o", options, "start"])
+        except RuntimeError as e:
+            try:
+                with open(server_log, encoding="utf-8", errors="replace") as f:
+                    raise RuntimeError("%s\nthe server's log:\n%s" % (e, f.read()[-3000:])) from e
+            except OSError:
+                raise e from None
+
+    def stop(self):
+        """Stops the server, if it was started, and removes the folder; safe
+        to call twice."""
+        if self.dir is None:
+            return
+        try:
+            if self.started:
+                try:
+                    self._run([os.path.join(self.bin, "pg_ctl"), "-D", self.data(), "-m",
+                               "immediate", "-w", "stop"])
+                except (RuntimeError, subprocess.TimeoutExpired) as e:
+                    # pg_ctl failed: the server it started is ended by its own id.
+                    log("pg_ctl stop: %s" % e)
+                    try:
+                        with open(os.path.join(self.data(), "postmaster.pid")) as f:
+                            os.kill(int(f.readline()), signal.SIGKILL)
+                    except (OSError, ValueError):
+                        pass
+        finally:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            self.dir = None
+            self.started = False
+
+    def psql(self):
+        return ["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", self.dir, "-U", self.USER,
+                "-d", "postgres", "--csv", "-P", "null=" + PG_NULL]
+
+    def env(self):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("PG")}
+        env["PGCLIENTENCODING"] = "UTF8"
+        return env
+
+    def run_scripts(self, scripts, folder):
+        """Runs the scripts (paths) in one psql session, each between BEGIN and
+        ROLLBACK with its result sent to a file of its own; a script that
+        fails ends the session, and the next one goes on in a new session."""
+        results = [None] * len(scripts)
+        begin = 0
+        while begin < len(scripts):
+            feed = []
+            for n in range(begin, len(scripts)):
+                out = os.path.join(folder, "pg-%d.csv" % n)
+                feed.append(b"\\o '%s'\nBEGIN;\n" % out.encode() + read(scripts[n])
+                            + b"\nROLLBACK;\n\\o\n\\echo natjoin-done %d\n" % n)
+            proc = subprocess.run(self.psql(), input=b"".join(feed), stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, env=self.env(), timeout=HANG_SECONDS * 5)
+            done = {int(m) for m in re.findall(rb"^natjoin-done ([0-9]+)$", proc.stdout, re.M)}
+            n = begin
+            while n < len(scripts) and n in done:
+                results[n] = read_psql_csv(read(os.path.join(folder, "pg-%d.csv" % n)))
+                n += 1
+            if n < len(scripts):
+                results[n] = {"error": "psql (status %d): %s" % (
+                    proc.returncode, proc.stderr.decode("utf-8", "replace").strip())}
+                n += 1
+            begin = n
+        return results
+
+
+def read_psql_csv(data):
+    """psql's CSV of one result: a header line, then the rows."""
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError as e:
+        return {"error": "psql's output is not UTF-8: %s" % e}
+    records = list(csv.reader(io.StringIO(text, newline="")))
+    if not records:
+        return {"error": "psql printed no result"}
+    names = records[0] or [""]
+    rows = []
+    for rec in records[1:]:
+        if not rec and len(names) == 1:
+            rec = [""]  # a row of one empty value is an empty line
+        rows.append([None if v == PG_NULL else v.encode("utf-8") for v in rec])
+    return {"names": [n.encode("utf-8") for n in names], "rows": rows}
+
+
+# --- sqlite3 --------------------------------------------------------------------
+
+def parse_quote_line(line):
+    """One line of the sqlite3 shell's quote mode: 'text' with quotes doubled,
+    NULL, or a number or blob as it is (not text)."""
+    values = []
+    i, n = 0, len(line)
+    while True:
+        if line[i:i + 1] == b"'":
+            value = bytearray()
+            j = i + 1
+            while True:
+                k = line.index(b"'", j)
+                value += line[j:k]
+                if line[k + 1:k + 2] == b"'":
+                    value += b"'"
+                    j = k + 2
+                else:
+                    i = k + 1
+                    break
+            values.append(bytes(value))
+        else:
+            k = line.find(b",", i)
+            k = n if k < 0 else k
+            token = line[i:k]
+            values.append(None if token == b"NULL" else Other("sqlite3", token.decode("latin-1")))
+            i = k
+        if i == n:
+            return values
+        if line[i:i + 1] != b",":
+            raise ValueError("a value goes on after its closing quote at byte %d" % i)
+        i += 1
+
+
+def last_statement(script):
+    """The script's lines before its last statement, and the last statement
+    (the script's last line ends it; it begins after the line before it that
+    ends a statement or is a comment)."""
+    lines = script.rstrip("\n").split("\n")
+    j = len(lines) - 1
+    while j > 0 and not lines[j - 1].endswith(";") and not lines[j - 1].startswith("--"):
+        j -= 1
+    return "\n".join(lines[:j]) + "\n", "\n".join(lines[j:]) + "\n"
+
+
+def run_sqlite(path):
+    """One script in the sqlite3 shell, on an in-memory database. The shell
+    prints no header for a result without rows: then the names come from
+    SQLite's library (Python's sqlite3), the script before its last
+    statement run first."""
+    with open(path, "rb") as script:
+        proc = subprocess.run(["sqlite3", "-init", "/dev/null", "-bail", "-batch", "-header",
+                               "-cmd", ".mode quote", ":memory:"],
+                              stdin=script, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=HANG_SECONDS)
+    if proc.returncode != 0 or proc.stderr:
+        return {"error": "sqlite3 (status %d): %s" % (proc.returncode,
+                                                       proc.stderr.decode("utf-8", "replace").strip())}
+    lines = proc.stdout.split(b"\n")
+    if lines[-1] != b"":
+        return {"error": "sqlite3's output does not end with a line end"}
+    lines.pop()
+    try:
+        parsed = [parse_quote_line(line) for line in lines]
+    except ValueError as e:
+        return {"error": "sqlite3's output cannot be read: %s\n%r" % (e, proc.stdout[:500])}
+    if parsed:
+        names = parsed[0]
+        if not all(isinstance(n, bytes) for n in names):
+            return {"error": "sqlite3's header is not text: %r" % names}
+        return {"names": names, "rows": parsed[1:]}
+    before, last = last_statement(read(path).decode("utf-8"))
+    con = sqlite3.connect(":memory:")
+    try:
+        con.executescript(before)
+        cur = con.execute(last)
+        names = [d[0].encode("utf-8") for d in cur.description or []]
+        if cur.fetchall():
+            return {"error": "the sqlite3 shell printed nothing, but the library gives rows"}
+    except sqlite3.Error as e:
+        return {"error": "sqlite3 (the library, for the names of an empty result): %s" % e}
+    finally:
+        con.close()
+    return {"names": names, "rows": []}
+
+
+# --- DuckDB ------------------------------------------------------------------------
+
+def run_duckdb(scripts):
+    """All the scripts in one Node.js process (tests/sql/duckdb_run.mjs)."""
+    proc = subprocess.run(["node", str(DUCKDB_RUNNER)], input=json.dumps(scripts).encode(),
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=HANG_SECONDS * 5)
+    if proc.returncode != 0:
+        error = {"error": "duckdb_run.mjs (status %d): %s" % (
+            proc.returncode, proc.stderr.decode("utf-8", "replace").strip())}
+        return [error] * len(scripts)
+    results = []
+    for line in proc.stdout.decode("utf-8").splitlines():
+        got = json.loads(line)
+        if "error" not in got:
+            got = {"names": [n.encode("utf-8") for n in got["names"]],
+                   "rows": [[v.encode("utf-8") if isinstance(v, str)
+                             else None if v is None else Other(v["type"], v["text"])
+                             for v in row] for row in got["rows"]]}
+        results.append(got)
+    if len(results) != len(scripts):
+        return [{"error": "duckdb_run.mjs gave %d results for %d scripts"
+                          % (len(results), len(scripts))}] * len(scripts)
+    return results
+
+
+# --- natjoin's side ---------------------------------------------------------------
+
+def result_block(data, out):
+    """The result block of output file `out` written for input `data` (the
+    input, a line end, an empty line, `result(...)`, a line per row): the
+    names between the parentheses, as written, and the rows' lines. A value
+    may begin with a comma (the byte after a comma belongs to the next
+    value), so a line cannot always be split back into its values: the
+    values come from the CSV, and the lines check them."""
+    if not out.startswith(data + b"\n\nresult("):
+        raise ValueError("the output file is not the input, an empty line and result(...)")
+    block = out[len(data) + 2:]
+    if not block.endswith(b"\n"):
+        raise ValueError("the output file does not end with a line end")
+    header, *lines = block[:-1].split(b"\n")
+    if not header.endswith(b")"):
+        raise ValueError("the result line does not end with ')': %r" % header)
+    return header[len(b"result("):-1], lines
+
+
+def csv_field(value):
+    return b'"' + value.replace(b'"', b'""') + b'"' if re.search(rb'["\r\n,]', value) else value
+
+
+def csv_text(records):
+    """The CSV that --csv writes for these records (the header, the rows)."""
+    return b"".join(b",".join(csv_field(v) for v in rec) + b"\r\n" for rec in records)
+
+
+def as_text(data):
+    """Bytes to show: UTF-8 where they are, otherwise each byte a character."""
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        return data.decode("latin-1")
+
+
+class Case:
+    """One input, and what natjoin made of it."""
+
+    def __init__(self, label, data, generated):
+        self.label, self.data, self.generated = label, data, generated
+        self.accepted = False      # the normal run ended with 0
+        self.header = None         # the result block: the names as written
+        self.lines = None          # and its rows' lines
+        self.names = self.rows = None  # the names and rows, each a list of values (--csv)
+        self.script = None         # the script's text
+        self.natural = None        # the script with the NATURAL JOIN query last, or None
+        self.refusal = None        # --sql's refusal line
+        self.problems = []         # what is wrong already on natjoin's side
+        self.scripts = {}          # SELECT / NATURAL: path of the script to run
+
+    def describe(self):
+        return self.label if self.generated else "fixture " + self.label
+
+
+def natjoin(args, folder):
+    return natjoin_futas.run(args, cwd=folder, stdin=subprocess.DEVNULL)
+
+
+def only_warnings(stderr):
+    return all(WARNING.match(line) for line in stderr.splitlines(keepends=True))
+
+
+def prepare(case, folder):
+    """Runs natjoin on the case's input: the normal run, --sql and --csv, each
+    to standard output and to a file; notes what is wrong, and writes the
+    scripts for the databases."""
+    os.makedirs(folder)
+    write(os.path.join(folder, "in.txt"), case.data)
+    proc = natjoin(["in.txt", "out.txt"], folder)
+    if proc.returncode != 0:
+        if case.generated:
+            case.problems.append("the normal run refused the input (status %d): %s"
+                                 % (proc.returncode, as_text(proc.stderr).strip()))
+        return
+    case.accepted = True
+    try:
+        case.header, case.lines = result_block(case.data, read(os.path.join(folder, "out.txt")))
+    except ValueError as e:
+        case.problems.append("the output file: %s" % e)
+        return
+    check_csv(case, folder)
+    check_script(case, folder)
+
+
+def check_csv(case, folder):
+    """--csv: CR LF line ends, read back by Python's csv its records are the
+    result block's names and lines, and written again with the quoting rule
+    they are its bytes. Its values are the case's names and rows."""
+    proc = natjoin(["--csv", "in.txt"], folder)
+    if proc.returncode != 0 or not only_warnings(proc.stderr):
+        case.problems.append("--csv: status %d, standard error %r" % (proc.returncode, proc.stderr))
+        return
+    got = proc.stdout
+    if got.count(b"\n") != got.count(b"\r\n") or got.count(b"\r") != got.count(b"\r\n") \
+            or not got.endswith(b"\r\n"):
+        case.problems.append("--csv: a line does not end with CR LF:\n%r" % got[:1000])
+    encoding = "utf-8" if is_utf8(got) else "latin-1"
+    records = [[v.encode(encoding) for v in r]
+               for r in csv.reader(io.StringIO(got.decode(encoding), newline=""))]
+    if records and records[0] == [] and case.header == b"":
+        records[0] = [b""]
+    names, rows = (records[0], records[1:]) if records else ([], [])
+    rows = [r if r or len(names) != 1 else [b""] for r in rows]
+    if b", ".join(names) != case.header:
+        case.problems.append("--csv: the header %r, the result block's names %r"
+                             % (shown(names), as_text(case.header)))
+    elif any(len(r) != len(names) for r in rows):
+        k = next(k for k, r in enumerate(rows) if len(r) != len(names))
+        case.problems.append("--csv: its row %d has %d values under %d names: %r, written as %r"
+                             % (k + 1, len(rows[k]), len(names), shown(rows[k]),
+                                as_text(got.split(b"\r\n")[k + 1])))
+    elif [b",".join(r) for r in rows] != case.lines:
+        case.problems.append("--csv read back: %s" % first_difference(rows, case, "--csv"))
+    elif csv_text([names] + rows) != got:
+        case.problems.append("--csv: the right values, but quoted otherwise; the rule gives\n%r\n"
+                             "--csv wrote\n%r" % (csv_text([names] + rows)[:1000], got[:1000]))
+    else:
+        case.names, case.rows = names, rows
+    proc = natjoin(["--csv", "in.txt", "out.csv"], folder)
+    if proc.returncode != 0 or proc.stdout or not only_warnings(proc.stderr):
+        case.problems.append("--csv in.txt out.csv: status %d, standard output %r, standard error %r"
+                             % (proc.returncode, proc.stdout[:200], proc.stderr))
+    elif read(os.path.join(folder, "out.csv")) != got:
+        case.problems.append("--csv: the file differs from standard output")
+
+
+def is_utf8(data):
+    try:
+        data.decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
+def check_script(case, folder):
+    proc = natjoin(["--sql", "in.txt"], folder)
+    # The file form: the same script, nothing on standard output; after a
+    # refusal, an SQL file that was there is kept.
+    write(os.path.join(folder, "out.sql"), b"kept\n")
+    as_file = natjoin(["--sql", "in.txt", "out.sql"], folder)
+    if proc.returncode == 2 and not case.generated:
+        last = (proc.stderr.splitlines(keepends=True) or [b""])[-1]
+        if proc.stdout or not REFUSAL.match(last):
+            case.problems.append("--sql refused without its one line, or wrote something: "
+                                 "standard output %r, standard error %r"
+                                 % (proc.stdout[:200], proc.stderr))
+        case.refusal = as_text(last).rstrip("\n")
+        if (as_file.returncode, as_file.stdout, as_file.stderr) != (2, b"", proc.stderr) \
+                or read(os.path.join(folder, "out.sql")) != b"kept\n":
+            case.problems.append("--sql in.txt out.sql refused otherwise, or did not keep the file")
+        return
+    if proc.returncode != 0 or not only_warnings(proc.stderr):
+        case.problems.append("--sql: status %d, standard error %s"
+                             % (proc.returncode, as_text(proc.stderr).strip()))
+        return
+    if as_file.returncode != 0 or as_file.stdout or as_file.stderr != proc.stderr:
+        case.problems.append("--sql in.txt out.sql: status %d, standard output %r, standard error %r"
+                             % (as_file.returncode, as_file.stdout[:200], as_file.stderr))
+    elif read(os.path.join(folder, "out.sql")) != proc.stdout:
+        case.problems.append("--sql: the file differs from standard output")
+    try:
+        script = proc.stdout.decode("utf-8")
+    except UnicodeDecodeError as e:
+        case.problems.append("--sql: the script is not UTF-8: %s" % e)
+        return
+    if "\r" in script or not script.endswith(";\n"):
+        case.problems.append("--sql: the script has a CR, or does not end with ';' and a line end")
+        return
+    case.script = script
+    path = os.path.join(folder, "select.sql")
+    write(path, proc.stdout)
+    case.scripts[SELECT] = path
+    before, _ = last_statement(script)
+    if not before.rstrip("\n").split("\n")[-1].startswith("--"):
+        case.problems.append("--sql: no comment before the last SELECT gives its NATURAL JOIN "
+                             "query, or says why there is none")
+    lines = script.split("\n")
+    if NATURAL_MARK in lines:
+        at = lines.index(NATURAL_MARK) + 1
+        query = []
+        while at < len(lines) and lines[at].startswith(NATURAL_LINE):
+            query.append(lines[at][len(NATURAL_LINE):])
+            at += 1
+        query = "\n".join(query)
+        if not query.endswith(";"):
+            case.problems.append("--sql: the NATURAL JOIN query of the comment does not end "
+                                 "with ';': %r" % query)
+            return
+        case.natural = before + query + "\n"
+        path = os.path.join(folder, "natural.sql")
+        write(path, case.natural.encode("utf-8"))
+        case.scripts[NATURAL] = path
+
+
+# --- comparing -----------------------------------------------------------------------
+
+def shown(row):
+    return [as_text(v) if isinstance(v, bytes) else v for v in row]
+
+
+def first_difference(got_rows, case, who):
+    """Where `got_rows` (lists of values) first differ from natjoin's result
+    block, in words: each row, its values joined by commas, must be the
+    block's line, and its values the CSV's."""
+    for k, got in enumerate(got_rows):
+        if k == len(case.lines):
+            return "%s has %d rows, natjoin %d; its row %d: %r" % (
+                who, len(got_rows), len(case.lines), k + 1, shown(got))
+        if not all(isinstance(v, bytes) for v in got) or b",".join(got) != case.lines[k] \
+                or (case.rows is not None and got != case.rows[k]):
+            return "row %d: natjoin %r%s, %s %r" % (
+                k + 1, as_text(case.lines[k]),
+                "" if case.rows is None else " (values %r)" % shown(case.rows[k]), who, shown(got))
+    if len(got_rows) < len(case.lines):
+        return "%s has %d rows, natjoin %d; natjoin's row %d: %r" % (
+            who, len(got_rows), len(case.lines), len(got_rows) + 1,
+            as_text(case.lines[len(got_rows)]))
+    return None
+
+
+def compare(case, db, query, got):
+    """What differs between natjoin's result and a database's, or None."""
+    who = "%s (%s)" % (db, query)
+    if "error" in got:
+        return "%s failed: %s" % (who, got["error"])
+    if b", ".join(got["names"]) != case.header or (case.names is not None
+                                                   and got["names"] != case.names):
+        return "column names: natjoin %r, %s %r" % (as_text(case.header), who, shown(got["names"]))
+    return first_difference(got["rows"], case, who)
+
+
+def cut(text, most=4000):
+    return text if len(text) <= most else text[:most] + "\n[... %d characters more]" % (
+        len(text) - most)
+
+
+def report(case, what):
+    script = ""
+    if case.script is not None:
+        script = "\nthe script:\n" + cut(case.script)
+        if case.natural is not None:
+            script += "\nthe NATURAL JOIN query:\n" + last_statement(case.natural)[1]
+    return "%s: %s\ninput:\n%s%s" % (case.describe(), what, cut(as_text(case.data)), script)
+
+
+# --- the random inputs -------------------------------------------------------------
+
+RELATIONS = ["emp", "dep", "proj", "r", "s", "Emp", "Emp_2", "t_1", "rendelés", "Ügyfél", "BIG",
+             "it's"]
+# (name, type): some names with two types, some in two letter cases (which
+# SQLite and DuckDB take as one name only for ASCII letters), some of two
+# words (an SQL column takes the first).
+ATTRIBUTES = [("id", "int"), ("id", "char(5)"), ("dept", "int"), ("Dept", "int"),
+              ("name", "char(10)"), ("d", "int"), ("d", "char(3)"), ("D", "int"),
+              ("x", "float"), ("Név", "char(20)"), ("ár", "int"), ("kód", "varchar(8)"),
+              ("字", "text"), ("a_b", "date"), ("ID", "integer"), ("q", "char(1)"),
+              ("o'k", "int"), ('say"x', "char(2)"), ("a\\b", "int"), ("Dept", "char(4)"),
+              ("first name", "char(10)"), ("x row", "int"), ("Ő", "int"), ("ő", "int"),
+              ("\u212a", "char(2)"), ("k", "char(2)")]
+# Values in families that nearly match one another.
+VALUES = [["1", "01", "+1", "-1"], ["2", "02", "10", "010"], ["x", "X"], ["Anna", "Annaa", "anna"],
+          ["it's", "'", "''"], ['q"x', '"'], ["back\\slash", "\\", "\\\\"],
+          ["a;b", ";", "--", "--x", "/*"], ["é", "e", "ő", "ű", "字", "Ő"], ["NULL", "null"]]
+
+
+def stored(name, typ):
+    return (name + typ).encode("utf-8")
+
+
+ASCII_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
+
+
+def column(name):
+    """The SQL column an attribute's name gives, as SQLite and DuckDB compare
+    column names: its first word, ASCII letters in lower case."""
+    return name.split()[0].translate(ASCII_LOWER)
+
+
+def written(rng, name, typ):
+    """An attribute as a header writes it: mostly `name type`, sometimes with
+    its blanks elsewhere (the same stored attribute)."""
+    return rng.choices([name + " " + typ, name + typ, name + "  " + typ, " " + name + " " + typ],
+                       weights=[12, 1, 1, 1])[0]
+
+
+def random_input(rng):
+    """A random input that natjoin accepts and writes as SQL."""
+    count = rng.choice([1, 2, 2, 3, 3, 3, 4, 4])
+    pool = rng.sample(ATTRIBUTES, rng.randint(2, 8))
+    domains = {}
+    for name, _ in pool:
+        if name.lower() not in domains:
+            # Few values, mostly near one another.
+            family = sum(rng.sample(VALUES, rng.choice([1, 1, 1, 2])), [])
+            domain = rng.sample(family, min(len(family), rng.choice([1, 2, 2, 2, 3])))
+            domains[name.lower()] = domain + ([""] if rng.random() < 0.08 else [])
+    names = rng.sample(RELATIONS, count)
+    blocks = []
+    earlier = []  # each relation's rows so far, each {name in lower case: value}
+    for j in range(count):
+        if j > 0 and rng.random() < 0.1:
+            # The same block twice, under the same name.
+            k = rng.randrange(j)
+            names[j] = names[k]
+            blocks.append(blocks[k])
+            continue
+        attrs, seen = [], set()
+        for name, typ in rng.sample(pool, rng.randint(1, min(5, len(pool)))):
+            if column(name) not in seen:  # a column name once in a table
+                seen.add(column(name))
+                attrs.append((name, typ))
+        if rng.random() < 0.6:
+            attrs.sort(key=lambda a: stored(*a))
+        header = "%s(%s)" % (names[j], ", ".join(written(rng, n, t) for n, t in attrs))
+        rows, made = [], []
+        for _ in range(0 if rng.random() < 0.03 else rng.randint(1, 7)):
+            if rows and rng.random() < 0.15:
+                rows.append(rows[-1])  # a repeated row
+                continue
+            # Mostly the values of a row of each relation before, so that
+            # rows often match.
+            like = {}
+            if rng.random() < 0.8:
+                for before in earlier:
+                    like.update(rng.choice(before) if before else {})
+            values = [like[n.lower()] if n.lower() in like and rng.random() < 0.9
+                      else rng.choice(domains[n.lower()]) for n, _ in attrs]
+            made.append({n.lower(): v for (n, _), v in zip(attrs, values)})
+            if len(values) > 1 and rng.random() < 0.1:
+                values = values[:rng.randint(1, len(values) - 1)]  # a short row
+            row = ",".join(values)
+            if row:  # an empty line is not a row
+                rows.append(row)
+        earlier.append(made)
+        blocks.append("\n".join([header] + rows) + "\n")
+    join = list(names)
+    if count > 1 and rng.random() < 0.05:
+        join[rng.randrange(count)] = "other"  # a block named otherwise
+    return ("JOIN(%s)\n" % ",".join(join) + "".join(blocks)).encode("utf-8")
+
+
+# --- the suite ------------------------------------------------------------------------
+
+MISSING = []
+POSTGRES = Postgres()
+RAN = {}  # (database, kind of input, SELECT / NATURAL) -> how many scripts ran
+WORK = []  # the suite's temporary folder
+
+
+def stopped_by_signal(signum, _frame):
+    # As Ctrl-C: unittest lets it through, and the atexit functions stop the
+    # server and remove the folders.
+    raise KeyboardInterrupt("signal %d" % signum)
+
+
+def remove_work():
+    while WORK:
+        shutil.rmtree(WORK.pop(), ignore_errors=True)
+
+
+def map_all(function, items, jobs):
+    """list(map(function, items)) on `jobs` threads; stopped (Ctrl-C, a
+    signal), it starts nothing more."""
+    pool = concurrent.futures.ThreadPoolExecutor(jobs)
+    try:
+        return list(pool.map(function, items))
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
+
+
+def setUpModule():
+    MISSING.extend(missing_tools())
+    if MISSING:
+        return
+    signal.signal(signal.SIGTERM, stopped_by_signal)
+    atexit.register(remove_work)
+    atexit.register(POSTGRES.stop)
+    WORK.append(tempfile.mkdtemp(prefix="natjoin-sql-"))
+    try:
+        POSTGRES.start()
+    except (RuntimeError, OSError, subprocess.TimeoutExpired) as e:
+        MISSING.append("a PostgreSQL cluster of the suite's own, which did not start: %s" % e)
+        POSTGRES.stop()
+
+
+def tearDownModule():
+    POSTGRES.stop()
+    remove_work()
+    if RAN:
+        lines = ["sql_test: seed %d (NATJOIN_SQL_SEED=%d repeats it); scripts run:" % (SEED, SEED)]
+        for db in DATABASES:
+            counts = []
+            for kind in ("fixtures", "capacities", "generated"):
+                counts.append("%d %s (%d with the NATURAL JOIN query too)"
+                             % (RAN.get((db, kind, SELECT), 0), kind,
+                                RAN.get((db, kind, NATURAL), 0)))
+            lines.append("  %-10s %s" % (db, ", ".join(counts)))
+        sys.stderr.write("\n".join(lines) + "\n")
+
+
+class SqlScripts(unittest.TestCase):
+
+    def setUp(self):
+        if MISSING:
+            self.fail("missing: %s. Run `bash tests/deps.sh sql` (as root), then "
+                      "`(cd tests/sql && npm ci)`." % "; ".join(MISSING))
+        self.dir = tempfile.mkdtemp(prefix=self._testMethodName + "-", dir=WORK[0])
+
+    def check(self, cases, kind):
+        """Runs natjoin on every case and every script in the three
+        databases, and fails with the first cases that differ."""
+        began = time.monotonic()
+        map_all(lambda nc: prepare(nc[1], os.path.join(self.dir, "c%d" % nc[0])),
+                enumerate(cases), JOBS)
+        natjoin_time = time.monotonic() - began
+        runs = [(case, query, path) for case in cases for query, path in case.scripts.items()]
+        paths = [path for _, _, path in runs]
+        began = time.monotonic()
+        # DuckDB and psql each in a process of their own, meanwhile the
+        # sqlite3 shells.
+        pg_folder = os.path.join(self.dir, "pg")
+        os.makedirs(pg_folder)
+        pool = concurrent.futures.ThreadPoolExecutor(2)
+        try:
+            duck = pool.submit(run_duckdb, paths)
+            pg = pool.submit(POSTGRES.run_scripts, paths, pg_folder)
+            lite = map_all(run_sqlite, paths, JOBS)
+            results = {"sqlite3": lite, "PostgreSQL": pg.result(), "DuckDB": duck.result()}
+        finally:
+            pool.shutdown(wait=True, cancel_futures=True)
+        db_time = time.monotonic() - began
+
+        failures = [report(case, p) for case in cases for p in case.problems]
+        for db in DATABASES:
+            for (case, query, _), got in zip(runs, results[db]):
+                RAN[(db, kind, query)] = RAN.get((db, kind, query), 0) + 1
+                what = compare(case, db, query, got)
+                if what:
+                    failures.append(report(case, what))
+        accepted = [c for c in cases if c.accepted]
+        refused = [c for c in accepted if c.refusal]
+        sys.stderr.write("sql_test: %s: %d inputs, %d accepted, %d scripts refused, %d scripts and "
+                         "%d NATURAL JOIN queries run in each database; natjoin %.1f s, "
+                         "the databases %.1f s\n"
+                         % (kind, len(cases), len(accepted), len(refused),
+                            sum(SELECT in c.scripts for c in cases),
+                            sum(NATURAL in c.scripts for c in cases), natjoin_time, db_time))
+        for c in refused:
+            sys.stderr.write("sql_test:   --sql refused %s: %s\n" % (c.label, c.refusal))
+        if failures:
+            shown_failures = failures[:8]
+            self.fail("%d differences (seed %d); the first %d:\n\n%s"
+                      % (len(failures), SEED, len(shown_failures),
+                         "\n\n".join(shown_failures)))
+        return accepted
+
+    def test_fixtures(self):
+        cases = []
+        for suite in ("e2e", "warnings", "sql"):
+            for path in sorted((DATA / suite).glob("*.txt")):
+                cases.append(Case("%s/%s" % (suite, path.name), read(path), False))
+        accepted = self.check(cases, "fixtures")
+        self.assertGreater(len(accepted), 20)
+
+    def test_capacities(self):
+        # The largest result, 9999 rows of a join whose two sides have 50
+        # columns; a relation of 50 attributes; one of 9999 rows.
+        odd = ["it's", 'q"x', "a\\b", "é", "", "--", "x;y"]
+        left = "a(k int, %s)\n" % ", ".join("c%02d char(9)" % n for n in range(24)) + "".join(
+            "1,%s\n" % ",".join(odd[(i + n) % 7] + "v%d" % i for n in range(24)) for i in range(99))
+        right = "b(k int, %s)\n" % ", ".join("d%02d char(9)" % n for n in range(24)) + "".join(
+            "01,%s\n1,%s\n" % (",".join("x%d" % i for n in range(24)),
+                                 ",".join("w%d" % ((i * n) % 11) for n in range(24)))
+            for i in range(101))
+        wide = "w(%s)\n" % ", ".join("e%02d int" % n for n in range(50)) + "".join(
+            ",".join(str((i * n) % 13) for n in range(50)) + "\n" for i in range(100))
+        long = "l(v char(9))\n" + "".join("%s%d\n" % (odd[i % 7], i % 3) for i in range(9999))
+        cases = [Case("the largest join", ("JOIN(a,b)\n" + left + right).encode(), True),
+                 Case("the widest relation", ("JOIN(w)\n" + wide).encode(), True),
+                 Case("the longest relation", ("JOIN(l)\n" + long).encode(), True)]
+        self.check(cases, "capacities")
+        self.assertEqual([len(c.lines) for c in cases], [9999, 100, 9999])
+        self.assertEqual([len(c.names) for c in cases], [49, 50, 1])
+
+    def test_generated(self):
+        rng = random.Random(SEED)
+        cases = [Case("generated input %d of seed %d" % (n, SEED), random_input(rng), True)
+                 for n in range(COUNT)]
+        self.check(cases, "generated")
+
+
+if __name__ == "__main__":
+    if not os.access(NATJOIN, os.X_OK):
+        raise SystemExit("sql_test.py: set NATJOIN to the built program (%s)" % NATJOIN)
+    sys.stderr.write("sql_test: seed %d (NATJOIN_SQL_SEED=%d repeats it), %d random inputs\n"
+                     % (SEED, SEED, COUNT))
+    unittest.main()
