@@ -8,6 +8,45 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "natural join of the relations in one text file, shown step by step")
 set(pakolt ${CMAKE_BINARY_DIR}/packaging)
 
+# The web page, which both packages carry: built with emscripten in a build
+# folder of its own (NATJOIN_PAGE_BUILD), as `emcmake cmake -S . -B
+# build-web` builds it, before the package. The test command points it at
+# build-web, so that the packages carry the very page it tests: clang builds
+# the WebAssembly a little differently from one build to the next, so a page
+# built again is not the same bytes. Without emscripten the program still
+# builds, but a package is refused when it is made rather than made without
+# its page.
+set(NATJOIN_PAGE_BUILD "${CMAKE_BINARY_DIR}/page" CACHE PATH
+    "The build folder of the web page that the packages carry (emcmake)")
+function(natjoin_page_for_packages)
+  set(page_build ${NATJOIN_PAGE_BUILD})
+  set(NATJOIN_PAGE ${page_build}/natjoin.html PARENT_SCOPE)
+  find_program(NATJOIN_EMCMAKE emcmake)
+  if(NOT NATJOIN_EMCMAKE OR NOT EXISTS "${NATJOIN_EMCMAKE}")
+    message(STATUS "natjoin: no emscripten (emcmake): the program builds, but its packages, "
+                   "which carry the web page, cannot be made here")
+    install(CODE "message(FATAL_ERROR \"natjoin: a package carries the web page, and the page is built with emscripten (emcmake), which this machine lacks: install Debian's emscripten package (bash tests/deps.sh web) and configure again\")")
+    return()
+  endif()
+  add_custom_command(
+    OUTPUT ${page_build}/CMakeCache.txt
+    COMMAND ${NATJOIN_EMCMAKE} ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${page_build}
+            -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=${NATJOIN_WERROR}
+    COMMENT "Configuring the web page's build (emscripten)")
+  # Built every time, as the page's own build decides what is new.
+  add_custom_target(natjoin_page_for_packages ALL
+    COMMAND ${CMAKE_COMMAND} --build ${page_build}
+    DEPENDS ${page_build}/CMakeCache.txt
+    BYPRODUCTS ${page_build}/natjoin.html
+    COMMENT "Building the web page (emscripten)")
+endfunction()
+
+# Every build that makes a package: the page comes first, and so does its
+# refusal, before anything is installed.
+if(WIN32 OR NOT NATJOIN_STATIC)
+  natjoin_page_for_packages()
+endif()
+
 if(WIN32)
   # The version resource and the manifest, and a program without its
   # debugging sections.
@@ -26,7 +65,7 @@ if(WIN32)
     COMMENT "The text files of the .zip, with CR LF line ends")
   add_custom_target(natjoin_texts ALL DEPENDS ${texts})
   install(TARGETS natjoin RUNTIME DESTINATION .)
-  install(FILES ${texts} ${PROJECT_SOURCE_DIR}/examples/emp_dep.txt DESTINATION .)
+  install(FILES ${texts} ${PROJECT_SOURCE_DIR}/examples/emp_dep.txt ${NATJOIN_PAGE} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "natjoin-${PROJECT_VERSION}-Windows-x86_64")
   include(CPack)
@@ -66,6 +105,7 @@ install(FILES packaging/debian/copyright ${pakolt}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME natjoin)
+install(FILES ${NATJOIN_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/natjoin)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

@@ -47,7 +47,7 @@ constexpr std::string_view kSugo =
     "2 az input hibas vagy tullepi a korlatokat (a --sql-nel: vagy SQL-ben nem\n"
     "irhato le), 3 az outputfajl nem irhato.\n"
     "A gyanus bemenetre figyelmeztet (standard hibakimenet).\n"
-    "Reszletek: ";
+    "Webes felulet (bongeszoben, internet nelkul is): ";
 
 // Writes the refusal as one line on standard error.
 int elutasitas(const hiba& h, const std::string& be_nev) {
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   const std::string_view elso = arg.size() == 1 ? std::string_view(arg[0]) : std::string_view();
   if (elso == "--help" || elso == "--version") {
     if (elso == "--help")
-      szovegsort_ir(konzol, std::string(kSugo) + std::string(kKezikonyv));
+      szovegsort_ir(konzol, std::string(kSugo) + std::string(kOldal) + "\nReszletek: " +
+                                std::string(kKezikonyv));
     else
       ir(konzol, kVerzio);
     return kiurit(konzol) ? 0 : kHibasOutput;

@@ -47,6 +47,9 @@ std::string begepelt_nev(std::string nev);
 // Where the program's manual is, as `--help` names it.
 extern const std::string_view kKezikonyv;
 
+// Where the web page that the package installs is, as `--help` names it.
+extern const std::string_view kOldal;
+
 // A file name, or a system's message, as it is written to standard output,
 // or with `hibakimenet` to standard error, among bytes of the input: on a
 // Windows console in the input's code page (`konzol_kodolasa`), elsewhere as

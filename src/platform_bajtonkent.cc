@@ -11,6 +11,7 @@ std::size_t szovegkent(char*, std::size_t n) { return n; }
 std::string begepelt_nev(std::string nev) { return nev; }
 
 const std::string_view kKezikonyv = "man natjoin";
+const std::string_view kOldal = "/usr/share/natjoin/natjoin.html";
 
 std::string megjelenitett(const std::string& nev, bool) { return nev; }
 

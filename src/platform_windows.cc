@@ -149,6 +149,7 @@ std::string begepelt_nev(std::string nev) {
 }
 
 const std::string_view kKezikonyv = "natjoin.txt";
+const std::string_view kOldal = "a natjoin.html, a program mellett";
 
 namespace {
 

@@ -7,7 +7,7 @@
 #   bash tests/deps.sh release asan     # only what those two need
 set -euo pipefail
 
-ALL=(release sql deb asan tsan wine fuzz bench web)
+ALL=(release sql asan tsan wine fuzz bench web packages)
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=("${ALL[@]}")
 
@@ -38,13 +38,19 @@ for stage in "${stages[@]}"; do
       have npm || need+=(npm)
       ;;
     tsan) ;;
-    deb)
+    packages)
       # the .deb: its dependencies computed from the libraries, and Debian's
-      # checks
+      # checks; the Windows build; the page, built with emscripten, and
+      # Chromium with the web stage's driver to run the page in each package
       have dpkg-deb || need+=(dpkg)
       have dpkg-shlibdeps || need+=(dpkg-dev)
       have lintian || need+=(lintian)
       have groff || need+=(groff-base)
+      have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+      pkg_missing googletest && need+=(googletest)
+      have emcc || need+=(emscripten)
+      have node || need+=(nodejs)
+      [ -x /usr/bin/chromium ] || need+=(chromium)
       ;;
     wine)
       # the Windows build and its tests, GoogleTest built from its sources,

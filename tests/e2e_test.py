@@ -526,7 +526,9 @@ class FileNames(NatjoinCase):
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
         self.assertTrue(proc.stdout.startswith(b"Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"))
         manual = b"natjoin.txt" if WINDOWS else b"man natjoin"
-        for status in (b"0 siker", b"1 az inputfajl", b"2 az input", b"3 az outputfajl", manual):
+        # The web page, where the package puts it.
+        page = b"a natjoin.html, a program mellett" if WINDOWS else b"/usr/share/natjoin/natjoin.html"
+        for status in (b"0 siker", b"1 az inputfajl", b"2 az input", b"3 az outputfajl", manual, page):
             self.assertIn(status, proc.stdout)
         self.assertNotIn(b"Adja meg", proc.stdout)
 

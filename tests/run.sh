@@ -7,19 +7,23 @@
 # benchmark's smoke mode, and the web page built with emscripten and tested in
 # headless Chromium against the release build. The sql stage runs the release
 # build's SQL scripts in sqlite3, PostgreSQL (a throwaway cluster of its own)
-# and DuckDB and compares them, and its CSV, with the result block.
+# and DuckDB and compares them, and its CSV, with the result block. The
+# packages stage, last, makes the .deb and the Windows .zip, each with the web
+# page, and checks them: lintian, their files, and the page in each the page
+# the web stage tested, running the example in headless Chromium.
 # FUZZ_SECONDS sets the fuzzing time (default 60).
 #
 #   bash tests/run.sh            # every stage, in this order
 #   bash tests/run.sh wine web   # only those stages (the sql and web stages
-#                                # need the release build of the first)
+#                                # need the release build of the first, the
+#                                # packages stage the web stage's page)
 #
 # Each stage is a build_STAGE and a test_STAGE function; tests/repeat.sh
 # builds once and runs the test half again and again.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-STAGES=(release sql deb asan tsan wine fuzz bench web)
+STAGES=(release sql asan tsan wine fuzz bench web packages)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build_release() {
@@ -49,19 +53,6 @@ build_sql() {
 
 test_sql() {
   NATJOIN="$PWD/build/natjoin" python3 tests/sql_test.py </dev/null
-}
-
-# The .deb: a build linked dynamically and hardened, as Debian's policy asks.
-build_deb() {
-  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON -DNATJOIN_STATIC=OFF \
-    -DNATJOIN_TESTS=OFF >/dev/null
-  cmake --build build-deb -j"$jobs"
-}
-
-test_deb() {
-  rm -f build-deb/*.deb
-  (cd build-deb && cpack >/dev/null)
-  python3 tests/packages_check.py deb build-deb/natjoin_*_amd64.deb
 }
 
 build_asan() {
@@ -95,7 +86,7 @@ test_tsan() {
 
 build_wine() {
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON >/dev/null
+    -DNATJOIN_WERROR=ON -DNATJOIN_TESTS=ON -DNATJOIN_PAGE_BUILD="$PWD/build-web" >/dev/null
   cmake --build build-win -j"$jobs"
 }
 
@@ -141,12 +132,6 @@ test_wine() (
   return "$status"
 )
 
-check_wine_packages() {
-  rm -f build-win/*.zip
-  (cd build-win && cpack >/dev/null)
-  python3 tests/packages_check.py zip build-win/natjoin-*-Windows-*.zip
-}
-
 build_fuzz() { :; }
 
 test_fuzz() {
@@ -170,6 +155,40 @@ test_web() {
     node --test web/test/explain_test.js web/test/page_test.js </dev/null
 }
 
+# The packages: the .deb, of a build linked dynamically and hardened as
+# Debian's policy asks, and the Windows .zip, of the wine stage's build; each
+# builds the web page with emscripten on its way. Both are checked against
+# the page that the web stage tested.
+build_packages() {
+  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON -DNATJOIN_STATIC=OFF \
+    -DNATJOIN_TESTS=OFF -DNATJOIN_PAGE_BUILD="$PWD/build-web" >/dev/null
+  cmake --build build-deb -j"$jobs"
+  build_wine
+}
+
+test_packages() {
+  rm -f build-deb/*.deb build-win/*.zip
+  (cd build-deb && cpack >/dev/null)
+  (cd build-win && cpack >/dev/null)
+  local tested="$PWD/build-web/natjoin.html"
+  NATJOIN="$PWD/build/natjoin" python3 tests/packages_check.py deb build-deb/natjoin_*_amd64.deb --page "$tested"
+  NATJOIN="$PWD/build/natjoin" python3 tests/packages_check.py zip build-win/natjoin-*-Windows-*.zip --page "$tested"
+  # Without emscripten a package is refused, saying why, before anything is
+  # installed into it.
+  cmake -S . -B build-nopage -DCMAKE_BUILD_TYPE=Release -DNATJOIN_STATIC=OFF -DNATJOIN_TESTS=OFF \
+    -DNATJOIN_EMCMAKE=/nonexistent/emcmake >/dev/null
+  if (cd build-nopage && cpack >cpack.log 2>&1); then
+    echo "packages: a .deb was made without emscripten, so without its page" >&2
+    return 1
+  fi
+  # CMake folds the message's lines.
+  tr -s ' \n' ' ' <build-nopage/cpack.log |
+    grep -q "the page is built with emscripten (emcmake), which this machine lacks" || {
+    cat build-nopage/cpack.log >&2
+    return 1
+  }
+}
+
 main() {
   local stages=("$@") stage
   [ ${#stages[@]} -gt 0 ] || stages=("${STAGES[@]}")
@@ -185,7 +204,6 @@ main() {
     "test_$stage"
     case "$stage" in
       release) check_release_install ;;
-      wine) check_wine_packages ;;
     esac
     echo "== $stage: done in $((SECONDS - begun)) s"
   done

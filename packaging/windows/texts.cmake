@@ -9,8 +9,21 @@ function(crlf text out)
   file(WRITE "${out}" "${text}")
 endfunction()
 
+# README.txt opens with the page: what a learner who unpacked the .zip wants
+# first.
 file(READ "${SRC}/README.md" readme)
-crlf("${readme}" "${OUT}/README.txt")
+set(first_lines "natjoin for Windows
+
+Double-click natjoin.html: natjoin opens in your browser and works offline,
+nothing leaves your computer. natjoin.exe is the console program; natjoin.txt
+is its manual.
+
+Kattintson duplan a natjoin.html fajlra: a natjoin a bongeszoben nyilik meg,
+internet nelkul is mukodik. A natjoin.exe a parancssori program, a natjoin.txt
+a kezikonyve.
+
+")
+crlf("${first_lines}${readme}" "${OUT}/README.txt")
 file(READ "${SRC}/LICENSE" license)
 crlf("${license}" "${OUT}/LICENSE.txt")
 
