@@ -20,13 +20,7 @@ void mezot_ir(kimenet& ki, std::string_view v, bool egyedul) {
     ir(ki, v);
     return;
   }
-  ir(ki, "\"");
-  for (std::size_t p; (p = v.find('"')) != std::string_view::npos; v.remove_prefix(p + 1)) {
-    ir(ki, v.substr(0, p + 1));
-    ir(ki, "\"");
-  }
-  ir(ki, v);
-  ir(ki, "\"");
+  idezve_ir(ki, v, '"');
 }
 
 }  // namespace

@@ -47,3 +47,14 @@ void ir_lassan(kimenet& k, std::string_view s) {
   std::memcpy(h.p, s.data(), s.size());
   k.hossz += s.size();
 }
+
+void idezve_ir(kimenet& k, std::string_view s, char idezojel) {
+  const char jel[1] = {idezojel};
+  ir(k, {jel, 1});
+  for (std::size_t p; (p = s.find(idezojel)) != std::string_view::npos; s.remove_prefix(p + 1)) {
+    ir(k, s.substr(0, p + 1));
+    ir(k, {jel, 1});
+  }
+  ir(k, s);
+  ir(k, {jel, 1});
+}

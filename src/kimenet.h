@@ -87,6 +87,10 @@ inline void ir(kimenet& k, std::string_view s) {
   k.hossz += s.size();
 }
 
+// Writes `s` between two bytes `idezojel`, every `idezojel` in it written
+// twice: a quoted text of SQL or CSV.
+void idezve_ir(kimenet& k, std::string_view s, char idezojel);
+
 // Ends a line, and flushes in line mode.
 inline void sorvege(kimenet& k) {
   ir(k, "\n");

@@ -214,15 +214,7 @@ std::vector<elteres> elteresek(const sql_szkript& s, const tabla& vegso) {
 // --- writing -------------------------------------------------------------------
 
 // An identifier in double quotes, its quotes doubled.
-void azonositot_ir(kimenet& ki, std::string_view nev) {
-  ir(ki, "\"");
-  for (std::size_t p; (p = nev.find('"')) != std::string_view::npos; nev.remove_prefix(p + 1)) {
-    ir(ki, nev.substr(0, p + 1));
-    ir(ki, "\"");
-  }
-  ir(ki, nev);
-  ir(ki, "\"");
-}
+void azonositot_ir(kimenet& ki, std::string_view nev) { idezve_ir(ki, nev, '"'); }
 
 // The tables' names: each relation's own, cut to leave room for " row" in
 // its row column's name, and made apart from the names before it (SQLite and

@@ -54,4 +54,25 @@ TEST(Kimenet, AFailedWriteIsRemembered) {
   std::fclose(f);
 }
 
+TEST(Kimenet, AQuotedTextHasItsQuotesDoubled) {
+  struct eset {
+    std::string_view s;
+    char jel;
+    std::string_view irva;
+  };
+  const eset esetek[] = {
+      {"", '"', "\"\""},
+      {"abc", '\'', "'abc'"},
+      {"it's", '\'', "'it''s'"},
+      {"''", '\'', ""},
+      {"a\"b\"", '"', "\"a\"\"b\"\"\""},
+      {"a'b", '"', "\"a'b\""},
+  };
+  for (const eset& e : esetek) {
+    kimenet k;
+    idezve_ir(k, e.s, e.jel);
+    EXPECT_EQ(tartalom(k), e.irva) << e.s;
+  }
+}
+
 }  // namespace
