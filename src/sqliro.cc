@@ -222,9 +222,10 @@ void azonositot_ir(kimenet& ki, std::string_view nev) { idezve_ir(ki, nev, '"');
 std::vector<std::string> tablanevek(const sql_szkript& s) {
   constexpr std::size_t kMax = kMaxNevhossz - 4;
   std::vector<std::string> nevek;
-  auto vagott = [&](std::string n) {
-    if (n.size() <= kMax) return n;
-    std::size_t h = kMax;
+  // `n` cut to at most `max` bytes, not inside a character.
+  auto vagott = [](const std::string& n, std::size_t max) {
+    if (n.size() <= max) return n;
+    std::size_t h = max;
     while (h > 0 && (static_cast<unsigned char>(n[h]) & 0xC0) == 0x80) --h;
     return n.substr(0, h);
   };
@@ -235,10 +236,10 @@ std::vector<std::string> tablanevek(const sql_szkript& s) {
   for (std::size_t j = 0; j < s.relaciok.size(); ++j) {
     const std::string& sajat = tabla_neve(*s.relaciok[j]);
     const std::string alap = sajat.empty() ? "relacio" : sajat;
-    std::string nev = vagott(alap);
+    std::string nev = vagott(alap, kMax);
     for (std::string utotag = "_" + std::to_string(j + 1); nev.empty() || foglalt(nev);
          utotag += "_")
-      nev = vagott(alap.substr(0, kMax - std::min(kMax, utotag.size()))) + utotag;
+      nev = vagott(alap, kMax - std::min(kMax, utotag.size())) + utotag;
     nevek.push_back(nev);
   }
   return nevek;
