@@ -252,17 +252,14 @@ void szkript_ellenoriz(std::string_view s) {
   kell(s.substr(s.size() - 2) == ";\n");
 }
 
-void csv_lepes(void* adat, const lepes& l) {
-  if (l.vegso) {
-    csv_ir(*static_cast<kimenet*>(adat), *l.t);
-    // The header line and a line per row, each ended with CR LF.
-    std::size_t sorok = 0;
-    for (std::size_t p = 0; (p = tartalom(*static_cast<kimenet*>(adat)).find("\r\n", p)) !=
-                            std::string_view::npos;
-         p += 2)
-      ++sorok;
-    kell(sorok == static_cast<std::size_t>(l.t->sor));
-  }
+// The CSV: the header line and a line per row, each ended with CR LF.
+void csv_ellenoriz(void* adat, const lepes& l) {
+  csv_lepes(adat, l);
+  if (!l.vegso) return;
+  const std::string_view csv = tartalom(static_cast<csv_tabla*>(adat)->cel());
+  std::size_t sorok = 0;
+  for (std::size_t p = 0; (p = csv.find("\r\n", p)) != std::string_view::npos; p += 2) ++sorok;
+  kell(sorok == static_cast<std::size_t>(l.t->sor));
 }
 
 // The SQL script and the CSV of an input that ran.
@@ -283,8 +280,9 @@ void kivonatok_ellenoriz(std::string_view szoveg) {
     kell(h.uzenet.rfind("SQL szkript nem irhato: ", 0) == 0 && tartalom(ki).empty());
   }
   kimenet csv;
-  b.lepes_figyelo = csv_lepes;
-  b.adat = &csv;
+  csv_tabla tabla{[&]() -> kimenet& { return csv; }};
+  b.lepes_figyelo = csv_ellenoriz;
+  b.adat = &tabla;
   futtat(b, szoveg);
 }
 

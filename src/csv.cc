@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "bajtkereso.h"
+#include "bemenet.h"
 #include "eredmeny.h"
 #include "platform.h"
 #include "tablairo.h"
@@ -23,6 +25,22 @@ void mezot_ir(kimenet& ki, std::string_view v, bool egyedul) {
   idezve_ir(ki, v, '"');
 }
 
+// Whether the input text `s` holds no quote and no comma right after a comma
+// (a value that starts with one), 16 bytes at a time: a 5 MB text in about
+// half a million instructions, where a search for ",," stops at every comma.
+// Precondition: `s` is followed by the zero bytes of a loaded text.
+bool idezni_semmit(std::string_view s) {
+  NJ_ELLENORIZ(utana_nullak(s));
+  std::uint32_t vesszovel_vegzodott = 0;  // bit 0: the block before ended with a comma
+  for (std::size_t p = 0; p < s.size(); p += 16) {
+    if (bajtkereso::bajtok(s.data() + p, '"') != 0) return false;
+    const std::uint32_t v = bajtkereso::bajtok(s.data() + p, ',');
+    if ((v & ((v << 1) | vesszovel_vegzodott)) != 0) return false;
+    vesszovel_vegzodott = v >> 15;
+  }
+  return true;
+}
+
 }  // namespace
 
 void csv_ir(kimenet& ki, const tabla& t) {
@@ -38,10 +56,8 @@ void csv_ir(kimenet& ki, const tabla& t) {
   // result block's own writer writes it. A value holds no CR or LF (they
   // part rows), and a comma only as its first byte, after the comma before
   // it: where the text holds no ",", no value holds one. It writes the CSV
-  // of a 5 MB result in a fifth of the instructions of a field at a time.
-  const std::string_view szoveg = tabla_szovege(t);
-  if (n > 1 && szoveg.find('"') == std::string_view::npos &&
-      szoveg.find(",,") == std::string_view::npos) {
+  // of a 5 MB result in a fourth of the instructions of a field at a time.
+  if (n > 1 && idezni_semmit(tabla_szovege(t))) {
     adatsorokat_vesszovel(ki, t, kCrLf);
     return;
   }
@@ -54,4 +70,8 @@ void csv_ir(kimenet& ki, const tabla& t) {
     }
     ir(ki, kCrLf);
   }
+}
+
+void csv_lepes(void* adat, const lepes& l) {
+  if (l.vegso) csv_ir(static_cast<csv_tabla*>(adat)->cel(), *l.t);
 }

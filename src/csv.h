@@ -2,9 +2,24 @@
 // attribute names as the result block writes them, then a line per data row,
 // every line ended with CR LF; a field is quoted, its quotes doubled, only
 // when it holds a quote, a comma or a line end.
+//
+// As a run's step watcher (futas.h), `csv_lepes` writes the final table once
+// it is shown, where its `csv_tabla` says.
 #pragma once
 
+#include <functional>
+
+#include "futas.h"
 #include "kimenet.h"
 #include "tabla.h"
 
 void csv_ir(kimenet& ki, const tabla& t);
+
+struct csv_tabla {
+  // Where the CSV goes, asked once the final table is shown: an output file
+  // opened only then, standard output, or memory.
+  std::function<kimenet&()> cel;
+};
+
+// The run's step watcher: `adat` is the `csv_tabla`.
+void csv_lepes(void* adat, const lepes& l);

@@ -237,12 +237,6 @@ std::string megnevezes(const tabla& t) {
   return "az eddigi eredmeny (" + tabla_neve(t) + ")";
 }
 
-std::string irva(const tabla& t, int k) {
-  const auto [nev, tipus] = nev_es_tipus(t, k);
-  if (nev.empty() && tipus.empty()) return "(ures nevu)";
-  return tipus.empty() ? std::string(nev) : std::string(nev) + " " + std::string(tipus);
-}
-
 // The values of an integer-typed common attribute in rows without a partner
 // that have no byte-equal value on the other side but one equal as a whole
 // number (010 and 10, +30 and 30): the join compares bytes. Each number once

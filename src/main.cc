@@ -7,7 +7,6 @@
 // standard output, with no report and no wait.
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,14 +75,11 @@ int kivonatot_ir(const std::vector<std::string>& arg) {
     sql_szkript szkript;
     szkript.be_nev = be_nev;
     szkript.cel = cel;
-    auto csv_lepes = [](void* adat, const lepes& l) {
-      if (l.vegso) csv_ir((*static_cast<std::function<kimenet&()>*>(adat))(), *l.t);
-    };
-    std::function<kimenet&()> csv_cel = cel;
+    csv_tabla csv{cel};
     futas_beallitas b{be_nev, ki_nev};
     b.csak_tablak = true;
-    b.lepes_figyelo = sql ? sql_lepes : +csv_lepes;
-    b.adat = sql ? static_cast<void*>(&szkript) : static_cast<void*>(&csv_cel);
+    b.lepes_figyelo = sql ? sql_lepes : csv_lepes;
+    b.adat = sql ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
     futtat(b, szoveg);
     if (!ki_nev.empty()) {
       lezar(fajl);

@@ -19,6 +19,7 @@
 #include <random>
 
 #include "platform.h"
+#include "utf8.h"
 
 const std::string_view kSorvege = "\r\n";
 // Standard output and the output file are written as text: LF becomes CR LF.
@@ -46,40 +47,6 @@ std::string kodolt(const std::wstring& w, UINT kodlap) {
 }
 
 std::string utf8(const std::wstring& w) { return kodolt(w, CP_UTF8); }
-
-// Whether `s` is UTF-8: the bytes of whole characters, none of them
-// overlong, a surrogate or past U+10FFFF.
-bool utf8_e(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* const vege = p + s.size();
-  while (p < vege) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    int tobb;
-    unsigned also = 0x80;
-    unsigned felso = 0xbf;
-    if (*p >= 0xc2 && *p <= 0xdf) {
-      tobb = 1;
-    } else if (*p >= 0xe0 && *p <= 0xef) {
-      tobb = 2;
-      if (*p == 0xe0) also = 0xa0;
-      if (*p == 0xed) felso = 0x9f;
-    } else if (*p >= 0xf0 && *p <= 0xf4) {
-      tobb = 3;
-      if (*p == 0xf0) also = 0x90;
-      if (*p == 0xf4) felso = 0x8f;
-    } else {
-      return false;
-    }
-    if (vege - p <= tobb || p[1] < also || p[1] > felso) return false;
-    for (int i = 2; i <= tobb; ++i)
-      if (p[i] < 0x80 || p[i] > 0xbf) return false;
-    p += tobb + 1;
-  }
-  return true;
-}
 
 bool konzol_e(DWORD melyik) {
   DWORD mod;

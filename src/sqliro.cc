@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <set>
 #include <string_view>
 
 #include "eredmeny.h"
 #include "hiba.h"
 #include "join.h"
+#include "utf8.h"
 
 namespace {
 
@@ -23,52 +22,12 @@ constexpr int kSorPerInsert = 500;
 // What keeps a text out of an SQL script.
 enum class szoveghiba { nincs, nul, nem_utf8 };
 
-// Whether `s` is valid UTF-8 without a NUL byte (as PostgreSQL takes it: no
-// overlong form, no surrogate, nothing past U+10FFFF).
+// What keeps `s` out of an SQL script: a NUL byte, or bytes that are not
+// UTF-8 (whichever comes first).
 szoveghiba szoveget_ellenoriz(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const unsigned char* const vege = p + s.size();
-  while (p < vege) {
-    // Eight bytes of ASCII without a NUL at a time: a whole input's check
-    // costs about one instruction a byte, not seven.
-    if (vege - p >= 8) {
-      std::uint64_t x;
-      std::memcpy(&x, p, 8);
-      constexpr std::uint64_t kMagas = 0x8080808080808080u;
-      constexpr std::uint64_t kEgyek = 0x0101010101010101u;
-      if (((x | ((x - kEgyek) & ~x)) & kMagas) == 0) {
-        p += 8;
-        continue;
-      }
-    }
-    const unsigned c = *p;
-    if (c == 0) return szoveghiba::nul;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int n;
-    unsigned also = 0x80, felso = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 2;
-      if (c == 0xE0) also = 0xA0;
-      if (c == 0xED) felso = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 3;
-      if (c == 0xF0) also = 0x90;
-      if (c == 0xF4) felso = 0x8F;
-    } else {
-      return szoveghiba::nem_utf8;
-    }
-    if (vege - p <= n) return szoveghiba::nem_utf8;
-    if (p[1] < also || p[1] > felso) return szoveghiba::nem_utf8;
-    for (int i = 2; i <= n; ++i)
-      if (p[i] < 0x80 || p[i] > 0xBF) return szoveghiba::nem_utf8;
-    p += n + 1;
-  }
-  return szoveghiba::nincs;
+  const std::size_t nul = s.find('\0');
+  if (nul == std::string_view::npos) return utf8_e(s) ? szoveghiba::nincs : szoveghiba::nem_utf8;
+  return utf8_e(s.substr(0, nul)) ? szoveghiba::nul : szoveghiba::nem_utf8;
 }
 
 // Names compared as SQLite and DuckDB compare them: ASCII letters in either
@@ -80,17 +39,6 @@ bool nevek_egyeznek(std::string_view a, std::string_view b) {
     if (kis(a[i]) != kis(b[i])) return false;
   }
   return true;
-}
-
-// Attribute k of `t` as written: name, blank and type.
-std::string irva(const tabla& t, int k) {
-  const auto [nev, tipus] = nev_es_tipus(t, k);
-  std::string s(nev);
-  if (!tipus.empty()) {
-    s += ' ';
-    s += tipus;
-  }
-  return s;
 }
 
 // The relation that `t` is, from 0.
@@ -110,7 +58,8 @@ int relacio_szama(const sql_szkript& s, const tabla* t) {
 // The input line of data row r of the loaded relation `t`.
 int adatsor_sorszama(const tabla& t, int r) {
   const std::size_t hol = adatsor_helye(t, r);
-  return 1 + static_cast<int>(std::count(t.szoveg.begin(), t.szoveg.begin() + hol, '\n'));
+  const std::string_view szoveg = tabla_szovege(t);
+  return 1 + static_cast<int>(std::count(szoveg.begin(), szoveg.begin() + hol, '\n'));
 }
 
 std::string hibaszoveg(szoveghiba h) {
@@ -123,7 +72,7 @@ std::string hibaszoveg(szoveghiba h) {
 // two attributes of one relation with one name.
 void ellenoriz(const sql_szkript& s) {
   const bool szoveg_jo =
-      s.relaciok.empty() || szoveget_ellenoriz(s.relaciok[0]->szoveg) == szoveghiba::nincs;
+      s.relaciok.empty() || szoveget_ellenoriz(tabla_szovege(*s.relaciok[0])) == szoveghiba::nincs;
   for (std::size_t j = 0; j < s.relaciok.size(); ++j) {
     const tabla* t = s.relaciok[j];
     const int fejsor = fejlec_sorszama(*t);
@@ -245,18 +194,50 @@ std::vector<std::string> tablanevek(const sql_szkript& s) {
   return nevek;
 }
 
-void oszlopot_ir(kimenet& ki, const std::string& tabla_nev, std::string_view oszlop) {
-  azonositot_ir(ki, tabla_nev);
-  ir(ki, ".");
+// The name of the column that holds a row's place in the table `nev`.
+std::string sorszam_oszlop(const std::string& nev) { return nev + " row"; }
+
+// A column of the table `tabla_nev` as a query names it: with its table, or,
+// with `minositve` false, alone (as NATURAL JOIN's merged columns are named).
+void oszlopot_ir(kimenet& ki, const std::string& tabla_nev, std::string_view oszlop,
+                 bool minositve = true) {
+  if (minositve) {
+    azonositot_ir(ki, tabla_nev);
+    ir(ki, ".");
+  }
   azonositot_ir(ki, oszlop);
 }
 
-void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev) {
-  const std::string sorszam = nev + " row";
+// The SELECT list: the final table's columns, each from the relation it
+// comes from, named as the result block names it.
+void oszloplistat_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
+                     const std::vector<std::string>& nevek, bool minositve) {
+  for (int k = 0; k < vegso.oszlop; ++k) {
+    const auto [t, o] = oszlop_forrasa(vegso, k);
+    if (k > 0) ir(ki, ", ");
+    oszlopot_ir(ki, nevek[static_cast<std::size_t>(relacio_szama(s, t))],
+                nev_es_tipus(*t, o).first, minositve);
+    ir(ki, " AS ");
+    azonositot_ir(ki, ujratagol(ertek(vegso, 0, k)));
+  }
+}
+
+// The rows in natjoin's order: by the place of their row in each relation.
+void sorrendet_ir(kimenet& ki, const std::vector<std::string>& nevek, bool minositve) {
+  for (std::size_t j = 0; j < nevek.size(); ++j) {
+    if (j > 0) ir(ki, ", ");
+    oszlopot_ir(ki, nevek[j], sorszam_oszlop(nevek[j]), minositve);
+  }
+  ir(ki, ";\n");
+}
+
+// Writes the table of relation `t` and its rows; `aposztrof` tells whether
+// the input text holds an apostrophe at all.
+void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev, bool aposztrof) {
   ir(ki, "CREATE TABLE ");
   azonositot_ir(ki, nev);
   ir(ki, " (");
-  azonositot_ir(ki, sorszam);
+  azonositot_ir(ki, sorszam_oszlop(nev));
   ir(ki, " INTEGER NOT NULL");
   for (int k = 0; k < t.oszlop; ++k) {
     ir(ki, ", ");
@@ -270,7 +251,6 @@ void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev) {
   // instructions a value, where a value at a time through `ir` took three
   // times as many. An apostrophe is looked for only when the text holds one.
   NJ_ELLENORIZ(forrasszam(t) == 1);
-  const bool aposztrof = tabla_szovege(t).find('\'') != std::string_view::npos;
   sorolvaso o = sorolvaso_kezd(t);
   const sornezet ertekek = nezet(o);
   for (int r = 1; r < t.sor; ++r) {
@@ -339,13 +319,7 @@ void osszevetest_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
     return;
   }
   ir(ki, "-- Ugyanez NATURAL JOIN-nal:\n--   SELECT ");
-  for (int k = 0; k < vegso.oszlop; ++k) {
-    const auto [t, o] = oszlop_forrasa(vegso, k);
-    if (k > 0) ir(ki, ", ");
-    azonositot_ir(ki, nev_es_tipus(*t, o).first);
-    ir(ki, " AS ");
-    azonositot_ir(ki, ujratagol(ertek(vegso, 0, k)));
-  }
+  oszloplistat_ir(ki, s, vegso, nevek, false);
   ir(ki, "\n--   FROM ");
   azonositot_ir(ki, nevek[0]);
   for (std::size_t j = 1; j < nevek.size(); ++j) {
@@ -353,24 +327,13 @@ void osszevetest_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
     azonositot_ir(ki, nevek[j]);
   }
   ir(ki, "\n--   ORDER BY ");
-  for (std::size_t j = 0; j < nevek.size(); ++j) {
-    if (j > 0) ir(ki, ", ");
-    azonositot_ir(ki, nevek[j] + " row");
-  }
-  ir(ki, ";\n");
+  sorrendet_ir(ki, nevek, false);
 }
 
 void selectet_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
                  const std::vector<std::string>& nevek) {
   ir(ki, "SELECT ");
-  for (int k = 0; k < vegso.oszlop; ++k) {
-    const auto [t, o] = oszlop_forrasa(vegso, k);
-    if (k > 0) ir(ki, ", ");
-    oszlopot_ir(ki, nevek[static_cast<std::size_t>(relacio_szama(s, t))],
-                nev_es_tipus(*t, o).first);
-    ir(ki, " AS ");
-    azonositot_ir(ki, ujratagol(ertek(vegso, 0, k)));
-  }
+  oszloplistat_ir(ki, s, vegso, nevek, true);
   ir(ki, "\nFROM ");
   azonositot_ir(ki, nevek[0]);
   for (std::size_t j = 1; j < nevek.size(); ++j) {
@@ -388,11 +351,7 @@ void selectet_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
     }
   }
   ir(ki, "\nORDER BY ");
-  for (std::size_t j = 0; j < nevek.size(); ++j) {
-    if (j > 0) ir(ki, ", ");
-    oszlopot_ir(ki, nevek[j], nevek[j] + " row");
-  }
-  ir(ki, ";\n");
+  sorrendet_ir(ki, nevek, true);
 }
 
 void szkriptet_ir(sql_szkript& s, const tabla& vegso) {
@@ -404,7 +363,10 @@ void szkriptet_ir(sql_szkript& s, const tabla& vegso) {
      "-- natjoin: a join SQL-ben (sqlite3, psql, DuckDB). Minden ertek szoveg (TEXT), es a\n"
      "-- join bajtrol bajtra hasonlit, mint a natjoin; a \"... row\" oszlop a sor helye a\n"
      "-- relacioban, abbol jon az eredmeny sorrendje.\n");
-  for (std::size_t j = 0; j < s.relaciok.size(); ++j) tablat_ir(ki, *s.relaciok[j], nevek[j]);
+  const bool aposztrof =
+      tabla_szovege(vegso).find('\'') != std::string_view::npos;  // one text for all tables
+  for (std::size_t j = 0; j < s.relaciok.size(); ++j)
+    tablat_ir(ki, *s.relaciok[j], nevek[j], aposztrof);
   osszevetest_ir(ki, s, vegso, nevek);
   selectet_ir(ki, s, vegso, nevek);
 }

@@ -30,6 +30,12 @@ std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k
   return {tarolt.substr(0, h), tarolt.substr(h)};
 }
 
+std::string irva(const tabla& t, int k) {
+  const auto [nev, tipus] = nev_es_tipus(t, k);
+  if (nev.empty() && tipus.empty()) return "(ures nevu)";
+  return tipus.empty() ? std::string(nev) : std::string(nev) + " " + std::string(tipus);
+}
+
 int fejlec_sorszama(const tabla& t) { return t.fejsor; }
 
 std::string_view tabla_szovege(const tabla& t) { return t.szoveg; }

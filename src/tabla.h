@@ -110,6 +110,10 @@ const std::string& tabla_neve(const tabla& t);
 // no white space in it).
 std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k);
 
+// Attribute k as messages write it: name, blank and type; "(ures nevu)" for
+// one with neither.
+std::string irva(const tabla& t, int k);
+
 // The input line of a loaded relation's header; for a join result, of its
 // last relation's.
 int fejlec_sorszama(const tabla& t);

@@ -68,6 +68,17 @@ class Export(NatjoinCase):
                 proc = self.raw("--csv", "in.txt")
                 self.assertEqual((proc.returncode, proc.stdout), (0, csv), proc.stderr)
 
+    def test_a_value_that_starts_with_a_comma_is_quoted_wherever_it_stands(self):
+        # The comma and the one before it in every place a block of 16 bytes
+        # may part them.
+        for pad in range(17):
+            with self.subTest(pad=pad):
+                data = b"JOIN(a)\na(k int, v char(9))\n" + b"x" * pad + b",p\n1,,x\n"
+                self.put("in.txt", data)
+                proc = self.raw("--csv", "in.txt")
+                self.assertEqual(proc.stdout, b"k int,v char(9)\r\n" + b"x" * pad +
+                                 b',p\r\n1,",x"\r\n', proc.stderr)
+
     def test_script_goes_to_a_file_or_standard_output_alike(self):
         self.put("in.txt", EMP_DEP)
         to_stdout = self.raw("--sql", "in.txt")

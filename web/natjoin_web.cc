@@ -111,8 +111,9 @@ kulcsszovegek oszlopai(const tabla& t, const std::vector<int>& oszlopok,
       }
       const std::string_view v = ertek(o, i);
       ki.ertekek += v;
+      if (egesz == nullptr || (*egesz)[static_cast<std::size_t>(i)] == 0) continue;
       egesz_szam sz;
-      if (egesz != nullptr && (*egesz)[static_cast<std::size_t>(i)] != 0 && egeszkent(v, sz)) {
+      if (egeszkent(v, sz)) {
         if (sz.negativ) ki.egeszek.push_back('-');
         ki.egeszek += sz.jegyek;
       }
@@ -332,10 +333,6 @@ void rekordot_ir() {
 // The latest natjoin_kivonat's record.
 std::string kivonat;
 
-void csv_lepes(void* adat, const lepes& l) {
-  if (l.vegso) csv_ir(*static_cast<kimenet*>(adat), *l.t);
-}
-
 // The text of the latest natjoin_kivonat, before it goes into its record.
 kimenet kivonat_szovege;
 
@@ -429,6 +426,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   sql_szkript szkript;
   szkript.be_nev = be_nev;
   szkript.cel = []() -> kimenet& { return kivonat_szovege; };
+  csv_tabla csv{szkript.cel};
   int kod = 0;
   std::string elutasitas;
   int sorszam = 0;
@@ -437,7 +435,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     futas_beallitas b{be_nev, "", nullptr, false};
     b.csak_tablak = true;
     b.lepes_figyelo = sql != 0 ? sql_lepes : csv_lepes;
-    b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&kivonat_szovege);
+    b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
     futtat(b, szoveg);
   } catch (const hiba& h) {
     elutasitas = hibasor(h, be_nev);

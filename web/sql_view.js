@@ -75,7 +75,7 @@ const natjoinSqlView = (() => {
     });
   }
 
-  async function downloadSql() {
+  function downloadSql() {
     if (current && current.record && current.record.status === 0)
       natjoinTexts.download(current.record.text, SQL_NAME);
   }
