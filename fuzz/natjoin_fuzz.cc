@@ -270,6 +270,7 @@ void kivonatok_ellenoriz(std::string_view szoveg) {
   sz.cel = [&]() -> kimenet& { return ki; };
   futas_beallitas b{"fuzz.txt", ""};
   b.csak_tablak = true;
+  b.figyelmeztetes_kiiro = figyelmeztetes_ellenoriz;
   b.lepes_figyelo = sql_lepes;
   b.adat = &sz;
   try {
@@ -290,13 +291,14 @@ void kivonatok_ellenoriz(std::string_view szoveg) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t meret) {
   const std::string_view bajtok(reinterpret_cast<const char*>(adat), meret);
-  figyelmeztetes_kiiro = figyelmeztetes_ellenoriz;
   konzol = kimenet{};
   kimenet kimeneti;
   megfigyeles m;
   m.szoveg = szoveget_betolt(bajtok);
   try {
-    futtat({"fuzz.txt", "ki.txt", &kimeneti, false, lepest_ellenoriz, &m}, m.szoveg);
+    futas_beallitas b{"fuzz.txt", "ki.txt", &kimeneti, false, lepest_ellenoriz, &m};
+    b.figyelmeztetes_kiiro = figyelmeztetes_ellenoriz;
+    futtat(b, m.szoveg);
   } catch (const hiba& h) {
     // A refusal of the input: exit status 2 and one line of text, after the
     // report up to it. A join is refused exactly when the plain join passes

@@ -1,6 +1,5 @@
 # Installing, and the packages: a .zip of the Windows program, and a .deb of
 # a build configured with -DNATJOIN_STATIC=OFF (a static build offers none).
-include(GNUInstallDirs)
 set(CPACK_PACKAGE_NAME natjoin)
 set(CPACK_PACKAGE_VENDOR "the natjoin authors")
 set(CPACK_PACKAGE_CONTACT "natjoin developers <natjoin@localhost>")
@@ -20,7 +19,7 @@ set(NATJOIN_PAGE_BUILD "${CMAKE_BINARY_DIR}/page" CACHE PATH
     "The build folder of the web page that the packages carry (emcmake)")
 function(natjoin_page_for_packages)
   set(page_build ${NATJOIN_PAGE_BUILD})
-  set(NATJOIN_PAGE ${page_build}/natjoin.html PARENT_SCOPE)
+  set(NATJOIN_PAGE ${page_build}/${NATJOIN_OLDAL_NEVE} PARENT_SCOPE)
   find_program(NATJOIN_EMCMAKE emcmake)
   if(NOT NATJOIN_EMCMAKE OR NOT EXISTS "${NATJOIN_EMCMAKE}")
     message(STATUS "natjoin: no emscripten (emcmake): the program builds, but its packages, "
@@ -37,7 +36,7 @@ function(natjoin_page_for_packages)
   add_custom_target(natjoin_page_for_packages ALL
     COMMAND ${CMAKE_COMMAND} --build ${page_build}
     DEPENDS ${page_build}/CMakeCache.txt
-    BYPRODUCTS ${page_build}/natjoin.html
+    BYPRODUCTS ${page_build}/${NATJOIN_OLDAL_NEVE}
     COMMENT "Building the web page (emscripten)")
 endfunction()
 
@@ -50,6 +49,8 @@ endif()
 if(WIN32)
   # The version resource and the manifest, and a program without its
   # debugging sections.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/natjoin.exe.manifest.in
+                 ${pakolt}/natjoin.exe.manifest @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/natjoin.rc.in ${pakolt}/natjoin.rc @ONLY)
   target_sources(natjoin PRIVATE ${pakolt}/natjoin.rc)
   target_link_options(natjoin PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
@@ -59,9 +60,10 @@ if(WIN32)
     OUTPUT ${texts}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${pakolt}
     COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR} -DOUT=${pakolt} -DGROFF=${NATJOIN_GROFF}
+            -DMANUAL=${CMAKE_BINARY_DIR}/natjoin.1
             -P ${PROJECT_SOURCE_DIR}/packaging/windows/texts.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-            ${PROJECT_SOURCE_DIR}/doc/natjoin.1 ${PROJECT_SOURCE_DIR}/packaging/windows/texts.cmake
+            ${CMAKE_BINARY_DIR}/natjoin.1 ${PROJECT_SOURCE_DIR}/packaging/windows/texts.cmake
     COMMENT "The text files of the .zip, with CR LF line ends")
   add_custom_target(natjoin_texts ALL DEPENDS ${texts})
   install(TARGETS natjoin RUNTIME DESTINATION .)
@@ -77,8 +79,8 @@ find_program(NATJOIN_GZIP gzip REQUIRED)
 add_custom_command(
   OUTPUT ${pakolt}/natjoin.1.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${pakolt}
-  COMMAND ${NATJOIN_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/doc/natjoin.1 > ${pakolt}/natjoin.1.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/doc/natjoin.1
+  COMMAND ${NATJOIN_GZIP} -9n -c ${CMAKE_BINARY_DIR}/natjoin.1 > ${pakolt}/natjoin.1.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/natjoin.1
   COMMENT "The manual page, gzipped")
 add_custom_target(natjoin_gzipped ALL DEPENDS ${pakolt}/natjoin.1.gz)
 
@@ -93,20 +95,21 @@ else()
 
 # The .deb: the licence in Debian's machine-readable copyright file, and
 # Debian's changelog, gzipped as the manual page is.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${pakolt}/changelog @ONLY)
 add_custom_command(
   OUTPUT ${pakolt}/changelog.Debian.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${pakolt}
-  COMMAND ${NATJOIN_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
-          > ${pakolt}/changelog.Debian.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  COMMAND ${NATJOIN_GZIP} -9n -c ${pakolt}/changelog > ${pakolt}/changelog.Debian.gz
+  DEPENDS ${pakolt}/changelog
   COMMENT "Debian's changelog, gzipped")
 add_custom_target(natjoin_changelog ALL DEPENDS ${pakolt}/changelog.Debian.gz)
 install(FILES packaging/debian/copyright ${pakolt}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME natjoin)
-install(FILES ${NATJOIN_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/natjoin)
+install(FILES ${NATJOIN_PAGE} DESTINATION ${NATJOIN_OLDAL_MAPPA})
 set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${NATJOIN_CSOMAG_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -1,12 +1,16 @@
 #include "bemenet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "bajtkereso.h"
+#include "ellenorzes.h"
 #include "hiba.h"
 #include "platform.h"
+
 
 namespace {
 
@@ -64,7 +68,35 @@ std::string_view szoveget_betolt(std::string_view bajtok) {
   return lezart(szoveg, bajtok.size());
 }
 
+namespace {
+
+// The line feeds of bytes [tol, ig) of `s`, 16 bytes at a time: a refusal
+// near the end of a large input would cost millions of instructions byte by
+// byte.
+int sortoresek(const char* s, std::size_t tol, std::size_t ig) {
+  int db = 0;
+  std::size_t p = tol;
+  for (; p + 16 <= ig; p += 16) db += std::popcount(bajtkereso::bajtok(s + p, '\n'));
+  for (; p < ig; ++p) db += s[p] == '\n';
+  return db;
+}
+
+}  // namespace
+
+int sorszama(std::string_view szoveg, std::size_t poz) {
+  return 1 + sortoresek(szoveg.data(), 0, std::min(poz, szoveg.size()));
+}
+
+int sorszama(sorszamlalo& sz, std::size_t poz) {
+  poz = std::min(poz, sz.szoveg.size());
+  NJ_ELLENORIZ(poz >= sz.poz);
+  sz.sorszam += sortoresek(sz.szoveg.data(), sz.poz, poz);
+  sz.poz = poz;
+  return sz.sorszam;
+}
+
 bool utana_nullak(std::string_view szoveg) {
+
   const char* const p = szoveg.data() + szoveg.size();
   return std::all_of(p, p + kSzovegUtan, [](char c) { return c == '\0'; });
 }

@@ -37,3 +37,19 @@ std::string_view szoveget_betolt(std::string_view bajtok);
 // Whether `szoveg` is followed by `kSzovegUtan` zero bytes, as a loaded
 // input text is.
 bool utana_nullak(std::string_view szoveg);
+
+// The line of byte `poz` of `szoveg` (its end, when `poz` is past it): the
+// line feeds before it, and 1.
+int sorszama(std::string_view szoveg, std::size_t poz);
+
+// The lines of bytes asked for in ascending order, each counted on from the
+// one asked before: the lines of a relation's rows cost one walk over them.
+struct sorszamlalo {
+  std::string_view szoveg;
+  std::size_t poz = 0;  // the byte asked for last
+  int sorszam = 1;      // and its line
+};
+
+// The line of byte `poz`, which is not before the one asked for last.
+int sorszama(sorszamlalo& sz, std::size_t poz);
+

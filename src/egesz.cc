@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "ertekhash.h"
+#include "kisbetu.h"
+
 
 namespace {
 
@@ -240,13 +242,8 @@ void sorrendben(std::vector<bejegyzes>& v) {
 
 bool egesz_tipus(std::string_view tipus) {
   constexpr std::string_view kTipusok[] = {"int", "integer", "smallint", "bigint"};
-  for (std::string_view t : kTipusok) {
-    if (t.size() != tipus.size()) continue;
-    bool egyenlo = true;
-    for (std::size_t i = 0; i < t.size() && egyenlo; ++i)
-      egyenlo = (tipus[i] >= 'A' && tipus[i] <= 'Z' ? tipus[i] - 'A' + 'a' : tipus[i]) == t[i];
-    if (egyenlo) return true;
-  }
+  for (std::string_view t : kTipusok)
+    if (kisbetusen_egyenlo(t, tipus)) return true;
   return false;
 }
 

@@ -1,7 +1,7 @@
-// The hash of a value: the join chains its right rows by it, and the
-// whole-number warning looks values up by it. Eight bytes at a time: every
-// row of both sides of a join is hashed, so a byte at a time was a noticeable
-// part of a large join.
+// The hash of a value, and of a key of several values: the join chains its
+// right rows by it, and the whole-number warning looks values up by it.
+// Eight bytes at a time: every row of both sides of a join is hashed, so a
+// byte at a time was a noticeable part of a large join.
 #pragma once
 
 #include <bit>
@@ -32,13 +32,24 @@ inline std::uint64_t rovid_hash(std::string_view v) {
   return h ^ (h >> 32);
 }
 
-// Hash of one value `v`, which is followed by 8 readable bytes.
-inline std::uint64_t ertek_hash(std::string_view v) {
-  if (v.size() < 8) return rovid_hash(v);
-  std::uint64_t h = v.size() * kHashSzorzo;
+// A key's hash `h` with value `v` (followed by 8 readable bytes) taken in:
+// its length, which ends the value ("a","b" differs from "ab",""), then its
+// bytes eight at a time. A key's hash starts from 0 and ends with
+// `kulcs_hash_vege`.
+inline std::uint64_t kulcs_hashbe(std::uint64_t h, std::string_view v) {
+  h = (h ^ v.size()) * kHashSzorzo;
   for (std::size_t i = 0; i < v.size(); i += 8) {
     h = (h ^ nyolc_bajt(v.data() + i, v.size() - i)) * kHashSzorzo;
     h ^= h >> 32;
   }
-  return h ^ (h >> 29);
+  return h;
+}
+
+inline std::uint64_t kulcs_hash_vege(std::uint64_t h) { return h ^ (h >> 29); }
+
+// Hash of one value `v`, which is followed by 8 readable bytes: a short one
+// in one step, a longer one as a key of one value.
+inline std::uint64_t ertek_hash(std::string_view v) {
+  if (v.size() < 8) return rovid_hash(v);
+  return kulcs_hash_vege(kulcs_hashbe(0, v));
 }

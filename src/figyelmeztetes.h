@@ -5,26 +5,33 @@
 // goes on, and its console report, output file and exit status stay as they
 // are. A long file can repeat one mistake on every row: the finders show the
 // first three of one kind for one relation, then one line that counts the rest.
+//
+// The warnings of one input are a `figyelmeztetesek` value that the run owns
+// and hands to the reader and to each join.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-// Where the lines go: standard error, unless a front end sets another. It
-// gets each line with the input line it names (0 for a line that counts).
-extern void (*figyelmeztetes_kiiro)(int sorszam, const std::string& szovegsor);
+struct figyelmeztetesek {
+  std::string bemenet_nev;  // the input file, as standard error shows it
+  // Closed: one warning has explained all that would follow (a file that is
+  // not single-byte text makes every row and header look wrong), so no
+  // further one is shown.
+  bool lezarva = false;
+  // Where the lines go, each with the input line it names (0 for a line that
+  // counts); standard error when empty.
+  std::function<void(int sorszam, const std::string& szovegsor)> kiiro;
+};
 
-// Starts the warnings of a new input, the file `bemenet_nev` as the lines
-// name it; the reader calls it for every input it starts.
-void figyelmeztetesek_kezd(std::string bemenet_nev);
-
-// Closes the warnings of this input: one has explained all that would follow
-// (a file that is not single-byte text makes every row and header look
-// wrong), so no further one is shown.
-void figyelmeztetesek_lezar();
+// The warnings of the input file `bemenet_nev`, going to `kiiro`.
+figyelmeztetesek figyelmeztetesek_kezd(
+    const std::string& bemenet_nev,
+    std::function<void(int sorszam, const std::string& szovegsor)> kiiro = {});
 
 // Shows a warning about line `sorszam` of the input file.
-void figyelmeztet(int sorszam, std::string_view szoveg);
+void figyelmeztet(figyelmeztetesek& f, int sorszam, std::string_view szoveg);
 
 // Counts the warnings of one kind for one relation.
 struct szamlalo {
@@ -35,4 +42,4 @@ struct szamlalo {
 
 // After the last one of a kind: the line that counts those not shown, if any,
 // "natjoin: FILE: figyelmeztetes: MI es meg N hasonlo sor".
-void osszegez(const szamlalo& sz, std::string_view mi);
+void osszegez(figyelmeztetesek& f, const szamlalo& sz, std::string_view mi);

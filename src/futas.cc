@@ -22,11 +22,11 @@ void lepest_jelez(const futas_beallitas& b, std::string_view cim, const tabla& t
 
 bool szal_erdemes() { return !soronkent(konzol) && std::thread::hardware_concurrency() > 1; }
 
-int relaciokat_betolt(const std::string& nev, std::string_view szoveg,
+int relaciokat_betolt(const std::string& nev, std::string_view szoveg, figyelmeztetesek& f,
                       std::array<std::string, kMaxNev + 1>& nevek, std::vector<tabla>& tablak,
                       const std::function<void(int)>& betoltve) {
   NJ_ELLENORIZ(utana_nullak(szoveg));
-  olvasast_kezd(nev, szoveg);
+  olvasast_kezd(nev, szoveg, f);
   const int n = nevbeolvas(nevek);
   betoltve(0);
   tablak.assign(static_cast<std::size_t>(n) + 2, tabla{});
@@ -40,13 +40,15 @@ int relaciokat_betolt(const std::string& nev, std::string_view szoveg,
 
 void futtat(const futas_beallitas& b, std::string_view szoveg) {
   konzol_kodolasa(szoveg);
+  // The names it shows are in the console's code page, which the text set.
+  figyelmeztetesek figyelmeztetesei = figyelmeztetesek_kezd(b.be_nev, b.figyelmeztetes_kiiro);
   std::array<std::string, kMaxNev + 1> nevek;
   std::vector<tabla> tablak;  // relations 1 to n, then the two result tables
   nyomtato ny(b.szalon);      // prints them, and is done before they go
   auto mutat = [&](darab d) {
     if (!b.csak_tablak) nyomtat(ny, std::move(d));
   };
-  const int n = relaciokat_betolt(b.be_nev, szoveg, nevek, tablak, [&](int j) {
+  const int n = relaciokat_betolt(b.be_nev, szoveg, figyelmeztetesei, nevek, tablak, [&](int j) {
     if (j == 0) {
       std::string join_sor = "J O I N : \n";
       for (const std::string& nev : nevek)
@@ -67,7 +69,7 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
     var(ny, cel);
     urit(cel);
     try {
-      join(*vegso, tablak[j - 1], cel);
+      join(*vegso, tablak[j - 1], cel, figyelmeztetesei);
     } catch (hiba& h) {
       h.join = j - 1;
       throw;

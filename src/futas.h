@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "figyelmeztetes.h"
 #include "kimenet.h"
 #include "tabla.h"
 
@@ -39,6 +40,8 @@ struct futas_beallitas {
   // When set, no console report and no output file: the tables reach
   // `lepes_figyelo`, and the warnings and refusals are the run's own.
   bool csak_tablak = false;
+  // Where the warnings' lines go (figyelmeztetes.h); standard error when empty.
+  std::function<void(int sorszam, const std::string& szovegsor)> figyelmeztetes_kiiro = {};
 };
 
 // Whether a second thread pays for itself: a processor free for it, and a
@@ -53,8 +56,8 @@ void futtat(const futas_beallitas& b, std::string_view szoveg);
 // The loading half of the run: reads `szoveg` as the input file `nev`, the
 // join line's names into slots 1 to n of `nevek`, and makes `tablak` the
 // run's pool: relations 1 to n, loaded in file order, then the two result
-// tables. Calls `betoltve(0)` once the names are read, then `betoltve(j)`
-// after relation j. Returns n.
-int relaciokat_betolt(const std::string& nev, std::string_view szoveg,
+// tables. The reader's warnings go to `f`. Calls `betoltve(0)` once the
+// names are read, then `betoltve(j)` after relation j. Returns n.
+int relaciokat_betolt(const std::string& nev, std::string_view szoveg, figyelmeztetesek& f,
                       std::array<std::string, kMaxNev + 1>& nevek, std::vector<tabla>& tablak,
                       const std::function<void(int)>& betoltve);

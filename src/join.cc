@@ -39,16 +39,10 @@ namespace {
 std::uint64_t kulcs_hash(const sorolvaso& o, int n) {
   NJ_ELLENORIZ(n != 1);
   std::uint64_t h = 0;
-  for (int p = 0; p < n; ++p) {
-    const std::string_view v = ertek(o, p);
-    h = (h ^ v.size()) * kHashSzorzo;  // the length ends the value: "a","b" differs from "ab",""
-    for (std::size_t i = 0; i < v.size(); i += 8) {
-      h = (h ^ nyolc_bajt(v.data() + i, v.size() - i)) * kHashSzorzo;
-      h ^= h >> 32;
-    }
-  }
-  return h ^ (h >> 29);
+  for (int p = 0; p < n; ++p) h = kulcs_hashbe(h, ertek(o, p));
+  return kulcs_hash_vege(h);
 }
+
 
 // Whether the keys of the rows in hand are equal, byte for byte.
 bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
@@ -185,7 +179,9 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
     for (int b = lanc_eleje[h & maszk]; b != 0; b = lanc_kovetkezo[b]) {
       sorra_all(jobb_sor, jobb, b);
       if (!egyezik(bal_sor, jobb_sor, n)) continue;
-      if (parok.size() == kMaxSor - 1) join_hibas(jobb, "tul sok egyezo sorpar (legfeljebb 9999)");
+      if (parok.size() == kMaxAdatsor)
+        join_hibas(jobb,
+                   "tul sok egyezo sorpar (legfeljebb " + std::to_string(kMaxAdatsor) + ")");
       parok.emplace_back(a, b);
       van_parja = true;
       if (gyujt) vannak[b] = 1;
@@ -237,29 +233,41 @@ std::string megnevezes(const tabla& t) {
   return "az eddigi eredmeny (" + tabla_neve(t) + ")";
 }
 
+// A join as its warnings read it: its two sides, their common pairs, its
+// result, and what the matching found.
+struct joinolt {
+  const tabla& bal;
+  const tabla& jobb;
+  int n;  // common pairs: kozos1 and kozos2
+  const tabla& cel;
+  const jobb_index& x;
+  const illesztes& ill;
+};
+
 // The values of an integer-typed common attribute in rows without a partner
 // that have no byte-equal value on the other side but one equal as a whole
 // number (010 and 10, +30 and 30): the join compares bytes. Each number once
 // per attribute, from whichever side comes first.
-void egesz_figyelmeztetesek(const tabla& bal, const tabla& jobb, int n, const tabla& cel,
-                            const jobb_index& x, const illesztes& ill, szamlalo& egeszek,
-                            int sorszam) {
-  const egy_kulcs egyetlen = {cel,
-                              [&](std::string_view v) { return ertekkel(x, jobb, v); },
-                              ill.bal_sorai,
-                              ill.jobb_nem_kanonikus};
-  for (int p = 0; p < n; ++p) {
-    if (!egesz_tipus(nev_es_tipus(bal, kozos1[p]).second)) continue;
+void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& egeszek) {
+  const egy_kulcs egyetlen = {j.cel,
+                              [&](std::string_view v) { return ertekkel(j.x, j.jobb, v); },
+                              j.ill.bal_sorai,
+                              j.ill.jobb_nem_kanonikus};
+  const int sorszam = fejlec_sorszama(j.jobb);
+  for (int p = 0; p < j.n; ++p) {
+    if (!egesz_tipus(nev_es_tipus(j.bal, kozos1[p]).second)) continue;
     for (const egeszkent_egyenlo& e :
-         egeszkent_egyenlok({bal, kozos1[p], ill.pn.bal}, {jobb, kozos2[p], ill.pn.jobb},
-                            n == 1 ? &egyetlen : nullptr)) {
+         egeszkent_egyenlok({j.bal, kozos1[p], j.ill.pn.bal}, {j.jobb, kozos2[p], j.ill.pn.jobb},
+                            j.n == 1 ? &egyetlen : nullptr)) {
       if (!egeszek.mutat()) continue;
-      figyelmeztet(sorszam, "a(z) " + irva(bal, kozos1[p]) + " attributumban " +
-                                megnevezes(e.jobbrol ? jobb : bal) + " " + std::string(e.ertek) +
-                                " erteke csak egesz szamkent egyenlo " +
-                                megnevezes(e.jobbrol ? bal : jobb) + " " + std::string(e.parja) +
-                                " ertekevel, bajtonkent nem: a join bajtonkent hasonlit, ezert "
-                                "ezek a sorok nem kapcsolodnak ossze");
+      const tabla& ez = e.jobbrol ? j.jobb : j.bal;
+      const tabla& masik = e.jobbrol ? j.bal : j.jobb;
+      figyelmeztet(f, sorszam,
+                   "a(z) " + irva(j.bal, kozos1[p]) + " attributumban " + megnevezes(ez) + " " +
+                       std::string(e.ertek) + " erteke csak egesz szamkent egyenlo " +
+                       megnevezes(masik) + " " + std::string(e.parja) +
+                       " ertekevel, bajtonkent nem: a join bajtonkent hasonlit, ezert ezek a "
+                       "sorok nem kapcsolodnak ossze");
     }
   }
 }
@@ -288,25 +296,25 @@ namespace {
 // two types, a common attribute kept twice because the headers are not in
 // ascending order of name, and integer values that are equal only as whole
 // numbers. All at the right relation's header line.
-void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tabla& cel,
-                           const jobb_index& x, const illesztes& ill) {
+void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
+  const tabla& bal = j.bal;
+  const tabla& jobb = j.jobb;
   const int sorszam = fejlec_sorszama(jobb);
-  if (n == 0)
-    figyelmeztet(
-        sorszam,
-        megnevezes(bal) + " es " + megnevezes(jobb) +
-            " kozott nincs kozos attributum: az eredmeny a ket oldal Descartes-szorzata, " +
-            std::to_string(cel.sor - 1) + " sor");
+  if (j.n == 0)
+    figyelmeztet(f, sorszam,
+                 megnevezes(bal) + " es " + megnevezes(jobb) +
+                     " kozott nincs kozos attributum: az eredmeny a ket oldal Descartes-szorzata, " +
+                     std::to_string(j.cel.sor - 1) + " sor");
 
   szamlalo tipusok;
   for (const ket_tipus& kt : ket_tipusu_nevek(bal, jobb))
     if (tipusok.mutat())
-      figyelmeztet(sorszam, "a(z) " + std::string(nev_es_tipus(bal, kt.bal).first) +
-                                " attributum tipusa a ket oldalon mas (" + irva(bal, kt.bal) +
-                                ", illetve " + irva(jobb, kt.jobb) +
-                                "): a join nem kapcsolja ossze oket, es mindketto megmarad az "
-                                "eredmenyben");
-  osszegez(tipusok, megnevezes(jobb) + " tipusban eltero attributumai kozul a fentiek,");
+      figyelmeztet(f, sorszam,
+                   "a(z) " + std::string(nev_es_tipus(bal, kt.bal).first) +
+                       " attributum tipusa a ket oldalon mas (" + irva(bal, kt.bal) +
+                       ", illetve " + irva(jobb, kt.jobb) +
+                       "): a join nem kapcsolja ossze oket, es mindketto megmarad az eredmenyben");
+  osszegez(f, tipusok, megnevezes(jobb) + " tipusban eltero attributumai kozul a fentiek,");
 
   szamlalo ketszer;
   auto hanyszor = [](const tabla& t, std::string_view nev) {
@@ -314,34 +322,38 @@ void join_figyelmeztetesei(const tabla& bal, const tabla& jobb, int n, const tab
     for (int k = 0; k < t.oszlop; ++k) db += ertek(t, 0, k) == nev;
     return db;
   };
-  for (int p = 0; p < n; ++p) {
+  for (int p = 0; p < j.n; ++p) {
     const std::string_view nev = ertek(bal, 0, kozos1[p]);
     bool volt = false;
     for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == nev;
-    if (volt || hanyszor(cel, nev) <= std::max(hanyszor(bal, nev), hanyszor(jobb, nev))) continue;
+    if (volt || hanyszor(j.cel, nev) <= std::max(hanyszor(bal, nev), hanyszor(jobb, nev))) continue;
     if (ketszer.mutat())
-      figyelmeztet(sorszam,
+      figyelmeztet(f, sorszam,
                    "a(z) " + irva(bal, kozos1[p]) +
                        " attributum ketszer szerepel az eredmenyben, mert a fejlecek attributumai "
                        "nem nev szerint novekvo sorrendben allnak; ha nev szerint rendezi oket, "
                        "egyszer szerepel");
   }
-  osszegez(ketszer, megnevezes(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
+  osszegez(f, ketszer, megnevezes(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
 
   szamlalo egeszek;
-  if (ill.gyujt) egesz_figyelmeztetesek(bal, jobb, n, cel, x, ill, egeszek, sorszam);
-  osszegez(egeszek, megnevezes(jobb) + " csak egesz szamkent egyezo ertekei kozul a fentiek,");
+  if (j.ill.gyujt) egesz_figyelmeztetesek(j, f, egeszek);
+  osszegez(f, egeszek, megnevezes(jobb) + " csak egesz szamkent egyezo ertekei kozul a fentiek,");
 }
 
 }  // namespace
 
-void join(const tabla& bal, const tabla& jobb, tabla& cel) {
+void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) {
   const int n = kozosatr(bal, jobb);
-  if (n > kMaxKozos) join_hibas(jobb, "tul sok kozos attributumpar (legfeljebb 50)");
+  if (n > kMaxKozos)
+    join_hibas(jobb,
+               "tul sok kozos attributumpar (legfeljebb " + std::to_string(kMaxKozos) + ")");
   if (bal.oszlop + jobb.oszlop > kMaxOszlop)
-    join_hibas(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb 50)");
-  if (forrasszam(bal) + forrasszam(jobb) > kMaxOszlop)
-    join_hibas(jobb, "tul sok relacio egy joinban (legfeljebb 50)");
+    join_hibas(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb " +
+                         std::to_string(kMaxOszlop) + ")");
+  // A run has at most kMaxNev relations, so a result has at most as many
+  // sources, well within what a table holds.
+  NJ_ELLENORIZ(forrasszam(bal) + forrasszam(jobb) <= static_cast<std::size_t>(kMaxNev));
 
   // What the integer warning needs is gathered only for a join on an integer
   // attribute.
@@ -352,5 +364,5 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel) {
   const jobb_index x = indexel(jobb, n, ill);
   std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n, x, ill);
   joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));
-  join_figyelmeztetesei(bal, jobb, n, cel, x, ill);
+  join_figyelmeztetesei({bal, jobb, n, cel, x, ill}, f);
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "figyelmeztetes.h"
 #include "kapacitas.h"
 #include "tabla.h"
 
@@ -34,7 +35,8 @@ struct ket_tipus {
 // and then right column order.
 std::vector<ket_tipus> ket_tipusu_nevek(const tabla& bal, const tabla& jobb);
 
-// Joins `bal` and `jobb` into `cel`. Both tables
-// point into the same text. Refuses with `kHibasInput` when the join would
-// need more than 50 common pairs, 50 columns or 9999 result rows.
-void join(const tabla& bal, const tabla& jobb, tabla& cel);
+// Joins `bal` and `jobb` into `cel`, warning of the join's traps to `f`.
+// Both tables point into the same text. Refuses with `kHibasInput` when the
+// join would need more common pairs, columns or result rows than a table
+// holds (kapacitas.h).
+void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f);

@@ -19,10 +19,10 @@
 #include "konzol.h"
 #include "platform.h"
 #include "sqliro.h"
+#include "valtozat.h"
 
 namespace {
 
-constexpr std::string_view kVerzio = "natjoin 1.0.0\n";
 constexpr std::string_view kSugo =
     "Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"
     "           natjoin --sql INPUTFAJL [SQLFAJL]\n"
@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
   const std::string_view elso = arg.size() == 1 ? std::string_view(arg[0]) : std::string_view();
   if (elso == "--help" || elso == "--version") {
     if (elso == "--help")
-      szovegsort_ir(konzol, std::string(kSugo) + std::string(kOldal) + "\nReszletek: " +
+      szovegsort_ir(konzol, std::string(kSugo) + oldal_helye() + "\nReszletek: " +
                                 std::string(kKezikonyv));
     else
-      ir(konzol, kVerzio);
+      szovegsort_ir(konzol, "natjoin " + std::string(kValtozat));
     return kiurit(konzol) ? 0 : kHibasOutput;
   }
   if (!arg.empty() && (arg[0] == "--sql" || arg[0] == "--csv"))

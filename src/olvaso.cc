@@ -35,16 +35,17 @@ void terkozt_atlep() {
 }
 
 // The line of byte `poz`, for a refusal, which may name a byte behind the
-// reader. Line feeds are counted 16 bytes at a time: a refusal near the end
-// of a large input would cost millions of instructions byte by byte.
-int sorszama(std::size_t poz) {
-  poz = std::min(poz, inp.szoveg.size());
-  const char* const s = inp.szoveg.data();
-  int sorszam = 1;
-  std::size_t p = 0;
-  for (; p + 16 <= poz; p += 16) sorszam += std::popcount(bajtkereso::bajtok(s + p, '\n'));
-  for (; p < poz; ++p) sorszam += s[p] == '\n';
-  return sorszam;
+// reader.
+int sorszama(std::size_t poz) { return ::sorszama(inp.szoveg, poz); }
+
+// Shows a warning of the reader.
+void figyelmeztet(int sorszam, std::string_view szoveg) {
+  ::figyelmeztet(*inp.figyelo, sorszam, szoveg);
+}
+
+// Its line that counts those of a kind not shown.
+void osszegez(const szamlalo& sz, std::string_view mi) {
+  ::osszegez(*inp.figyelo, sz, mi);
 }
 
 // Tracks the depth of parentheses while `c` is read.
@@ -87,7 +88,7 @@ void kodolas_ellenoriz() {
     figyelmeztet(1,
                  "a fajlban NUL bajtok vannak: UTF-16 (Unicode) kodolasu? a program bajtonkent "
                  "olvas; mentse a fajlt UTF-8 vagy ANSI kodolassal");
-    figyelmeztetesek_lezar();
+    inp.figyelo->lezarva = true;
   }
 }
 
@@ -140,7 +141,8 @@ fejlec fejlec_olvas() {
     const char c = s[p];
     if (c == ',') {
       if (f.nevek.size() == kMaxOszlop)
-        bemenet_hibas(kezd, "tul sok attributum a fejlecben (legfeljebb 50)");
+        bemenet_hibas(kezd, "tul sok attributum a fejlecben (legfeljebb " +
+                                std::to_string(kMaxOszlop) + ")");
       // A comma inside a type's parentheses, such as decimal(10,2), parts
       // the attribute all the same.
       if (melyseg > 1) f.tipusban_vesszo.push_back(f.nevek.size() - 1);
@@ -276,7 +278,9 @@ std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kez
       if (i == ertekben) continue;
       hossz |= i - eleje;
       eleje = ertekben = i + 1;
-      if (++k == kMaxOszlop) bemenet_hibas(kezd, "tul sok ertek az adatsorban (legfeljebb 50)");
+      if (++k == kMaxOszlop)
+        bemenet_hibas(kezd,
+                      "tul sok ertek az adatsorban (legfeljebb " + std::to_string(kMaxOszlop) + ")");
       if (k <= oszlop) h[k] = static_cast<std::uint32_t>(i + 1);
     }
   }
@@ -291,15 +295,15 @@ std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kez
 
 }  // namespace
 
-void olvasast_kezd(std::string nev, std::string_view szoveg) {
+void olvasast_kezd(std::string nev, std::string_view szoveg, figyelmeztetesek& f) {
   // The zero bytes after the text end the white space and the words.
   NJ_ELLENORIZ(utana_nullak(szoveg));
   inp = folyam{};
   inp.nev = std::move(nev);
   inp.szoveg = szoveg;
+  inp.figyelo = &f;
   ch = '\0';
   str.clear();
-  figyelmeztetesek_kezd(inp.nev);
 }
 
 int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
@@ -311,7 +315,9 @@ int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
     nev.push_back(ch);
     karakter_kell("a join sorban");
     if (ch == ',' || ch == ')') {
-      if (n == kMaxNev) bemenet_hibas(inp.utolso, "tul sok nev a join sorban (legfeljebb 9)");
+      if (n == kMaxNev)
+        bemenet_hibas(inp.utolso,
+                      "tul sok nev a join sorban (legfeljebb " + std::to_string(kMaxNev) + ")");
       inp.join_nevek.push_back(nev);
       nevek[++n] = std::move(nev);
       nev.clear();
@@ -346,7 +352,8 @@ void feltolt(tabla& t) {
   // Room for as many rows as the rest of the text could hold, each a byte and
   // a line end; each row's offsets are stored in place.
   const std::size_t max_sor =
-      std::min<std::size_t>(kMaxSor - 1, (inp.szoveg.size() - inp.poz) / 2 + 1);
+      std::min<std::size_t>(kMaxAdatsor, (inp.szoveg.size() - inp.poz) / 2 + 1);
+
   relaciot_kezd(t, inp.szoveg, std::move(f), max_sor);
 
   const std::size_t oszlop = static_cast<std::size_t>(t.oszlop);
@@ -363,7 +370,9 @@ void feltolt(tabla& t) {
       std::array<std::uint32_t, kMaxOszlop + 1> eldobott;
       std::size_t eldobott_hosszak = 0;
       adatsort_tarol(eldobott.data(), 0, kezd, veg, eldobott_hosszak);
-      bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb 9999)");
+      bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb " +
+                              std::to_string(kMaxAdatsor) + ")");
+
     }
     const std::size_t ertekszam = adatsort_tarol(sor_hatarai(t, r), oszlop, kezd, veg, hosszak);
     rovid_sora |= ertekszam < oszlop;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "figyelmeztetes.h"
 #include "tabla.h"
 
 // Where the header of the next relation block stands.
@@ -35,6 +36,7 @@ struct folyam {
   fuggo fejlec = fuggo::nincs;          // the pending header
   int blokkszam = 0;                    // relation blocks loaded so far
   std::vector<std::string> join_nevek;  // the names on the join line
+  figyelmeztetesek* figyelo = nullptr;  // the run's warnings, which the reader adds to
 };
 
 extern folyam inp;       // the input being read
@@ -42,8 +44,10 @@ extern char ch;          // the latest byte read
 extern std::string str;  // the pending relation header, white space removed
 
 // Starts reading `szoveg`, an input text (bemenet.h), as the input file
-// `nev`, from its first byte, and starts its warnings.
-void olvasast_kezd(std::string nev, std::string_view szoveg);
+// `nev`, from its first byte; its warnings go to `f`, which the reader uses
+// until the next input.
+void olvasast_kezd(std::string nev, std::string_view szoveg, figyelmeztetesek& f);
+
 
 // Reads the join line into slots 1 to n of `nevek` and returns n (1 to 9).
 // Warns first of a file that does not look like single-byte or UTF-8 text.

@@ -48,7 +48,7 @@ std::string begepelt_nev(std::string nev);
 extern const std::string_view kKezikonyv;
 
 // Where the web page that the package installs is, as `--help` names it.
-extern const std::string_view kOldal;
+std::string oldal_helye();
 
 // A file name, or a system's message, as it is written to standard output,
 // or with `hibakimenet` to standard error, among bytes of the input: on a

@@ -20,6 +20,7 @@
 
 #include "platform.h"
 #include "utf8.h"
+#include "valtozat.h"
 
 const std::string_view kSorvege = "\r\n";
 // Standard output and the output file are written as text: LF becomes CR LF.
@@ -116,7 +117,7 @@ std::string begepelt_nev(std::string nev) {
 }
 
 const std::string_view kKezikonyv = "natjoin.txt";
-const std::string_view kOldal = "a natjoin.html, a program mellett";
+std::string oldal_helye() { return "a " + std::string(kOldalNeve) + ", a program mellett"; }
 
 namespace {
 

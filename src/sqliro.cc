@@ -5,9 +5,11 @@
 #include <set>
 #include <string_view>
 
+#include "bemenet.h"
 #include "eredmeny.h"
 #include "hiba.h"
 #include "join.h"
+#include "kisbetu.h"
 #include "utf8.h"
 
 namespace {
@@ -32,14 +34,7 @@ szoveghiba szoveget_ellenoriz(std::string_view s) {
 
 // Names compared as SQLite and DuckDB compare them: ASCII letters in either
 // case are the same.
-bool nevek_egyeznek(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto kis = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (kis(a[i]) != kis(b[i])) return false;
-  }
-  return true;
-}
+bool nevek_egyeznek(std::string_view a, std::string_view b) { return kisbetusen_egyenlo(a, b); }
 
 // The relation that `t` is, from 0.
 int relacio_szama(const sql_szkript& s, const tabla* t) {
@@ -57,9 +52,7 @@ int relacio_szama(const sql_szkript& s, const tabla* t) {
 
 // The input line of data row r of the loaded relation `t`.
 int adatsor_sorszama(const tabla& t, int r) {
-  const std::size_t hol = adatsor_helye(t, r);
-  const std::string_view szoveg = tabla_szovege(t);
-  return 1 + static_cast<int>(std::count(szoveg.begin(), szoveg.begin() + hol, '\n'));
+  return sorszama(tabla_szovege(t), adatsor_helye(t, r));
 }
 
 std::string hibaszoveg(szoveghiba h) {
@@ -95,7 +88,9 @@ void ellenoriz(const sql_szkript& s) {
         elutasit_sql(s, fejsor,
                             hanyadik + "attributumanak neve (" +
                                 (nev.size() > kMaxNevhossz ? std::string(nev) : eredmenyben) +
-                                ") hosszabb 63 bajtnal, a PostgreSQL levagna");
+                                ") hosszabb " + std::to_string(kMaxNevhossz) +
+                                " bajtnal, a PostgreSQL levagna");
+
       for (int e = 0; e < k; ++e) {
         const std::string_view elozo = nev_es_tipus(*t, e).first;
         if (!nevek_egyeznek(elozo, nev)) continue;

@@ -17,12 +17,13 @@ namespace {
 // next test loads others.
 std::vector<tabla> betoltott;
 
-// Joins relation 1 and 2 of `szoveg` and returns the target.
-tabla osszekapcsol(const std::string& szoveg) {
+// Joins relation 1 and 2 of `szoveg` and returns the target; its warnings
+// go to `f`.
+tabla osszekapcsol(const std::string& szoveg, figyelmeztetesek& f = csendben()) {
   std::vector<tabla>& t = betoltott = betolt(szoveg);
   tabla cel;
   konzol = kimenet{};
-  join(t[0], t[1], cel);
+  join(t[0], t[1], cel, f);
   return cel;
 }
 
@@ -126,9 +127,9 @@ TEST(Join, MergeOrdersNamesByUnsignedBytes) {
 TEST(Join, EarlierContentsOfTheTargetDoNotShow) {
   std::vector<tabla> t = betolt("JOIN(l,r)\nl(a int,b int,c int)\n1,2,3\n4,5,6\nr(a int)\n1\n");
   tabla cel;
-  join(t[0], t[0], cel);
+  join(t[0], t[0], cel, csendben());
   urit(cel);
-  join(t[0], t[1], cel);
+  join(t[0], t[1], cel, csendben());
   EXPECT_EQ(cellak(cel), (Racs{{"aint", "bint", "cint"}, {"1", "2", "3"}}));
 }
 
@@ -149,7 +150,7 @@ TEST(Join, Capacities) {
   for (const eset& e : esetek) {
     std::vector<tabla> t = betolt(e.szoveg);
     tabla c;
-    const hiba h = elutasitas([&] { join(t[0], t[1], c); });
+    const hiba h = elutasitas([&] { join(t[0], t[1], c, csendben()); });
     EXPECT_EQ(h.kod, kHibasInput) << e.nev;
     EXPECT_EQ(h.sorszam, 3) << e.nev;
   }
@@ -167,18 +168,17 @@ TEST(Join, MatchingPairsCapacity) {
   EXPECT_EQ(cellak(cel)[9999], (std::vector<std::string>{"98", "100"}));
 
   std::vector<tabla> t = betolt("JOIN(l,r)\nl(a int)\n" + sorok(100) + "r(b int)\n" + sorok(100));
-  EXPECT_THROW(join(t[0], t[1], cel), hiba);
+  EXPECT_THROW(join(t[0], t[1], cel, csendben()), hiba);
 }
 
 // The integer warning's pairs of the joins of relation 1 and 2 of `szoveg`:
 // each "ROW_SIDE VALUE = OTHER_SIDE VALUE", and "+N" for a line that counts N
 // more.
 std::vector<std::string> egesz_figyelmeztetesek(const std::string& szoveg) {
-  static std::vector<std::string> sorok;
-  sorok.clear();
-  figyelmeztetes_kiiro = [](int, const std::string& sor) { sorok.push_back(sor); };
-  osszekapcsol(szoveg);
-  figyelmeztetes_kiiro = [](int, const std::string&) {};
+  std::vector<std::string> sorok;
+  figyelmeztetesek f =
+      figyelmeztetesek_kezd("be.txt", [&](int, const std::string& sor) { sorok.push_back(sor); });
+  osszekapcsol(szoveg, f);
   // The text between `elotte` and `utana`, from `poz` on; empty when not there.
   auto kozott = [](const std::string& sor, std::size_t& poz, const std::string& elotte,
                    const std::string& utana) {
@@ -255,9 +255,9 @@ TEST(Join, IntegerNearMissesAfterAnEmptyJoin) {
       betolt("JOIN(a,b,c)\na(k int, x int)\n1,1\nb(k int, y int)\n2,2\nc(k int)\n010\n");
   tabla ab;
   tabla abc;
-  join(t[0], t[1], ab);
+  join(t[0], t[1], ab, csendben());
   ASSERT_EQ(ab.sor, 1);
-  join(ab, t[2], abc);
+  join(ab, t[2], abc, csendben());
   EXPECT_EQ(abc.sor, 1);
 }
 

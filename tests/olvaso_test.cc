@@ -27,7 +27,7 @@ TEST(Nevbeolvas, JoinLines) {
       {"JOIN(1,2,3,4,5,6,7,8,9)", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
   };
   for (const eset& e : esetek) {
-    olvasast_kezd("be.txt", szoveget_betolt(e.sor + "\nr(x int)\n"));
+    olvasast_kezd("be.txt", szoveget_betolt(e.sor + "\nr(x int)\n"), csendben());
     std::array<std::string, kMaxNev + 1> nevek;
     const int n = nevbeolvas(nevek);
     EXPECT_EQ(std::vector<std::string>(nevek.begin() + 1, nevek.begin() + 1 + n), e.nevek) << e.sor;
@@ -48,7 +48,7 @@ TEST(Nevbeolvas, Refusals) {
       {"JOIN(a,\n", 1},
   };
   for (const eset& e : esetek) {
-    olvasast_kezd("be.txt", szoveget_betolt(e.szoveg));
+    olvasast_kezd("be.txt", szoveget_betolt(e.szoveg), csendben());
     std::array<std::string, kMaxNev + 1> nevek;
     hiba h = elutasitas([&] { nevbeolvas(nevek); });
     EXPECT_EQ(h.kod, kHibasInput) << e.szoveg;
@@ -65,7 +65,8 @@ TEST(Feltolt, LoadsBlocksInFileOrder) {
                                           "store(storeno int, area char(10))\n"
                                           "10,north\n20,south\n"
                                           "extra(code int, storeno int)\n"
-                                          "100,10\n"));
+                                          "100,10\n"),
+                csendben());
   std::array<std::string, kMaxNev + 1> nevek;
   ASSERT_EQ(nevbeolvas(nevek), 2);
   EXPECT_EQ(nevek[1], "item");

@@ -9,18 +9,27 @@
 #include <vector>
 
 #include "bemenet.h"
+#include "figyelmeztetes.h"
 #include "futas.h"
 #include "hiba.h"
 #include "tabla.h"
 
 using Racs = std::vector<std::vector<std::string>>;
 
+// The warnings of the input be.txt, to no one: the tests that look at
+// warnings gather their own.
+inline figyelmeztetesek& csendben() {
+  static figyelmeztetesek f = figyelmeztetesek_kezd("be.txt", [](int, const std::string&) {});
+  return f;
+}
+
 // Reads `szoveg` as the input file be.txt and loads, as a run does, as many
 // relation blocks as its join line names.
 inline std::vector<tabla> betolt(const std::string& szoveg) {
   std::array<std::string, kMaxNev + 1> nevek;
   std::vector<tabla> t;
-  const int n = relaciokat_betolt("be.txt", szoveget_betolt(szoveg), nevek, t, [](int) {});
+  const int n =
+      relaciokat_betolt("be.txt", szoveget_betolt(szoveg), csendben(), nevek, t, [](int) {});
   t.resize(static_cast<std::size_t>(n));
   return t;
 }

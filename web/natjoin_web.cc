@@ -291,21 +291,13 @@ void lepest_rogzit(void*, const lepes& l) {
   if (joinolt) {
     join_mezoi(r, l, sorok);
   } else {
-    // The input line of each data row: line feeds counted from one row's
-    // start to the next one's.
+    // The input line of each data row.
     n.clear();
-    const std::string_view sz = e.szoveg;
-    std::size_t poz = 0;
-    std::uint32_t sorszam = 1;
-    for (int s = 1; s < t.sor; ++s) {
-      const std::size_t hol = adatsor_helye(t, s);
-      sorszam += static_cast<std::uint32_t>(
-          std::count(sz.begin() + static_cast<std::ptrdiff_t>(poz),
-                     sz.begin() + static_cast<std::ptrdiff_t>(hol), '\n'));
-      poz = hol;
-      n.push_back(sorszam);
-    }
+    sorszamlalo sorok{e.szoveg};
+    for (int s = 1; s < t.sor; ++s)
+      n.push_back(static_cast<std::uint32_t>(sorszama(sorok, adatsor_helye(t, s))));
     szamok(r, "lines", n);
+
   }
   rekord_zar(r);
 }
@@ -363,11 +355,12 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
   e = eredmeny{};
   e.be_nev = be_nev;
   konzol = kimenet{};
-  figyelmeztetes_kiiro = figyelmeztetest_gyujt;
   int kod = 0;
   try {
     e.szoveg = szoveget_betolt(std::string_view(bajtok, n));
-    futtat({e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr}, e.szoveg);
+    futas_beallitas b{e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr};
+    b.figyelmeztetes_kiiro = figyelmeztetest_gyujt;
+    futtat(b, e.szoveg);
   } catch (const hiba& h) {
     // The console program leaves no output file.
     e.outputfajl = kimenet{};
@@ -420,8 +413,6 @@ EMSCRIPTEN_KEEPALIVE void natjoin_egeszek(const char* bajtok, std::size_t n) {
 // natjoin_futtat's parts stay as they were, but for its tables.
 EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, const char* be_nev,
                                          int sql) {
-  auto figyelo = figyelmeztetes_kiiro;
-  figyelmeztetes_kiiro = [](int, const std::string&) {};
   kivonat_szovege = kimenet{};
   sql_szkript szkript;
   szkript.be_nev = be_nev;
@@ -434,6 +425,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     const std::string_view szoveg = szoveget_betolt(std::string_view(bajtok, n));
     futas_beallitas b{be_nev, "", nullptr, false};
     b.csak_tablak = true;
+    b.figyelmeztetes_kiiro = [](int, const std::string&) {};
     b.lepes_figyelo = sql != 0 ? sql_lepes : csv_lepes;
     b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
     futtat(b, szoveg);
@@ -445,7 +437,6 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   } catch (const std::bad_alloc&) {
     kod = -1;
   }
-  figyelmeztetes_kiiro = figyelo;
   // The input's text is given back now, so no tables of it are left.
   e.relaciok.clear();
   e.szoveg = {};

@@ -2,7 +2,7 @@
 # read them: README.txt, LICENSE.txt, natjoin.txt (the manual page as plain
 # text) and NOTICES.txt (the licences of the runtime libraries linked into
 # natjoin.exe).
-#   cmake -DSRC=<source folder> -DOUT=<folder> -DGROFF=<groff> -P texts.cmake
+#   cmake -DSRC=<source folder> -DOUT=<folder> -DGROFF=<groff> -DMANUAL=<natjoin.1> -P texts.cmake
 function(crlf text out)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
@@ -27,10 +27,10 @@ crlf("${first_lines}${readme}" "${OUT}/README.txt")
 file(READ "${SRC}/LICENSE" license)
 crlf("${license}" "${OUT}/LICENSE.txt")
 
-execute_process(COMMAND "${GROFF}" -t -man -Tascii -P-cbou "${SRC}/doc/natjoin.1"
+execute_process(COMMAND "${GROFF}" -t -man -Tascii -P-cbou "${MANUAL}"
                 OUTPUT_VARIABLE manual RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "groff could not render doc/natjoin.1")
+  message(FATAL_ERROR "groff could not render ${MANUAL}")
 endif()
 crlf("${manual}" "${OUT}/natjoin.txt")
 
