@@ -14,7 +14,6 @@ the script's tables and running its SELECT), as a ratio from the same run.
 import argparse
 import os
 import pathlib
-import re
 import shutil
 import statistics
 import subprocess
@@ -22,27 +21,16 @@ import sys
 import tempfile
 import time
 
+from figures import instructions, read_time, time_argv
+
 HERE = pathlib.Path(__file__).resolve().parent
 
 
-def instructions(cmd, work):
-    out = work / "callgrind.out"
-    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + str(out)] + cmd,
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    total = 0
-    for line in out.read_text().splitlines():
-        m = re.match(r"summary: (\d+)", line)
-        if m:
-            total += int(m.group(1))
-    out.unlink()
-    return total
-
-
-def faults_and_memory(cmd):
-    p = subprocess.run(["/usr/bin/time", "-f", "%R %M"] + cmd, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    faults, kb = p.stderr.decode().strip().splitlines()[-1].split()
-    return int(faults), int(kb)
+def faults_and_memory(cmd, work):
+    out = str(work / "time.out")
+    subprocess.run(time_argv(out) + cmd, check=True, stdout=subprocess.DEVNULL)
+    kb, faults = read_time(out)
+    return faults, kb
 
 
 def wall(cmd, runs, stdin=None):
@@ -76,8 +64,8 @@ def main():
             cmds = [[a.natjoin, inp, str(d / "out.txt")],
                     [a.natjoin, "--sql", inp, str(d / "out.sql")],
                     [a.natjoin, "--csv", inp, str(d / "out.csv")]]
-            ins = [instructions(c, work) / 1e6 for c in cmds]
-            fm = [faults_and_memory(c) for c in cmds]
+            ins = [instructions(c)[1] / 1e6 for c in cmds]
+            fm = [faults_and_memory(c, work) for c in cmds]
             script = d / "out.sql"
             t_run = wall(cmds[0], a.runs)
             t_sql = wall(["sqlite3", ":memory:"], a.runs, stdin=script)

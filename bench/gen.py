@@ -26,10 +26,15 @@ Scenarios (N = --rows, 9999 by default, the most a relation or a join result may
   miss2    two relations of N rows, 5 columns each, on one int key that about 30% of
            each side's rows find no partner for; a few of them near misses (010 on
            one side, 10 on the other), which natjoin warns of
-  miss2c   miss2's bytes with the key typed char(9): the same join without the
-           integer check, to set its cost against
+  miss3    two relations of N rows and 3 columns on one int key: a third of the
+           left's rows find no partner, the right's keys stand twice each, and a
+           few of the right's are written 0N or +N
   widemiss wide with about 1000 rows of each side that find no partner, a few of
            them near misses on the int key k1
+  miss2c, miss3c, widemissc
+           the bytes of miss2, miss3 and widemiss with every int attribute that
+           two relations share typed char(9): the same joins without the integer
+           check, to set its cost against
 """
 
 import argparse
@@ -38,7 +43,11 @@ import os
 import random
 import sys
 
-SCENARIOS = ("key2", "fanout2", "cross", "wide", "chain9", "miss2", "miss2c", "widemiss")
+from figures import csv_name
+
+SCENARIOS = ("key2", "fanout2", "cross", "wide", "chain9", "miss2", "miss3", "widemiss")
+# A twin: a scenario's bytes with its shared int attributes typed char(9).
+TWINS = tuple(s + "c" for s in ("miss2", "miss3", "widemiss"))
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
 ALNUM = LETTERS + "0123456789"
 
@@ -58,10 +67,6 @@ class Relation:
 def stored(attr):
     """natjoin's stored form of an attribute: name and type run together."""
     return attr[0] + attr[1]
-
-
-def csv_name(attr):
-    return attr[0] + "_" + attr[1].replace("(", "").replace(")", "")
 
 
 def char_len(attr_type):
@@ -185,9 +190,9 @@ def near_misses(rng, rows, column, count):
         rows[r][column] = rng.choice(("0", "+", "00")) + rows[r][column]
 
 
-def scenario_miss2(rng, vals, n, key_type="int"):
+def scenario_miss2(rng, vals, n):
     # About 70% of the keys on both sides, 15% on one side only, 15% on the other.
-    key = ("id", key_type)
+    key = ("id", "int")
     r1 = Relation("emp", [key] + payload("l", 4))
     r2 = Relation("dep", [key] + payload("r", 4))
     keys = vals.distinct_ints(n + n * 3 // 10)
@@ -199,8 +204,26 @@ def scenario_miss2(rng, vals, n, key_type="int"):
     return [r1, r2]
 
 
-def scenario_miss2c(rng, vals, n):
-    return scenario_miss2(rng, vals, n, "char(9)")
+def scenario_miss3(rng, vals, n):
+    # The right's keys each stand twice; a third of the left's have none there.
+    key = ("id", "int")
+    r1 = Relation("ord", [key] + payload("o", 2))
+    r2 = Relation("cus", [key] + payload("c", 2))
+    keys = vals.distinct_ints(n)
+    shared = keys[:n - n // 3]
+    fill(r1, {key: shuffled(rng, keys)}, vals, n)
+    fill(r2, {key: shuffled(rng, [shared[i % len(shared)] for i in range(n)])}, vals, n)
+    near_misses(rng, r2.rows, 0, 6)
+    return [r1, r2]
+
+
+def as_char(rels):
+    """The twin: every int attribute that two relations share typed char(9)."""
+    shared = {a for r in rels for a in r.attrs
+              if a[1] == "int" and sum(a in q.attrs for q in rels) > 1}
+    for rel in rels:
+        rel.attrs = [(a[0], "char(9)") if a in shared else a for a in rel.attrs]
+    return rels
 
 
 def scenario_widemiss(rng, vals, n):
@@ -231,13 +254,13 @@ def write(rels, outdir):
             f.writelines(",".join(row) + "\n" for row in rel.rows)
     for rel in rels:
         with open(os.path.join(outdir, rel.name + ".csv"), "w", newline="\n") as f:
-            f.write(",".join(csv_name(a) for a in rel.attrs) + "\n")
+            f.write(",".join(csv_name(*a) for a in rel.attrs) + "\n")
             f.writelines(",".join(row) + "\n" for row in rel.rows)
 
 
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("scenario", choices=SCENARIOS)
+    ap.add_argument("scenario", choices=SCENARIOS + TWINS)
     ap.add_argument("seed", type=int)
     ap.add_argument("outdir")
     ap.add_argument("--rows", type=int, default=9999,
@@ -245,12 +268,15 @@ def main(argv):
     args = ap.parse_args(argv)
     if not 1 <= args.rows <= 9999:
         ap.error("--rows must be 1 to 9999")
-    # miss2c is miss2 with another key type: the same random values.
-    rng = random.Random("%s/%d/%d" % (args.scenario.rstrip("c") if args.scenario == "miss2c"
-                                      else args.scenario, args.seed, args.rows))
-    rels = globals()["scenario_" + args.scenario](rng, Values(rng), args.rows)
+    # A twin has its scenario's random values.
+    twin = args.scenario in TWINS
+    base = args.scenario[:-1] if twin else args.scenario
+    rng = random.Random("%s/%d/%d" % (base, args.seed, args.rows))
+    rels = globals()["scenario_" + base](rng, Values(rng), args.rows)
     for rel in rels:
         sort_attributes(rel)
+    if twin:
+        as_char(rels)
     write(rels, args.outdir)
 
 

@@ -47,6 +47,8 @@ import sys
 import tempfile
 import time
 
+from figures import csv_name, instructions, read_time, time_argv
+
 PEERS = ("sqlite3", "mlr")
 CONST = "bench_const"  # the constant column of Miller's cross join
 
@@ -77,29 +79,6 @@ def spawn_time(argv, stdin=None, stdout=None):
     return t1 - t0, os.waitstatus_to_exitcode(status)
 
 
-def instructions(argv):
-    """Instructions of one run under callgrind, as (busiest thread, all
-    threads): natjoin prints its console report on a second thread. None
-    without valgrind."""
-    if shutil.which("valgrind") is None:
-        return None
-    with tempfile.TemporaryDirectory() as d:
-        subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes",
-                        "--callgrind-out-file=" + d + "/cg"] + argv,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        per_thread = []
-        for name in os.listdir(d):
-            with open(os.path.join(d, name)) as f:
-                for line in f:
-                    if line.startswith("summary:"):
-                        per_thread.append(int(line.split()[1]))
-                        break
-    if not per_thread:
-        return None
-    return max(per_thread), sum(per_thread)
-
-
 def run(argv, stdin=None, stdout=None, rss=False):
     """Runs one process; returns (wall seconds, (peak RSS in KB, page faults) or None,
     exit status, stderr).
@@ -112,20 +91,14 @@ def run(argv, stdin=None, stdout=None, rss=False):
     with open(stdin or os.devnull, "rb") as fin, open(stdout or os.devnull, "wb") as fout, \
             tempfile.TemporaryFile() as ferr, tempfile.NamedTemporaryFile() as fmem:
         if rss:
-            argv = [TIME, "-f", "%M %R", "-o", fmem.name] + argv
+            argv = time_argv(fmem.name, TIME) + argv
         t0 = time.perf_counter()
         code = subprocess.run(argv, stdin=fin, stdout=fout, stderr=ferr).returncode
         t1 = time.perf_counter()
         ferr.seek(0)
         err = ferr.read().decode(errors="replace")
-        kb = tuple(int(v) for v in fmem.read().decode().split()[-2:]) if rss else None
+        kb = read_time(fmem.name) if rss else None
         return t1 - t0, kb, code, err
-
-
-def csv_name(written):
-    """natjoin's written attribute `name char(10)` as the CSV column `name_char10`."""
-    name, _, typ = written.rpartition(" ")
-    return name + "_" + typ.replace("(", "").replace(")", "")
 
 
 def natjoin_result(input_path, out_path):
@@ -141,7 +114,7 @@ def natjoin_result(input_path, out_path):
     head = lines[0]
     if not (head.startswith("result(") and head.endswith(")")) or lines[-1] != "":
         raise Failure("natjoin's output file has no result block after the copy")
-    names = [csv_name(c) for c in head[len("result("):-1].split(", ")]
+    names = [csv_name(*c.rsplit(" ", 1)) for c in head[len("result("):-1].split(", ")]
     return names, [line.split(",") for line in lines[1:-1]]
 
 
@@ -318,9 +291,10 @@ def mb(n):
 # Targets per scenario: instructions (millions), and wall time as a multiple
 # of the true floor.
 INSTR_TARGET = {"key2": 12, "wide": 40, "chain9": 60, "widemiss": 30}
-# The integer check's cost: a scenario with an int key against the same bytes
-# with the key typed char(9), on the busiest thread.
-RATIO_TARGET = {("miss2", "miss2c"): 1.05}
+# The integer check's cost: each scenario with rows without a partner on an
+# int key against its twin, the same bytes with the key typed char(9)
+# (gen.py's TWINS), on the busiest thread.
+INTEGER_CHECK_TARGET = 1.05
 FLOOR_TARGET = {"key2": 3, "wide": 3, "chain9": 4}
 FAULT_TARGET = 300
 
@@ -427,13 +401,17 @@ def main(argv):
                           % (kb["natjoin"][0], kb["sqlite3"][0]))
         print("  %-8s %s" % (s.name, "; ".join(missed) if missed else "all met"))
     instr_of = {s.name: instr for s, _, _, instr in table}
-    for (a, b), most in RATIO_TARGET.items():
-        if instr_of.get(a) and instr_of.get(b):
-            r = instr_of[a][0] / instr_of[b][0]
-            print("  %-8s %s" % (a + "/" + b, "met: %.3f (<= %.2f) instructions on the busiest thread"
-                                 % (r, most) if r <= most else
-                                 "%.3f times %s's instructions on the busiest thread (more than %.2f)"
-                                 % (r, b, most)))
+    print("\nThe integer check's cost: instructions against the twin with the key typed char(9)"
+          " (busiest thread, all threads):")
+    for a in sorted(instr_of):
+        b = a + "c"
+        if not (instr_of.get(a) and instr_of.get(b)):
+            continue
+        busiest, every = instr_of[a][0] / instr_of[b][0], instr_of[a][1] / instr_of[b][1]
+        print("  %-9s %.3f  %.3f  %s" % (a, busiest, every,
+                                          "met (<= %.2f)" % INTEGER_CHECK_TARGET
+                                          if busiest <= INTEGER_CHECK_TARGET else
+                                          "more than %.2f" % INTEGER_CHECK_TARGET))
     if example is not None:
         print("  %-8s %s" % ("emp_dep", "met (<= 5 MB)" if example[0] <= 5 * 1024
                              else "peak memory above 5 MB (%d KB)" % example[0]))

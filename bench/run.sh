@@ -101,7 +101,7 @@ else
   natjoin="$root/build-bench/natjoin"
 fi
 
-scenarios=(key2 fanout2 cross wide chain9 miss2 miss2c widemiss)
+scenarios=(key2 fanout2 cross wide chain9 miss2 miss2c miss3 miss3c widemiss widemissc)
 gen_args=()
 [[ $smoke -eq 1 ]] && gen_args=(--rows 100)
 dirs=()

@@ -92,20 +92,29 @@ struct jobb_index {
   std::vector<std::uint16_t> lanc_kovetkezo;
 };
 
-// What the integer warning needs of the matching, found while it matches:
-// the rows of each side without a partner and, for a join on one attribute,
-// what the matching read of them anyway (egesz.h): the hash of each left
-// value without a partner, and the rows whose
-// value may be a whole number written otherwise than canonically.
+// What the integer warning needs of the matching, found while it matches
+// (egesz.h): per right row its first left partner, and the rows of each side
+// without a partner; for a join on one attribute, in their place, the rows
+// whose values may be whole numbers written otherwise than canonically, and
+// the left rows without a partner whose number the right may write
+// otherwise, which the matching's hash of each left value tells.
 struct illesztes {
   bool gyujt = false;
   bool egyetlen = false;  // gathers for a join on one attribute
-  struct {
-    std::vector<int> bal;
-    std::vector<int> jobb;
-  } pn;  // the rows without a partner
-  std::vector<par_nelkuli_sor> bal_sorai;  // in place of `pn.bal`
-  std::vector<int> jobb_nem_kanonikus;
+  std::vector<std::uint16_t> elso_parja;  // per right row; 0 without a partner
+  // A join on one attribute: the rows whose value may be written otherwise
+  // (of the left only those without a partner), the left rows without a
+  // partner that the filter of the right's numbers written otherwise lets
+  // through, and that filter.
+  std::vector<int> jobb_mas_alaku;
+  std::vector<int> bal_mas_alaku;
+  std::vector<int> bal_szurt;
+  szamszuro jobb_szamai;
+  // The common pairs of an integer type.
+  std::vector<int> egesz_parok;
+  // A join on several attributes: the rows without a partner.
+  std::vector<int> bal_par_nelkul;
+  std::vector<int> jobb_par_nelkul;
 };
 
 // Chains the right rows; gathers into `ill` for a join on one attribute.
@@ -123,10 +132,10 @@ jobb_index indexel(const tabla& jobb, int n, illesztes& ill) {
     sorra_all(jobb_sor, jobb, b);
     std::uint64_t h;
     if (n == 1) {
-      // One value, read once, for its hash and its first byte.
+      // One value, read once, for its hash and its first bytes.
       const std::string_view v = ertek(jobb_sor, 0);
       h = ertek_hash(v);
-      if (egyetlen && nem_kanonikus_lehet(v)) ill.jobb_nem_kanonikus.push_back(b);
+      if (egyetlen && nem_kanonikus_lehet(v)) ill.jobb_mas_alaku.push_back(b);
     } else {
       h = kulcs_hash(jobb_sor, n);
     }
@@ -134,24 +143,55 @@ jobb_index indexel(const tabla& jobb, int n, illesztes& ill) {
     x.lanc_kovetkezo[b] = eleje;
     eleje = static_cast<std::uint16_t>(b);
   }
-  std::reverse(ill.jobb_nem_kanonikus.begin(), ill.jobb_nem_kanonikus.end());
+  std::reverse(ill.jobb_mas_alaku.begin(), ill.jobb_mas_alaku.end());
+  if (egyetlen) ill.jobb_szamai = mas_alaku_szamok(jobb, kozos2[0], ill.jobb_mas_alaku);
   return x;
 }
 
-// The right rows whose only common cell is `v`, ascending: the chain of its
-// hash, its rows compared.
-std::vector<int> ertekkel(const jobb_index& x, const tabla& jobb, std::string_view v) {
-  std::vector<int> ki;
+// The first right row whose only common cell is `v`, 0 for none: the chain
+// of its hash, ascending, its rows compared.
+int elso_ertekkel(const jobb_index& x, const tabla& jobb, std::string_view v) {
   const oszlopolvaso o = oszlopolvaso_kezd(jobb, kozos2[0]);
   for (int b = x.lanc_eleje[ertek_hash(v) & x.maszk]; b != 0; b = x.lanc_kovetkezo[b])
-    if (ertek(o, b) == v) ki.push_back(b);
+    if (ertek(o, b) == v) return b;
+  return 0;
+}
+
+// Puts `r` at the end of `sorok`, which gets room for the rest of `db` rows
+// at its first: none is made where every row has a partner, and no room is
+// grown piece by piece.
+void sort_jegyez(std::vector<int>& sorok, int r, int db) {
+  if (sorok.empty()) sorok.reserve(static_cast<std::size_t>(db - r));
+  sorok.push_back(r);
+}
+
+// The right rows without a partner, from their first partners: four at a
+// time, most of them set where most rows have a partner.
+std::vector<int> jobb_par_nelkul(const std::vector<std::uint16_t>& elso_parja) {
+  std::vector<int> ki;
+  const int sor = static_cast<int>(elso_parja.size());
+  const std::uint16_t* const p = elso_parja.data();
+  constexpr std::uint64_t kEgyesek = 0x0001000100010001ull;
+  constexpr std::uint64_t kFelsok = 0x8000800080008000ull;
+  int b = 1;
+  for (; b + 4 <= sor; b += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, p + b, 8);
+    // A row number is below 0x8000, so only a zero lane keeps its top bit.
+    static_assert(kMaxSor <= 0x8000);
+    if (((w - kEgyesek) & ~w & kFelsok) == 0) continue;
+    for (int i = b; i < b + 4; ++i)
+      if (p[i] == 0) sort_jegyez(ki, i, sor);
+  }
+  for (; b < sor; ++b)
+    if (p[b] == 0) sort_jegyez(ki, b, sor);
   return ki;
 }
 
 // The pairs of matching data rows, in left row order and then right row
 // order: every left row walks the chain of its hash. When `ill` gathers, the
-// rows without a partner are noted on the way: a left row whose walk found
-// none, and a right row that no walk found, by a flag a row.
+// first left partner of each right row is noted on the way, and each left
+// row whose walk found none.
 std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n,
                                               const jobb_index& x, illesztes& ill) {
   // In locals: a pair stored may alias anything, and the chains would be
@@ -160,13 +200,9 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
   const std::uint16_t* const lanc_kovetkezo = x.lanc_kovetkezo.data();
   const std::size_t maszk = x.maszk;
   const bool gyujt = ill.gyujt;
-  // The right rows with a partner, a byte each (one store a pair); row 0 too.
-  std::vector<unsigned char> van;
-  if (gyujt) {
-    van.assign(static_cast<std::size_t>(jobb.sor), 0);
-    van[0] = 1;
-  }
-  unsigned char* const vannak = van.data();
+  if (gyujt) ill.elso_parja.assign(static_cast<std::size_t>(jobb.sor), 0);
+  std::uint16_t* const elso_parja = ill.elso_parja.data();
+  const bool szurt = ill.egyetlen && !ill.jobb_szamai.bitek.empty();
 
   std::vector<std::pair<int, int>> parok;
   sorolvaso bal_sor = sorolvaso_kezd(bal, kozos1.data(), n);
@@ -184,45 +220,17 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
                    "tul sok egyezo sorpar (legfeljebb " + std::to_string(kMaxAdatsor) + ")");
       parok.emplace_back(a, b);
       van_parja = true;
-      if (gyujt) vannak[b] = 1;
+      if (gyujt && elso_parja[b] == 0) elso_parja[b] = static_cast<std::uint16_t>(a);
     }
-    if (gyujt && !van_parja) {
-      // Room for the rest at the first one: none is made where every row
-      // has a partner, and no room is grown piece by piece.
-      if (ill.egyetlen) {
-        if (ill.bal_sorai.empty()) ill.bal_sorai.reserve(static_cast<std::size_t>(bal.sor - a));
-        ill.bal_sorai.push_back({a, nem_kanonikus_lehet(v), h});
-      } else {
-        if (ill.pn.bal.empty()) ill.pn.bal.reserve(static_cast<std::size_t>(bal.sor - a));
-        ill.pn.bal.push_back(a);
-      }
-    }
+    if (!gyujt || van_parja) continue;
+    if (!ill.egyetlen)
+      sort_jegyez(ill.bal_par_nelkul, a, bal.sor);
+    else if (nem_kanonikus_lehet(v))
+      ill.bal_mas_alaku.push_back(a);
+    else if (szurt && szurheto(ill.jobb_szamai, h))
+      ill.bal_szurt.push_back(a);
   }
-  if (gyujt) {
-    // The right rows without a partner: eight flags at a time, most of them
-    // set where most rows have a partner.
-    constexpr std::uint64_t kEgyesek = 0x0101010101010101ull;
-    auto nincs_parja = [&](int b) {
-      if (ill.pn.jobb.empty()) ill.pn.jobb.reserve(static_cast<std::size_t>(jobb.sor - b));
-      ill.pn.jobb.push_back(b);
-    };
-    int b = 1;
-    for (; b + 8 <= jobb.sor; b += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, vannak + b, 8);
-      // Bit 0 of each byte whose flag is clear, a flag being 0 or 1.
-      const std::uint64_t nincs = ~w & kEgyesek;
-      if constexpr (std::endian::native == std::endian::little) {
-        for (std::uint64_t m = nincs; m != 0; m &= m - 1)
-          nincs_parja(b + std::countr_zero(m) / 8);
-      } else if (nincs != 0) {
-        for (int i = b; i < b + 8; ++i)
-          if (vannak[i] == 0) nincs_parja(i);
-      }
-    }
-    for (; b < jobb.sor; ++b)
-      if (vannak[b] == 0) nincs_parja(b);
-  }
+  if (gyujt && !ill.egyetlen) ill.jobb_par_nelkul = jobb_par_nelkul(ill.elso_parja);
   return parok;
 }
 
@@ -249,16 +257,18 @@ struct joinolt {
 // number (010 and 10, +30 and 30): the join compares bytes. Each number once
 // per attribute, from whichever side comes first.
 void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& egeszek) {
-  const egy_kulcs egyetlen = {j.cel,
-                              [&](std::string_view v) { return ertekkel(j.x, j.jobb, v); },
-                              j.ill.bal_sorai,
-                              j.ill.jobb_nem_kanonikus};
   const int sorszam = fejlec_sorszama(j.jobb);
-  for (int p = 0; p < j.n; ++p) {
-    if (!egesz_tipus(nev_es_tipus(j.bal, kozos1[p]).second)) continue;
-    for (const egeszkent_egyenlo& e :
-         egeszkent_egyenlok({j.bal, kozos1[p], j.ill.pn.bal}, {j.jobb, kozos2[p], j.ill.pn.jobb},
-                            j.n == 1 ? &egyetlen : nullptr)) {
+  const illesztes& ill = j.ill;
+  for (const int p : ill.egesz_parok) {
+    const std::vector<egeszkent_egyenlo> egyenlok =
+        ill.egyetlen
+            ? egy_kulcs_egeszkent_egyenloi(
+                  {j.bal, kozos1[p], j.jobb, kozos2[p],
+                   [&](std::string_view v) { return elso_ertekkel(j.x, j.jobb, v); }, ill.elso_parja,
+                   ill.jobb_mas_alaku, ill.bal_mas_alaku, ill.bal_szurt})
+            : egeszkent_egyenlok({j.bal, kozos1[p], ill.bal_par_nelkul},
+                                 {j.jobb, kozos2[p], ill.jobb_par_nelkul});
+    for (const egeszkent_egyenlo& e : egyenlok) {
       if (!egeszek.mutat()) continue;
       const tabla& ez = e.jobbrol ? j.jobb : j.bal;
       const tabla& masik = e.jobbrol ? j.bal : j.jobb;
@@ -358,8 +368,9 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) 
   // What the integer warning needs is gathered only for a join on an integer
   // attribute.
   illesztes ill;
-  for (int p = 0; p < n && !ill.gyujt; ++p)
-    ill.gyujt = egesz_tipus(nev_es_tipus(bal, kozos1[p]).second);
+  for (int p = 0; p < n; ++p)
+    if (egesz_tipus(nev_es_tipus(bal, kozos1[p]).second)) ill.egesz_parok.push_back(p);
+  ill.gyujt = !ill.egesz_parok.empty();
   ill.egyetlen = ill.gyujt && n == 1;
   const jobb_index x = indexel(jobb, n, ill);
   std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n, x, ill);

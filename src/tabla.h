@@ -270,6 +270,47 @@ inline std::string_view ertek(const oszlopolvaso& o, int r) {
   return ertek_hatarokbol(o.szoveg, o.alap + sor * o.lepes);
 }
 
+// Calls f(r, value) for the data rows r of the column that `o` reads, in
+// order, until f returns false. A loaded relation's value costs two loads
+// and no index arithmetic: the scans that look at every row of a column.
+template <typename F>
+void oszlopon_vegig(const oszlopolvaso& o, F f);
+
+// Calls f(r) for the data rows r of the column that `o` reads, in order,
+// whose value's first byte `jo` accepts (of an empty value, the byte after
+// it): one load a loaded relation's row, for a scan that tells most rows by
+// their first byte.
+template <typename J, typename F>
+void elso_bajtok_szerint(const oszlopolvaso& o, J jo, F f) {
+  if (o.forrasszam != 0) {
+    oszlopon_vegig(o, [&](int r, std::string_view v) {
+      if (jo(*v.data())) f(r);
+      return true;
+    });
+    return;
+  }
+  const char* const szoveg = o.szoveg;
+  const std::size_t lepes = o.lepes;
+  const std::uint32_t* h = o.alap;
+  for (int r = 1; r < o.sor; ++r, h += lepes)
+    if (jo(szoveg[*h])) [[unlikely]]
+      f(r);
+}
+
+template <typename F>
+void oszlopon_vegig(const oszlopolvaso& o, F f) {
+  if (o.forrasszam == 0) {
+    const char* const szoveg = o.szoveg;
+    const std::size_t lepes = o.lepes;
+    const std::uint32_t* h = o.alap;
+    for (int r = 1; r < o.sor; ++r, h += lepes)
+      if (!f(r, ertek_hatarokbol(szoveg, h))) return;
+    return;
+  }
+  for (int r = 1; r < o.sor; ++r)
+    if (!f(r, ertek(o, r))) return;
+}
+
 // The row in hand as a writer's loop reads it: kept in locals, since a byte
 // written may alias anything and would make the compiler read the reader
 // again after every value.

@@ -44,15 +44,24 @@ TEST(EgeszTipus, TheIntegerTypesInAnyLetterCase) {
     EXPECT_FALSE(egesz_tipus(t)) << t;
 }
 
-TEST(NemKanonikusLehet, TheFirstByteOfASignOrAZero) {
-  // The text goes on after a value, so an empty one's first byte is read too.
-  const std::string szoveg = "+1,-1,01,0,1,x,,";
-  EXPECT_TRUE(nem_kanonikus_lehet(std::string_view(szoveg).substr(0, 2)));
-  EXPECT_TRUE(nem_kanonikus_lehet(std::string_view(szoveg).substr(3, 2)));
-  EXPECT_TRUE(nem_kanonikus_lehet(std::string_view(szoveg).substr(6, 2)));
-  EXPECT_TRUE(nem_kanonikus_lehet(std::string_view(szoveg).substr(9, 1)));
-  EXPECT_FALSE(nem_kanonikus_lehet(std::string_view(szoveg).substr(11, 1)));
-  EXPECT_FALSE(nem_kanonikus_lehet(std::string_view(szoveg).substr(13, 1)));
+TEST(NemKanonikusLehet, EveryNumberWrittenOtherwiseAndNoCanonicalOne) {
+  // Each value stands in a text that goes on after it, as in an input: the
+  // second byte read of a one-byte value is the comma after it.
+  const char* const ertekek[] = {"+1", "+0", "-0", "-01", "-00", "01", "00", "0", "-1", "1",
+                                 "10", "-10", "+", "-", "0x", "-x", "", "x", "1+", "+x"};
+  for (const char* e : ertekek) {
+    const std::string szoveg = std::string(e) + ",0,";
+    const std::string_view v = std::string_view(szoveg).substr(0, std::string_view(e).size());
+    egesz_szam sz;
+    const bool mas_alaku = egeszkent(v, sz) && !sz.kanonikus;
+    const bool kanonikus = egeszkent(v, sz) && sz.kanonikus;
+    if (mas_alaku) {
+      EXPECT_TRUE(nem_kanonikus_lehet(v)) << e;
+    }
+    if (kanonikus) {
+      EXPECT_FALSE(nem_kanonikus_lehet(v)) << e;
+    }
+  }
 }
 
 }  // namespace

@@ -221,8 +221,9 @@ def random_chain(rng):
         text += "%s(%s)\n" % (name, ", ".join("%s %s" % a for a in attrs))
         text += "".join(",".join(r) + "\n" for r in rows)
     # The values as natjoin reads the rows: the byte after a comma belongs to
-    # the next value, so two commas end one value, not an empty one.
-    return text, [(name, attrs, [as_read(",".join(r), len(attrs)) for r in rows])
+    # the next value, so two commas end one value, not an empty one; and an
+    # empty line (one empty value) is no row at all.
+    return text, [(name, attrs, [as_read(",".join(r), len(attrs)) for r in rows if ",".join(r)])
                   for name, attrs, rows in rels]
 
 
