@@ -400,6 +400,9 @@ def main(argv):
             missed.append("more memory than sqlite3 (%d KB > %d KB)"
                           % (kb["natjoin"][0], kb["sqlite3"][0]))
         print("  %-8s %s" % (s.name, "; ".join(missed) if missed else "all met"))
+    if example is not None:
+        print("  %-8s %s" % ("emp_dep", "met (<= 5 MB)" if example[0] <= 5 * 1024
+                             else "peak memory above 5 MB (%d KB)" % example[0]))
     instr_of = {s.name: instr for s, _, _, instr in table}
     print("\nThe integer check's cost: instructions against the twin with the key typed char(9)"
           " (busiest thread, all threads):")
@@ -412,9 +415,6 @@ def main(argv):
                                           "met (<= %.2f)" % INTEGER_CHECK_TARGET
                                           if busiest <= INTEGER_CHECK_TARGET else
                                           "more than %.2f" % INTEGER_CHECK_TARGET))
-    if example is not None:
-        print("  %-8s %s" % ("emp_dep", "met (<= 5 MB)" if example[0] <= 5 * 1024
-                             else "peak memory above 5 MB (%d KB)" % example[0]))
     return 0
 
 

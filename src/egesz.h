@@ -38,12 +38,14 @@ struct egesz_szam {
 bool egeszkent(std::string_view v, egesz_szam& sz);
 
 // Whether a value that starts with `c` may be a whole number written
-// otherwise than canonically: a sign or a 0.
-inline bool elso_bajtja_gyanus(char c) {
-  // '+', '-' and '0' are bytes 0, 2 and 5 from '+'.
-  const unsigned d = static_cast<unsigned char>(c) - unsigned{'+'};
-  return d <= 5 && (0x25u >> d & 1) != 0;
-}
+// otherwise than canonically: a sign or a 0. A table, so that a scan over a
+// column's first bytes costs a load and a test a row.
+inline constexpr auto kGyanusElsoBajtok = [] {
+  std::array<bool, 256> t{};
+  t['+'] = t['-'] = t['0'] = true;
+  return t;
+}();
+inline bool elso_bajtja_gyanus(char c) { return kGyanusElsoBajtok[static_cast<unsigned char>(c)]; }
 
 // Whether `v`, a value of the input text, may be a whole number written
 // otherwise than canonically: it starts with a plus sign, with a 0 and a
@@ -51,12 +53,12 @@ inline bool elso_bajtja_gyanus(char c) {
 // shorter value (the text goes on readable after it).
 inline bool nem_kanonikus_lehet(std::string_view v) {
   // Most values start with none of '+', '-' and '0', which one test tells.
-  if (!elso_bajtja_gyanus(v.data()[0])) [[likely]]
+  const char elso = v.data()[0];
+  if (!elso_bajtja_gyanus(elso)) [[likely]]
     return false;
-  const unsigned elso = static_cast<unsigned char>(v.data()[0]) - unsigned{'+'};
-  if (elso == 0) return true;
+  if (elso == '+') return true;
   const unsigned masodik = static_cast<unsigned char>(v.data()[1]) - unsigned{'0'};
-  return v.size() > 1 && (elso == 5 ? masodik <= 9 : masodik == 0);
+  return v.size() > 1 && (elso == '0' ? masodik <= 9 : masodik == 0);
 }
 
 // A set of whole numbers as a filter of their hashes (`ertek_hash` of the
