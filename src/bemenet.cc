@@ -63,6 +63,10 @@ std::string_view fajlt_betolt(const std::string& nev) {
 
 std::string_view szoveget_betolt(std::string_view bajtok) {
   terulet_ujrakezd();
+  return szoveget_melle_tolt(bajtok);
+}
+
+std::string_view szoveget_melle_tolt(std::string_view bajtok) {
   char* szoveg = szovegnek(bajtok.size());
   std::memcpy(szoveg, bajtok.data(), bajtok.size());
   return lezart(szoveg, bajtok.size());

@@ -34,6 +34,10 @@ std::string_view fajlt_betolt(const std::string& nev);
 // converted), followed by the zero bytes that `fajlt_betolt` puts after a text.
 std::string_view szoveget_betolt(std::string_view bajtok);
 
+// As `szoveget_betolt`, but beside the input text, whose text and tables
+// stay: a text read against a run (an answer). It is given back with them.
+std::string_view szoveget_melle_tolt(std::string_view bajtok);
+
 // Whether `szoveg` is followed by `kSzovegUtan` zero bytes, as a loaded
 // input text is.
 bool utana_nullak(std::string_view szoveg);

@@ -168,17 +168,20 @@ fejlec fejlec_olvas() {
 // The warnings of a header: its name against the join line's name in its
 // place, and empty attribute names.
 void fejlec_figyelmeztetesei(const fejlec& f) {
-  const std::string& joinban = inp.join_nevek[inp.blokkszam - 1];
-  if (f.nev.empty()) {
-    figyelmeztet(f.sorszam,
-                 "a relacioblokknak nincs neve (szokoz all a neve es a nyito zarojel kozott? a "
-                 "nev akkor az elozo blokk adatsora lett), a join sorban ezen a helyen " +
-                     joinban + " all");
-  } else if (f.nev != joinban) {
-    figyelmeztet(f.sorszam, "a relacioblokk neve " + f.nev + ", de a join sorban ezen a helyen " +
-                                joinban +
-                                " all: a blokkok a fajlbeli sorrendjukben toltodnek be, a nevuktol "
-                                "fuggetlenul");
+  // A block read alone (blokkot_olvas) has no join line to stand against.
+  if (static_cast<std::size_t>(inp.blokkszam) <= inp.join_nevek.size()) {
+    const std::string& joinban = inp.join_nevek[static_cast<std::size_t>(inp.blokkszam) - 1];
+    if (f.nev.empty()) {
+      figyelmeztet(f.sorszam,
+                   "a relacioblokknak nincs neve (szokoz all a neve es a nyito zarojel kozott? a "
+                   "nev akkor az elozo blokk adatsora lett), a join sorban ezen a helyen " +
+                       joinban + " all");
+    } else if (f.nev != joinban) {
+      figyelmeztet(f.sorszam, "a relacioblokk neve " + f.nev +
+                                  ", de a join sorban ezen a helyen " + joinban +
+                                  " all: a blokkok a fajlbeli sorrendjukben toltodnek be, a "
+                                  "nevuktol fuggetlenul");
+    }
   }
   std::string uresek;
   for (std::size_t k = 0; k < f.nevek.size(); ++k) {
@@ -340,15 +343,19 @@ void elofeltolt() {
   inp.fejlec = fuggo::kesz;
 }
 
-void feltolt(tabla& t) {
+void feltolt(tabla& t, const fejlec* fej) {
   ++inp.blokkszam;
-  if (inp.fejlec == fuggo::nincs)
-    bemenet_hibas(inp.utolso, "varatlan fajlvege: hianyzik " + hanyadik(inp.blokkszam));
-  if (inp.fejlec == fuggo::hianyos)
-    bemenet_hibas(inp.fej_kezd, "varatlan fajlvege " + hanyadik(inp.blokkszam) + " fejleceben");
-
-  fejlec f = fejlec_olvas();
-  fejlec_figyelmeztetesei(f);
+  fejlec f;
+  if (fej != nullptr) {
+    f = *fej;
+  } else {
+    if (inp.fejlec == fuggo::nincs)
+      bemenet_hibas(inp.utolso, "varatlan fajlvege: hianyzik " + hanyadik(inp.blokkszam));
+    if (inp.fejlec == fuggo::hianyos)
+      bemenet_hibas(inp.fej_kezd, "varatlan fajlvege " + hanyadik(inp.blokkszam) + " fejleceben");
+    f = fejlec_olvas();
+    fejlec_figyelmeztetesei(f);
+  }
   // Room for as many rows as the rest of the text could hold, each a byte and
   // a line end; each row's offsets are stored in place.
   const std::size_t max_sor =
@@ -372,7 +379,6 @@ void feltolt(tabla& t) {
       adatsort_tarol(eldobott.data(), 0, kezd, veg, eldobott_hosszak);
       bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb " +
                               std::to_string(kMaxAdatsor) + ")");
-
     }
     const std::size_t ertekszam = adatsort_tarol(sor_hatarai(t, r), oszlop, kezd, veg, hosszak);
     rovid_sora |= ertekszam < oszlop;
@@ -392,4 +398,37 @@ void feltolt(tabla& t) {
     inp.fej_sorszam = inp.sorszam;
     fejlec_kiegeszit();
   }
+}
+
+std::vector<beolvasott_sor> blokkot_olvas(std::string nev, std::string_view szoveg,
+                                          const fejlec& fej, tabla& t, figyelmeztetesek& f,
+                                          int& masik_fejlec) {
+  olvasast_kezd(std::move(nev), szoveg, f);
+  // The first word, a byte at a time (the rows' word finder stays theirs):
+  // with an opening parenthesis, it begins the header.
+  terkozt_atlep();
+  std::size_t veg = inp.poz;
+  bool zarojel = false;
+  for (; veg < szoveg.size() && !terkoz(static_cast<unsigned char>(szoveg[veg])); ++veg)
+    zarojel |= szoveg[veg] == '(';
+  if (zarojel) {
+    elofeltolt();
+    feltolt(t);
+  } else {
+    feltolt(t, &fej);
+  }
+  masik_fejlec = inp.fejlec == fuggo::nincs ? 0 : inp.fej_sorszam;
+  // Each row's line, and its number of values counted again: the table keeps
+  // those of its columns.
+  std::vector<beolvasott_sor> sorok;
+  sorszamlalo sorszamok{szoveg};
+  std::array<std::uint32_t, kMaxOszlop + 1> hatarok;
+  for (int r = 1; r < t.sor; ++r) {
+    const std::size_t kezd = adatsor_helye(t, r);
+    std::size_t vege = kezd;
+    while (vege < szoveg.size() && !terkoz(static_cast<unsigned char>(szoveg[vege]))) ++vege;
+    std::size_t hosszak = 0;
+    sorok.push_back({sorszama(sorszamok, kezd), adatsort_tarol(hatarok.data(), 0, kezd, vege, hosszak)});
+  }
+  return sorok;
 }

@@ -59,5 +59,23 @@ void elofeltolt();
 // Loads the next relation block into `t` and leaves the header after it
 // pending in `str`. Warns of a block whose name is not the join line's name in
 // its place, of empty attribute names, and of data rows whose number of values
-// is not the number of attributes.
-void feltolt(tabla& t);
+// is not the number of attributes. With `fej`, the block has no header in the
+// text: its data rows start at the next word, and `fej` is its header.
+void feltolt(tabla& t, const fejlec* fej = nullptr);
+
+// A data row as the reader read it: its input line and its number of values.
+struct beolvasott_sor {
+  int sorszam;
+  std::size_t ertekszam;
+};
+
+// Reads `szoveg` (bemenet.h), the text `nev`, as one relation block whose
+// header may be left out: a first word that holds an opening parenthesis
+// begins it, and without one `fej` is the block's header. Loads the block
+// into `t` as `feltolt` loads one and returns each data row's line and
+// number of values; the reading stops at the end or at a word that begins
+// another header, whose line `masik_fejlec` gets (0 when none). Refuses as
+// `feltolt` does; its warnings go to `f`.
+std::vector<beolvasott_sor> blokkot_olvas(std::string nev, std::string_view szoveg,
+                                          const fejlec& fej, tabla& t, figyelmeztetesek& f,
+                                          int& masik_fejlec);
