@@ -50,6 +50,7 @@ for stage in "${stages[@]}"; do
       pkg_missing googletest && need+=(googletest)
       have emcc || need+=(emscripten)
       have node || need+=(nodejs)
+      have npm || need+=(npm)
       [ -x /usr/bin/chromium ] || need+=(chromium)
       ;;
     wine)
@@ -74,8 +75,8 @@ for stage in "${stages[@]}"; do
       [ -x /usr/bin/time ] || need+=(time)
       ;;
     web)
-      # emscripten builds the page; Node.js and npm bring its test driver,
-      # which drives Chromium
+      # emscripten builds the page, and npm brings its bundler and its test
+      # driver, which drives Chromium
       have emcc || need+=(emscripten)
       have node || need+=(nodejs)
       have npm || need+=(npm)

@@ -144,10 +144,11 @@ test_bench() {
   NATJOIN="$PWD/build/natjoin" bash bench/run.sh --smoke </dev/null
 }
 
+# The page's build installs the pinned packages of web/package-lock.json
+# (esbuild, and the tests' browser drivers) when they are missing or old.
 build_web() {
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON >/dev/null
-  cmake --build build-web -j"$jobs"
-  (cd web && npm ci --no-audit --no-fund --loglevel=error </dev/null)
+  cmake --build build-web -j"$jobs" </dev/null
 }
 
 test_web() {
