@@ -76,11 +76,12 @@ for stage in "${stages[@]}"; do
       ;;
     web)
       # emscripten builds the page, and npm brings its bundler and its test
-      # driver, which drives Chromium
+      # drivers, which drive Chromium and Firefox ESR
       have emcc || need+=(emscripten)
       have node || need+=(nodejs)
       have npm || need+=(npm)
       [ -x /usr/bin/chromium ] || need+=(chromium)
+      [ -x /usr/bin/firefox-esr ] || need+=(firefox-esr)
       ;;
     *)
       echo "deps.sh: no stage $stage (${ALL[*]})" >&2

@@ -5,12 +5,13 @@
 # end-to-end suites, the Windows program cross-built with mingw-w64
 # with its unit and end-to-end tests under wine, a bounded fuzzing run, the
 # benchmark's smoke mode, and the web page built with emscripten and tested in
-# headless Chromium against the release build. The sql stage runs the release
-# build's SQL scripts in sqlite3, PostgreSQL (a throwaway cluster of its own)
-# and DuckDB and compares them, and its CSV, with the result block. The
-# packages stage, last, makes the .deb and the Windows .zip, each with the web
-# page, and checks them: lintian, their files, and the page in each the page
-# the web stage tested, running the example in headless Chromium.
+# headless Chromium and Firefox ESR against the release build. The sql stage
+# runs the release build's SQL scripts in sqlite3, PostgreSQL (a throwaway
+# cluster of its own) and DuckDB and compares them, and its CSV, with the
+# result block. The packages stage, last, makes the .deb and the Windows .zip,
+# each with the web page, and checks them: lintian, their files, and the page
+# in each the page the web stage tested, running the example in headless
+# Chromium.
 # FUZZ_SECONDS sets the fuzzing time (default 60).
 #
 #   bash tests/run.sh            # every stage, in this order
@@ -153,7 +154,8 @@ build_web() {
 
 test_web() {
   NATJOIN="$PWD/build/natjoin" NATJOIN_PAGE="$PWD/build-web/natjoin.html" \
-    node --test web/test/explain_test.js web/test/page_test.js </dev/null
+    node --test web/test/explain_test.js web/test/protocol_test.js web/test/page_test.js \
+    web/test/firefox_test.js </dev/null
 }
 
 # The packages: the .deb, of a build linked dynamically and hardened as
