@@ -5,8 +5,7 @@
 // without a common attribute is drawn as the cross product it is, in the
 // warning's style. Choosing a part opens its step. A paragraph says the same
 // in words, for those who do not see the picture.
-import { commonWritten } from "./chain.js";
-import protocol from "./protocol.json" with { type: "json" };
+import { chainOf, commonWritten } from "./chain.js";
 import * as status from "./status.js";
 
 const SVG = "http://www.w3.org/2000/svg";
@@ -29,16 +28,11 @@ const cut = (s, n) => (s.length > n ? s.slice(0, n - 1) + "…" : s);
 // The chain's parts: relations ({kind: "relation", number, name, rows})
 // and joins ({kind: "join", number, common: [written], rows, refused}).
 function partsOf(result, decoder) {
-  const relations = [];
-  const joins = [];
-  for (const s of result.steps) {
-    if (s.kind === protocol.stepKind.relation) relations.push({ kind: "relation", number: relations.length + 1,
-                                       name: decoder.decode(s.name), rows: s.rows - 1 });
-    else if (s.kind === protocol.stepKind.join) {
-      joins.push({ kind: "join", number: joins.length + 1, common: commonWritten(s, decoder), rows: s.rows - 1,
-                   refused: false });
-    }
-  }
+  const chain = chainOf(result.steps);
+  const relations = chain.relations.map((s, j) => ({ kind: "relation", number: j + 1,
+                                                     name: decoder.decode(s.name), rows: s.rows - 1 }));
+  const joins = chain.joins.map((s, k) => ({ kind: "join", number: k + 1, common: commonWritten(s, decoder),
+                                             rows: s.rows - 1, refused: false }));
   if (result.refusedJoin > 0)
     joins.push({ kind: "join", number: result.refusedJoin, common: [], rows: 0, refused: true });
   return { relations, joins };

@@ -62,7 +62,8 @@ export function show(result, decoder, hooks) {
 
 // What a step is: "relation 2, dep", or "the result of join 1".
 function stepName(step, number, decoder) {
-  return step.kind === protocol.stepKind.join ? words().joinStep(number) : words().relationStep(number, decoder.decode(step.name));
+  return step.kind === protocol.stepKind.join ? words().joinStep(number)
+    : words().relationStep(number, decoder.decode(step.name));
 }
 
 // The element of step `titled`, showing the table of `step` (the same one

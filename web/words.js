@@ -271,7 +271,8 @@ export const languages = {
     joinStep: (k) => az(nth(k)) + " join eredménye",
     originHeading: (k, r) => Az(nth(k)) + " join eredményének " + nth(r) + " sora",
     cameFrom: "A betöltött relációk ezen soraiból állt össze:",
-    sourceRow: (name, j, r, line) => name + " (" + nth(j) + " reláció), " + nth(r) + " sor, a bemenet " + nth(line) + " sora",
+    sourceRow: (name, j, r, line) => name + " (" + nth(j) + " reláció), " + nth(r) + " sor, a bemenet " + nth(line) +
+      " sora",
     throughResults: "a korábbi eredmények ezen sorain át:",
     resultRow: (k, r) => az(nth(k)) + " join eredményének " + nth(r) + " sora",
     joinedBy: (k) => Az(nth(k)) + " join ezeken egyeztette őket:",
@@ -335,7 +336,8 @@ export const languages = {
     differsFrom: (parts) => "Ezekből az Önétől eltérő eredménysor lesz: " + parts + ".",
     partOf: (a, mine, theirs) => a + ": bal oldalon " + huValue(mine) + ", jobb oldalon " + huValue(theirs),
     partYours: (a, mine, theirs) => a + ": az Önében " + huValue(mine) + ", a bemenetben " + huValue(theirs),
-    inputRow: (name, j, r, line) => name + " " + nth(r) + " sora (" + nth(j) + " reláció, a bemenet " + nth(line) + " sora)",
+    inputRow: (name, j, r, line) => name + " " + nth(r) + " sora (" + nth(j) + " reláció, a bemenet " + nth(line) +
+      " sora)",
     chainHeading: "A lánc",
     rowCount: (n) => n + " sor",
     crossShort: "nincs közös attribútum",

@@ -41,7 +41,8 @@ function join(rnd, n, ints) {
   const right = side(rnd(12));
   const header = attrs.map(([a, t]) => a + t);
   const relation = (name, rows, firstLine) => ({
-    kind: protocol.stepKind.relation, name: enc.encode(name), rows: rows.length + 1, cols: n, shownRows: rows.length + 1,
+    kind: protocol.stepKind.relation, name: enc.encode(name), rows: rows.length + 1, cols: n,
+    shownRows: rows.length + 1,
     cells: tsv([header, ...rows]), nameLengths: Uint32Array.from(attrs, ([a]) => a.length),
     common: new Uint32Array(n), lines: Uint32Array.from(rows, (_, i) => firstLine + i),
   });

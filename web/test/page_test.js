@@ -15,7 +15,9 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { chromium } from "playwright-core";
 import { languages } from "../words.js";
-import { base64url, consoleRun, decoderFor, HANG_MS, IN_NAME, NATJOIN, OUT_NAME, PAGE, ROOT, scratch } from "./harness.js";
+import {
+  base64url, consoleRun, decoderFor, HANG_MS, IN_NAME, NATJOIN, OUT_NAME, PAGE, ROOT, scratch,
+} from "./harness.js";
 
 const require = createRequire(import.meta.url);
 const PAGE_URL = "file://" + PAGE;
