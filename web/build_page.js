@@ -80,5 +80,6 @@ fs.renameSync(out + ".tmp", out);
 
 // esbuild names the inputs relative to the folder it runs in.
 const inputs = [...new Set([...page.inputs, ...runner.inputs])].map((p) => path.resolve(p));
-const escaped = (p) => p.replace(/([ #$])/g, "\\$1");
+// A path as a depfile writes it: a blank and "#" after a backslash, "$" twice.
+const escaped = (p) => p.replace(/([ #])/g, "\\$1").replace(/\$/g, "$$$$");
 fs.writeFileSync(depfile, escaped(path.resolve(out)) + ": " + inputs.map(escaped).join(" \\\n  ") + "\n");
