@@ -21,7 +21,8 @@
 // miss2:1000 (two relations of 1,000 rows), key2, wide, chain9, miss2,
 // miss2c, widemiss. NATJOIN and NATJOIN_PAGE name the console program
 // (build/natjoin) and the page (build-web/natjoin.html); Chromium is Debian's,
-// driven by the playwright-core of web/package-lock.json (`cd web && npm ci`).
+// driven by the playwright-core of web/package-lock.json (the page's build
+// installs it; `cd web && npm ci` does too).
 // NATJOIN_PROFILE=DIR writes a Playwright trace of each input's last run there.
 "use strict";
 

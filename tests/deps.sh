@@ -50,6 +50,7 @@ for stage in "${stages[@]}"; do
       pkg_missing googletest && need+=(googletest)
       have emcc || need+=(emscripten)
       have node || need+=(nodejs)
+      have npm || need+=(npm)
       [ -x /usr/bin/chromium ] || need+=(chromium)
       ;;
     wine)
@@ -74,12 +75,13 @@ for stage in "${stages[@]}"; do
       [ -x /usr/bin/time ] || need+=(time)
       ;;
     web)
-      # emscripten builds the page; Node.js and npm bring its test driver,
-      # which drives Chromium
+      # emscripten builds the page, and npm brings its bundler and its test
+      # drivers, which drive Chromium and Firefox ESR
       have emcc || need+=(emscripten)
       have node || need+=(nodejs)
       have npm || need+=(npm)
       [ -x /usr/bin/chromium ] || need+=(chromium)
+      [ -x /usr/bin/firefox-esr ] || need+=(firefox-esr)
       ;;
     *)
       echo "deps.sh: no stage $stage (${ALL[*]})" >&2

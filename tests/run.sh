@@ -5,12 +5,13 @@
 # end-to-end suites, the Windows program cross-built with mingw-w64
 # with its unit and end-to-end tests under wine, a bounded fuzzing run, the
 # benchmark's smoke mode, and the web page built with emscripten and tested in
-# headless Chromium against the release build. The sql stage runs the release
-# build's SQL scripts in sqlite3, PostgreSQL (a throwaway cluster of its own)
-# and DuckDB and compares them, and its CSV, with the result block. The
-# packages stage, last, makes the .deb and the Windows .zip, each with the web
-# page, and checks them: lintian, their files, and the page in each the page
-# the web stage tested, running the example in headless Chromium.
+# headless Chromium and Firefox ESR against the release build. The sql stage
+# runs the release build's SQL scripts in sqlite3, PostgreSQL (a throwaway
+# cluster of its own) and DuckDB and compares them, and its CSV, with the
+# result block. The packages stage, last, makes the .deb and the Windows .zip,
+# each with the web page, and checks them: lintian, their files, and the page
+# in each the page the web stage tested, running the example in headless
+# Chromium.
 # FUZZ_SECONDS sets the fuzzing time (default 60).
 #
 #   bash tests/run.sh            # every stage, in this order
@@ -144,15 +145,17 @@ test_bench() {
   NATJOIN="$PWD/build/natjoin" bash bench/run.sh --smoke </dev/null
 }
 
+# The page's build installs the pinned packages of web/package-lock.json
+# (esbuild, and the tests' browser drivers) when they are missing or old.
 build_web() {
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=ON >/dev/null
-  cmake --build build-web -j"$jobs"
-  (cd web && npm ci --no-audit --no-fund --loglevel=error </dev/null)
+  cmake --build build-web -j"$jobs" </dev/null
 }
 
 test_web() {
   NATJOIN="$PWD/build/natjoin" NATJOIN_PAGE="$PWD/build-web/natjoin.html" \
-    node --test web/test/explain_test.js web/test/page_test.js </dev/null
+    node --test web/test/explain_test.js web/test/protocol_test.js web/test/page_test.js \
+    web/test/firefox_test.js </dev/null
 }
 
 # The packages: the .deb, of a build linked dynamically and hardened as

@@ -1,34 +1,55 @@
-// Assembles the web page: web/index.html with the style, the page's scripts
-// (in the order given, each a <script> of its own), the runner (emscripten's
-// module script and the runner's scripts, which the page starts as a Web
-// Worker), the WebAssembly core (gzip-compressed: the page unpacks it with
-// the browser's DecompressionStream) and the example input put inside it, as
-// one HTML file that needs no other file and fetches nothing.
+// Assembles the web page: web/index.html with the style, the page's script
+// (page.js and what it imports, bundled by esbuild), the runner's script
+// (runner.js and what it imports, emscripten's module script among them,
+// bundled alike; the page starts it as a Web Worker), the WebAssembly core
+// (gzip-compressed: the page unpacks it with the browser's
+// DecompressionStream) and the example input put inside it, as one HTML file
+// that needs no other file and fetches nothing. Writes DEPFILE too: every
+// file the two scripts were made of, for the build to know when to make the
+// page again.
 //
-//   node build_page.js OUT.html WEBDIR MODULE.js MODULE.wasm EXAMPLE.txt \
-//        --page SCRIPT... --runner SCRIPT...
-//
-// The scripts are named as files of WEBDIR.
-"use strict";
-const fs = require("fs");
-const path = require("path");
-const zlib = require("zlib");
+//   node build_page.js OUT.html CORE.mjs CORE.wasm EXAMPLE.txt DEPFILE
+import * as esbuild from "esbuild";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 
-const args = process.argv.slice(2);
-const [out, webDir, moduleJs, moduleWasm, example] = args;
-const lists = { "--page": [], "--runner": [] };
-let list = null;
-for (const a of args.slice(5)) {
-  if (a in lists) list = lists[a];
-  else if (list) list.push(a);
-  else list = null;
-}
-if (!example || lists["--page"].length === 0 || lists["--runner"].length === 0) {
-  console.error("usage: node build_page.js OUT.html WEBDIR MODULE.js MODULE.wasm EXAMPLE.txt " +
-                "--page SCRIPT... --runner SCRIPT...");
+const webDir = path.dirname(fileURLToPath(import.meta.url));
+const [out, coreJs, coreWasm, example, depfile] = process.argv.slice(2);
+if (!depfile) {
+  console.error("usage: node build_page.js OUT.html CORE.mjs CORE.wasm EXAMPLE.txt DEPFILE");
   process.exit(2);
 }
 const read = (name) => fs.readFileSync(name, "utf8");
+
+// Both scripts are classic scripts, each one function run once: the page's
+// in a <script> element; the runner's as a worker's script, or, where no
+// worker can start, run on the page by runner_client.js (so not an ES
+// module, which a worker started from a Blob URL may be but the page cannot
+// run as a function of its own).
+async function bundle(entry, options = {}) {
+  const built = await esbuild.build({
+    entryPoints: [path.join(webDir, entry)],
+    bundle: true,
+    format: "iife",
+    target: "es2022",
+    charset: "utf8",
+    write: false,
+    metafile: true,
+    logLevel: "warning",
+    ...options,
+  });
+  return { text: built.outputFiles[0].text, inputs: Object.keys(built.metafile.inputs) };
+}
+
+const page = await bundle("page.js");
+const runner = await bundle("runner.js", {
+  alias: { "natjoin-core": path.resolve(coreJs) },
+  // emscripten's module script asks its own address (import.meta.url) only
+  // to find the core's file, which the runner hands it in memory instead.
+  define: { "import.meta.url": "undefined" },
+});
 
 // A script inside a <script> element: "</script" would end the element, and
 // "<!--" or "<script" would change how the browser reads the rest.
@@ -38,12 +59,11 @@ function inlineScript(name, text) {
   return kept;
 }
 
-const script = (name) => inlineScript(name, read(path.join(webDir, name)));
 const parts = {
   style: read(path.join(webDir, "page.css")),
-  scripts: lists["--page"].map((name) => "<script>\n" + script(name) + "</script>").join("\n"),
-  runner: inlineScript("runner", [read(moduleJs), ...lists["--runner"].map(script)].join("\n")),
-  wasm: zlib.gzipSync(fs.readFileSync(moduleWasm), { level: 9 }).toString("base64"),
+  script: inlineScript("page.js", page.text),
+  runner: inlineScript("runner.js", runner.text),
+  wasm: zlib.gzipSync(fs.readFileSync(coreWasm), { level: 9 }).toString("base64"),
   example: fs.readFileSync(example).toString("base64"),
 };
 
@@ -57,3 +77,9 @@ for (const [key, value] of Object.entries(parts)) {
 if (/@@[a-z]+@@/.test(html)) throw new Error("index.html: a mark is left");
 fs.writeFileSync(out + ".tmp", html);
 fs.renameSync(out + ".tmp", out);
+
+// esbuild names the inputs relative to the folder it runs in.
+const inputs = [...new Set([...page.inputs, ...runner.inputs])].map((p) => path.resolve(p));
+// A path as a depfile writes it: a blank and "#" after a backslash, "$" twice.
+const escaped = (p) => p.replace(/([ #])/g, "\\$1").replace(/\$/g, "$$$$");
+fs.writeFileSync(depfile, escaped(path.resolve(out)) + ": " + inputs.map(escaped).join(" \\\n  ") + "\n");

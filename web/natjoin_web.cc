@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "hiba.h"
 #include "join.h"
 #include "konzol.h"
+#include "protokoll.h"
 #include "rekord.h"
 #include "sqliro.h"
 #include "tabla.h"
@@ -234,8 +236,10 @@ void lepest_rogzit(void*, const lepes& l) {
   const bool joinolt = l.bal != nullptr;
   rekord r = rekord_kezd(e.lepesek);
   ++e.lepesszam;
-  // 0 a loaded relation, 1 a join's result, 2 the final table.
-  szam(r, "kind", l.vegso ? 2 : joinolt ? 1 : 0);
+  szam(r, "kind",
+       l.vegso   ? protokoll::step_kind::final
+       : joinolt ? protokoll::step_kind::join
+                 : protokoll::step_kind::relation);
   szoveg(r, "title", l.cim);
   if (l.vegso) {
     // The same table as the step before: its fields are there.
@@ -329,18 +333,36 @@ std::string kivonat;
 kimenet kivonat_szovege;
 
 std::string_view resz(int melyik) {
-  switch (melyik) {
-    case 0:
+  switch (static_cast<protokoll::part::fajta>(melyik)) {
+    case protokoll::part::console:
       return tartalom(konzol);
-    case 1:
+    case protokoll::part::output:
       return tartalom(e.outputfajl);
-    case 2:
+    case protokoll::part::record:
       return e.rekord;
-    case 4:
-      return kivonat;
-    default:
+    case protokoll::part::wholes:
       return e.egeszek;
+    case protokoll::part::exported:
+      return kivonat;
   }
+  return {};
+}
+
+// Where NATURAL JOIN parts, by the page's name for it: each of sqliro.h's
+// kinds named here, so that a new kind, or another order of them, cannot
+// reach the page as another kind's number.
+protokoll::sql_difference::fajta elteres_neve(elteres_fajta f) {
+  switch (f) {
+    case elteres_fajta::ket_tipus:
+      return protokoll::sql_difference::two_types;
+    case elteres_fajta::mas_iras:
+      return protokoll::sql_difference::written_apart;
+    case elteres_fajta::kisbetu:
+      return protokoll::sql_difference::letter_case;
+    case elteres_fajta::ketszer:
+      return protokoll::sql_difference::twice;
+  }
+  std::abort();
 }
 
 }  // namespace
@@ -383,7 +405,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
 }
 
 // Reads the `n` bytes at `bajtok`, values parted by line feeds, as the
-// join's integer check reads a value: the answer (natjoin_resz(3)) holds,
+// join's integer check reads a value: the answer (part `wholes`) holds,
 // per value and in order, its canonical whole number, or nothing when it is
 // none, each ended by a line feed. The page's check of an answer asks this.
 EMSCRIPTEN_KEEPALIVE void natjoin_egeszek(const char* bajtok, std::size_t n) {
@@ -404,11 +426,11 @@ EMSCRIPTEN_KEEPALIVE void natjoin_egeszek(const char* bajtok, std::size_t n) {
 
 // The SQL script of `--sql` (`sql`) or the CSV of `--csv` over the `n`
 // bytes at `bajtok`, the input file `be_nev`, as the console program writes
-// them, in a record (natjoin_resz(4)): `status`, the exit status; `text`,
+// them, in a record (part `exported`): `status`, the exit status; `text`,
 // the script or the CSV; `refusal` and `line`, a refusal's line and the
 // input line it names; and for the script `differences`, where NATURAL JOIN
-// parts from natjoin's join, each with its `kind` (sqliro.h's
-// `elteres_fajta`), and `a`, `relationA`, `b`, `relationB`. The run's own
+// parts from natjoin's join, each with its `kind` (protocol.json's
+// sqlDifference), and `a`, `relationA`, `b`, `relationB`. The run's own
 // warnings are the page's run's; they are not gathered again. The latest
 // natjoin_futtat's parts stay as they were, but for its tables.
 EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, const char* be_nev,
@@ -450,7 +472,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     rekordok(r, "differences", kod != 0 ? 0 : szkript.elteresek.size());
     for (const elteres& d : kod != 0 ? std::vector<elteres>() : szkript.elteresek) {
       rekord m = rekord_kezd(kivonat);
-      szam(m, "kind", static_cast<std::uint32_t>(d.fajta));
+      szam(m, "kind", elteres_neve(d.fajta));
       szoveg(m, "a", d.a);
       szoveg(m, "relationA", d.relacio_a);
       szoveg(m, "b", d.b);
@@ -466,10 +488,10 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   return kod;
 }
 
-// A part of the latest run: 0 the console report, 1 the output file, 2 the
-// run's record; 3 the latest natjoin_egeszek's answer; 4 the latest
-// natjoin_kivonat's record. Its bytes, and their
-// number in `natjoin_resz_hossz`.
+// A part of the latest run (protocol.json's part): the console report, the
+// output file, the run's record, the latest natjoin_egeszek's answer or the
+// latest natjoin_kivonat's record. Its bytes, and their number in
+// `natjoin_resz_hossz`.
 EMSCRIPTEN_KEEPALIVE const char* natjoin_resz(int melyik) { return resz(melyik).data(); }
 
 EMSCRIPTEN_KEEPALIVE std::size_t natjoin_resz_hossz(int melyik) { return resz(melyik).size(); }

@@ -10,10 +10,10 @@
 // (the join refused, counted from 1, or 0), `reportJoinsAt` (where the
 // report's first join result begins) and `steps` (the tables the report
 // shows, with what the page explains of them).
-"use strict";
+import protocol from "./protocol.json" with { type: "json" };
 
 // Reads a record of natjoin_web.cc from `buffer`: an object of its fields.
-function natjoinRecord(buffer) {
+export function readRecord(buffer) {
   const view = new DataView(buffer);
   const ascii = new TextDecoder("latin1");
   let at = 0;
@@ -34,15 +34,20 @@ function natjoinRecord(buffer) {
     at += 4 * n;
     return list;
   };
+  const records = () => Array.from({ length: number() }, record);
+  const reader = {
+    [protocol.fieldKind.number]: number,
+    [protocol.fieldKind.text]: text,
+    [protocol.fieldKind.numbers]: numbers,
+    [protocol.fieldKind.records]: records,
+  };
   const record = () => {
     const fields = {};
     for (let i = number(); i > 0; --i) {
       const name = ascii.decode(text());
       const kind = number();
-      if (kind === 0) fields[name] = number();
-      else if (kind === 1) fields[name] = text();
-      else if (kind === 2) fields[name] = numbers();
-      else fields[name] = Array.from({ length: number() }, record);
+      if (!reader[kind]) throw new Error("the run's record: field " + name + " is of no kind known: " + kind);
+      fields[name] = reader[kind]();
     }
     return fields;
   };
@@ -50,7 +55,6 @@ function natjoinRecord(buffer) {
 }
 
 // What the page takes of a result: the record read.
-function natjoinResult(r) {
-  return { status: r.status, ms: r.ms, console: r.console, output: r.output, ...natjoinRecord(r.record) };
+export function readResult(r) {
+  return { status: r.status, ms: r.ms, console: r.console, output: r.output, ...readRecord(r.record) };
 }
-

@@ -3,10 +3,11 @@
 // natjoin_web.cc, is the only place that lays the record out.
 //
 // A record is its number of fields, then each field: its name (a text), its
-// kind and its value. Kind 0, a number: 4 bytes, little-endian; 1, a text: its
-// length as a number, then its bytes and zero bytes up to a multiple of 4; 2,
-// numbers: how many, then each; 3, records: how many, then each. Every field
-// starts at a multiple of 4 bytes, so that the page reads numbers in place.
+// kind (protocol.json's fieldKind) and its value. A number: 4 bytes,
+// little-endian; a text: its length as a number, then its bytes and zero
+// bytes up to a multiple of 4; numbers: how many, then each; records: how
+// many, then each. Every field starts at a multiple of 4 bytes, so that the
+// page reads numbers in place.
 #pragma once
 
 #include <cstddef>

@@ -1,17 +1,22 @@
 // The runner: natjoin's core, compiled to WebAssembly, run on an input's
-// bytes. The page makes a Web Worker of this script (after emscripten's
-// module script, NatjoinModul, in the same text); where no worker can start,
-// the page loads it as a script of its own and runs it there.
+// bytes, answering the page's messages (protocol.json's message types). It
+// is the worker's entry: build_page.js bundles it with emscripten's module
+// script (imported as "natjoin-core") into one classic script, which the
+// page starts as a Web Worker or, where no worker can start, runs on the
+// page itself with a stand-in for the worker's `self` (runner_client.js).
 //
 // An export gives natjoin --sql's script or --csv's table in a record.
 // A run gives the exit status, the run's time in milliseconds, the console
 // report and the output file (bytes), and the run's record (record.js reads
 // it), each a buffer of its own, which is handed over to the page, not
 // copied.
-"use strict";
+import makeCore from "natjoin-core";
+import protocol from "./protocol.json" with { type: "json" };
 
-async function natjoinRunner(wasmBytes) {
-  const mod = await NatjoinModul({ wasmBinary: wasmBytes });
+async function makeRunner(wasmBytes) {
+  // The core's bytes are at hand: its module script need not look for its
+  // file, so it is given a name that no one fetches.
+  const mod = await makeCore({ wasmBinary: wasmBytes, locateFile: (name) => name });
   const encoder = new TextEncoder();
 
   function inMemory(bytes, nulTerminated) {
@@ -41,7 +46,13 @@ async function natjoinRunner(wasmBytes) {
         mod._free(outNamePtr);
       }
       const ms = performance.now() - started;
-      return { status, ms, console: part(0), output: part(1), record: part(2).buffer };
+      return {
+        status,
+        ms,
+        console: part(protocol.part.console),
+        output: part(protocol.part.output),
+        record: part(protocol.part.record).buffer,
+      };
     },
 
     // Makes the core's memory `bytes` large and writes all of it once, so
@@ -67,7 +78,7 @@ async function natjoinRunner(wasmBytes) {
         mod._free(input);
         mod._free(inNamePtr);
       }
-      return part(4).buffer;
+      return part(protocol.part.exported).buffer;
     },
 
     // Each of `values` (texts) as natjoin's integer check reads it: its
@@ -80,37 +91,35 @@ async function natjoinRunner(wasmBytes) {
       } finally {
         mod._free(ptr);
       }
-      const text = new TextDecoder().decode(part(3));
+      const text = new TextDecoder().decode(part(protocol.part.wholes));
       return text === "" ? [] : text.slice(0, -1).split("\n");
     },
   };
 }
 
-if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScope) {
-  let runner = null;
-  self.onmessage = async (event) => {
-    const m = event.data;
-    try {
-      if (m.type === "init") {
-        runner = await natjoinRunner(m.wasm);
-        self.postMessage({ type: "ready" });
-      } else if (m.type === "warm") {
-        // Runs that only let the browser compile the core's hot code well.
-        for (let i = 0; i < m.runs; ++i) for (const bytes of m.inputs) runner.run(bytes, "warmup.txt", "warmup.out");
-        runner.touch(m.memory);
-      } else if (m.type === "wholes") {
-        self.postMessage({ type: "wholes", id: m.id, wholes: runner.wholes(m.values) });
-      } else if (m.type === "export") {
-        const record = runner.exported(m.bytes, m.inName, m.sql);
-        self.postMessage({ type: "exported", id: m.id, record }, [record]);
-      } else if (m.type === "run") {
-        const result = runner.run(m.bytes, m.inName, m.outName);
-        // Each part is a buffer of its own: handed over, not copied.
-        self.postMessage({ type: "result", id: m.id, result },
-                         [result.console.buffer, result.output.buffer, result.record]);
-      }
-    } catch (e) {
-      self.postMessage({ type: "failed", id: m.id, message: String(e && e.message ? e.message : e) });
+let runner = null;
+self.onmessage = async (event) => {
+  const m = event.data;
+  try {
+    if (m.type === protocol.message.init) {
+      runner = await makeRunner(m.wasm);
+      self.postMessage({ type: protocol.message.ready });
+    } else if (m.type === protocol.message.warm) {
+      // Runs that only let the browser compile the core's hot code well.
+      for (let i = 0; i < m.runs; ++i) for (const bytes of m.inputs) runner.run(bytes, "warmup.txt", "warmup.out");
+      runner.touch(m.memory);
+    } else if (m.type === protocol.message.wholes) {
+      self.postMessage({ type: protocol.message.wholes, id: m.id, wholes: runner.wholes(m.values) });
+    } else if (m.type === protocol.message.export) {
+      const record = runner.exported(m.bytes, m.inName, m.sql);
+      self.postMessage({ type: protocol.message.exported, id: m.id, record }, [record]);
+    } else if (m.type === protocol.message.run) {
+      const result = runner.run(m.bytes, m.inName, m.outName);
+      // Each part is a buffer of its own: handed over, not copied.
+      self.postMessage({ type: protocol.message.result, id: m.id, result },
+                       [result.console.buffer, result.output.buffer, result.record]);
     }
-  };
-}
+  } catch (e) {
+    self.postMessage({ type: protocol.message.failed, id: m.id, message: String(e && e.message ? e.message : e) });
+  }
+};

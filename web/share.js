@@ -3,70 +3,67 @@
 // and the input such an address brings. An exercise's address adds
 // `&exercise`, and `&answer=` with the answer box's text in base64url when
 // there is one; a plain address is as it always was.
-"use strict";
-const natjoinShare = (() => {
-  const $ = (id) => document.getElementById(id);
+import * as status from "./status.js";
+import * as texts from "./texts.js";
 
-  // What an address brings: {bytes (null when its #in= cannot be read),
-  // exercise, answer (a text, or null)}.
-  function addressInput() {
-    const m = /^#in=([A-Za-z0-9_-]*)(&exercise(?:&answer=([A-Za-z0-9_-]*))?)?$/.exec(location.hash);
-    if (!m) return { bytes: null, exercise: false, answer: null };
+const $ = (id) => document.getElementById(id);
+
+// What an address brings: {bytes (null when its #in= cannot be read),
+// exercise, answer (a text, or null)}.
+function addressInput() {
+  const m = /^#in=([A-Za-z0-9_-]*)(&exercise(?:&answer=([A-Za-z0-9_-]*))?)?$/.exec(location.hash);
+  if (!m) return { bytes: null, exercise: false, answer: null };
+  try {
+    return {
+      bytes: texts.base64ToBytes(m[1]),
+      exercise: Boolean(m[2]),
+      answer: m[3] === undefined ? null : new TextDecoder().decode(texts.base64ToBytes(m[3])),
+    };
+  } catch (e) {
+    return { bytes: null, exercise: false, answer: null };
+  }
+}
+
+function shareAddress(bytes, exercise, answer) {
+  let address = location.href.replace(/#.*$/, "") + "#in=" + texts.bytesToBase64url(bytes);
+  if (exercise) {
+    address += "&exercise";
+    if (answer) address += "&answer=" + texts.bytesToBase64url(new TextEncoder().encode(answer));
+  }
+  return address;
+}
+
+// Puts the address of `bytes` in the address bar and copies it; as an
+// exercise's, with `answer` when it is not empty.
+export async function share(bytes, exercise = false, answer = "") {
+  const words = status.words();
+  const address = shareAddress(bytes, exercise, answer.trim() === "" ? "" : answer);
+  history.replaceState(null, "", address);
+  const note = $("share-note");
+  let copied = false;
+  try {
+    await navigator.clipboard.writeText(address);
+    copied = true;
+  } catch (e) {
+    const field = document.createElement("textarea");
+    field.value = address;
+    document.body.append(field);
+    field.select();
     try {
-      return {
-        bytes: natjoinTexts.base64ToBytes(m[1]),
-        exercise: Boolean(m[2]),
-        answer: m[3] === undefined ? null : new TextDecoder().decode(natjoinTexts.base64ToBytes(m[3])),
-      };
-    } catch (e) {
-      return { bytes: null, exercise: false, answer: null };
+      copied = document.execCommand("copy");
+    } catch (e2) {
+      copied = false;
     }
+    field.remove();
   }
+  note.textContent =
+    (copied ? words.copied : words.address) +
+    (address.length > 2000000 ? words.tooLong(address.length) : address);
+  note.hidden = false;
+}
 
-  function shareAddress(bytes, exercise, answer) {
-    let address = location.href.replace(/#.*$/, "") + "#in=" + natjoinTexts.bytesToBase64url(bytes);
-    if (exercise) {
-      address += "&exercise";
-      if (answer) address += "&answer=" + natjoinTexts.bytesToBase64url(new TextEncoder().encode(answer));
-    }
-    return address;
-  }
-
-  // Puts the address of `bytes` in the address bar and copies it; as an
-  // exercise's, with `answer` when it is not empty.
-  async function share(bytes, exercise = false, answer = "") {
-    const words = natjoinStatus.words();
-    const address = shareAddress(bytes, exercise, answer.trim() === "" ? "" : answer);
-    history.replaceState(null, "", address);
-    const note = $("share-note");
-    let copied = false;
-    try {
-      await navigator.clipboard.writeText(address);
-      copied = true;
-    } catch (e) {
-      const field = document.createElement("textarea");
-      field.value = address;
-      document.body.append(field);
-      field.select();
-      try {
-        copied = document.execCommand("copy");
-      } catch (e2) {
-        copied = false;
-      }
-      field.remove();
-    }
-    note.textContent =
-      (copied ? words.copied : words.address) +
-      (address.length > 2000000 ? words.tooLong(address.length) : address);
-    note.hidden = false;
-  }
-
-  return {
-    share,
-    // What the address brings, as addressInput gives it; null when it
-    // brings no input.
-    fromAddress() {
-      return location.hash.startsWith("#in=") ? addressInput() : null;
-    },
-  };
-})();
+// What the address brings, as addressInput gives it; null when it
+// brings no input.
+export function fromAddress() {
+  return location.hash.startsWith("#in=") ? addressInput() : null;
+}

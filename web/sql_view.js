@@ -4,87 +4,94 @@
 // and the result as CSV (natjoin --csv), asked when its download is clicked.
 // The body's `sql` data attribute says where the section is: writing, shown,
 // refused (the script is refused) or none (the run was refused).
-"use strict";
-const natjoinSqlView = (() => {
-  const $ = (id) => document.getElementById(id);
-  const SQL_NAME = "result.sql";
-  const CSV_NAME = "result.csv";
-  let current = null; // the input shown: {bytes, name, status, decoder, record}
-  let token = 0; // a new input's script makes an older answer stale
+import * as later from "./later.js";
+import protocol from "./protocol.json" with { type: "json" };
+import * as runnerClient from "./runner_client.js";
+import * as status from "./status.js";
+import * as texts from "./texts.js";
 
-  function clear() {
-    ++token;
-    current = null;
-    $("sql").replaceChildren();
-    $("sql-compare").textContent = "";
-    $("sql-differences").replaceChildren();
-    $("download-sql").disabled = true;
-    delete document.body.dataset.sql;
-  }
+const $ = (id) => document.getElementById(id);
+const SQL_NAME = "result.sql";
+const CSV_NAME = "result.csv";
+let current = null; // the input shown: {bytes, name, status, decoder, record}
+let token = 0; // a new input's script makes an older answer stale
+// The name of each kind of difference (protocol.json's sqlDifference), by
+// the number the record gives it.
+const differenceName = Object.fromEntries(Object.entries(protocol.sqlDifference).map(([name, n]) => [n, name]));
 
-  // What the section says: the comparison, or the refusal, or that there is
-  // nothing; again when the language changes.
-  function say() {
-    if (!current) return;
-    const words = natjoinStatus.words();
-    const { record, decoder } = current;
-    const utf8 = new TextDecoder();
-    let state;
-    let items = [];
-    if (current.status !== 0) {
-      state = "none";
-      $("sql-compare").textContent = words.sqlNoRun;
-    } else if (!record) {
-      state = "writing";
-      $("sql-compare").textContent = words.sqlWriting;
-    } else if (record.status !== 0) {
-      state = "refused";
-      $("sql-compare").textContent = words.sqlRefused(decoder.decode(record.refusal));
-    } else {
-      state = "shown";
-      $("sql-compare").textContent = record.differences.length ? words.sqlDiffers : words.sqlSame;
-      items = record.differences.map((d) => {
-        const li = document.createElement("li");
-        li.dataset.kind = String(d.kind);
-        li.textContent = words.sqlDifference[d.kind](utf8.decode(d.a), utf8.decode(d.relationA),
-                                                     utf8.decode(d.b), utf8.decode(d.relationB));
-        return li;
-      });
-    }
-    $("sql-differences").replaceChildren(...items);
-    document.body.dataset.sql = state;
-  }
+export function clear() {
+  ++token;
+  current = null;
+  $("sql").replaceChildren();
+  $("sql-compare").textContent = "";
+  $("sql-differences").replaceChildren();
+  $("download-sql").disabled = true;
+  delete document.body.dataset.sql;
+}
 
-  // The script of the input `bytes`, named `name`, whose run shown ended
-  // with `status`: written when the section comes near the screen.
-  function show(bytes, name, status, decoder) {
-    clear();
-    const mine = token;
-    current = { bytes, name, status, decoder, record: null };
-    say();
-    if (status !== 0) return;
-    natjoinLater.whenNear($("sql-section"), null, async () => {
-      const record = await natjoinRunnerClient.exported(bytes, name, true);
-      if (mine !== token) return;
-      current.record = record;
-      if (record.status === 0) {
-        natjoinTexts.showText($("sql"), record.text, new TextDecoder());
-        $("download-sql").disabled = false;
-      }
-      say();
+// What the section says: the comparison, or the refusal, or that there is
+// nothing; again when the language changes.
+export function say() {
+  if (!current) return;
+  const words = status.words();
+  const { record, decoder } = current;
+  const utf8 = new TextDecoder();
+  let state;
+  let items = [];
+  if (current.status !== 0) {
+    state = "none";
+    $("sql-compare").textContent = words.sqlNoRun;
+  } else if (!record) {
+    state = "writing";
+    $("sql-compare").textContent = words.sqlWriting;
+  } else if (record.status !== 0) {
+    state = "refused";
+    $("sql-compare").textContent = words.sqlRefused(decoder.decode(record.refusal));
+  } else {
+    state = "shown";
+    $("sql-compare").textContent = record.differences.length ? words.sqlDiffers : words.sqlSame;
+    items = record.differences.map((d) => {
+      const li = document.createElement("li");
+      li.dataset.kind = String(d.kind);
+      // What the words say it of: the attribute that stands twice, or the two attributes with their relations.
+      const a = utf8.decode(d.a);
+      const subject = d.kind === protocol.sqlDifference.twice ? a
+        : words.attributePair(a, utf8.decode(d.relationA), utf8.decode(d.b), utf8.decode(d.relationB));
+      li.textContent = subject + " " + words.sqlDifference[differenceName[d.kind]];
+      return li;
     });
   }
+  $("sql-differences").replaceChildren(...items);
+  document.body.dataset.sql = state;
+}
 
-  function downloadSql() {
-    if (current && current.record && current.record.status === 0)
-      natjoinTexts.download(current.record.text, SQL_NAME);
-  }
+// The script of the input `bytes`, named `name`, whose run shown ended
+// with `runStatus`: written when the section comes near the screen.
+export function show(bytes, name, runStatus, decoder) {
+  clear();
+  const mine = token;
+  current = { bytes, name, status: runStatus, decoder, record: null };
+  say();
+  if (runStatus !== 0) return;
+  later.whenNear($("sql-section"), null, async () => {
+    const record = await runnerClient.exported(bytes, name, true);
+    if (mine !== token) return;
+    current.record = record;
+    if (record.status === 0) {
+      texts.showText($("sql"), record.text, new TextDecoder());
+      $("download-sql").disabled = false;
+    }
+    say();
+  });
+}
 
-  async function downloadCsv() {
-    if (!current || current.status !== 0) return;
-    const record = await natjoinRunnerClient.exported(current.bytes, current.name, false);
-    if (record.status === 0) natjoinTexts.download(record.text, CSV_NAME);
-  }
+export function downloadSql() {
+  if (current && current.record && current.record.status === 0)
+    texts.download(current.record.text, SQL_NAME);
+}
 
-  return { clear, show, say, downloadSql, downloadCsv };
-})();
+export async function downloadCsv() {
+  if (!current || current.status !== 0) return;
+  const record = await runnerClient.exported(current.bytes, current.name, false);
+  if (record.status === 0) texts.download(record.text, CSV_NAME);
+}

@@ -3,71 +3,70 @@
 // (remembered); the report, the output file and the warnings stay exactly as
 // natjoin writes them. The status line is kept as a word and its values, so
 // that it can be said again in another language.
-"use strict";
-const natjoinStatus = (() => {
-  const LANG_KEY = "natjoin-lang";
-  const $ = (id) => document.getElementById(id);
-  let words = natjoinWords.en;
-  let status = { kind: "", key: "notRun", args: [] };
-  const listeners = []; // told when the language changes
+import { languages, say } from "./words.js";
 
-  function chosenLanguage() {
-    let lang = null;
+const LANG_KEY = "natjoin-lang";
+const $ = (id) => document.getElementById(id);
+let current = languages.en; // the words of the page's language
+let status = { kind: "", key: "notRun", args: [] };
+const listeners = []; // told when the language changes
+
+function chosenLanguage() {
+  let lang = null;
+  try {
+    lang = localStorage.getItem(LANG_KEY);
+  } catch (e) {
+    lang = null;
+  }
+  if (languages[lang]) return lang;
+  const asked = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+  return asked.some((l) => /^hu\b/i.test(l || "")) ? "hu" : "en";
+}
+
+function show() {
+  const s = $("status");
+  s.textContent = say(current, status.key, ...status.args);
+  s.className = status.kind;
+}
+
+function applyLanguage(lang, remember) {
+  current = languages[lang];
+  document.documentElement.lang = lang;
+  $("lang").value = lang;
+  if (remember) {
     try {
-      lang = localStorage.getItem(LANG_KEY);
+      localStorage.setItem(LANG_KEY, lang);
     } catch (e) {
-      lang = null;
+      // A page opened from disk may have no storage: the choice lasts the visit.
     }
-    if (natjoinWords[lang]) return lang;
-    const asked = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
-    return asked.some((l) => /^hu\b/i.test(l || "")) ? "hu" : "en";
   }
+  for (const el of document.querySelectorAll("[data-w]")) el.textContent = current[el.dataset.w];
+  $("diagnostics").setAttribute("aria-label", current.diagnostics);
+  $("answer").setAttribute("aria-label", current.answerLabel);
+  show();
+  for (const f of listeners) f();
+}
 
-  function show() {
-    const s = $("status");
-    const w = words[status.key];
-    s.textContent = typeof w === "function" ? w(...status.args) : w;
-    s.className = status.kind;
-  }
+// The words of the page's language.
+export function words() {
+  return current;
+}
 
-  function applyLanguage(lang, remember) {
-    words = natjoinWords[lang];
-    document.documentElement.lang = lang;
-    $("lang").value = lang;
-    if (remember) {
-      try {
-        localStorage.setItem(LANG_KEY, lang);
-      } catch (e) {
-        // A page opened from disk may have no storage: the choice lasts the visit.
-      }
-    }
-    for (const el of document.querySelectorAll("[data-w]")) el.textContent = words[el.dataset.w];
-    $("diagnostics").setAttribute("aria-label", words.diagnostics);
-    $("answer").setAttribute("aria-label", words.answerLabel);
-    show();
-    for (const f of listeners) f();
-  }
+// Sets the language the browser asks for or the user chose, and lets the
+// user choose another.
+export function init() {
+  $("lang").onchange = () => applyLanguage($("lang").value, true);
+  applyLanguage(chosenLanguage(), false);
+}
 
-  return {
-    words: () => words,
+// Calls `f` after each change of language.
+export function onLanguage(f) {
+  listeners.push(f);
+}
 
-    // Sets the language the browser asks for or the user chose, and lets the
-    // user choose another.
-    init() {
-      $("lang").onchange = () => applyLanguage($("lang").value, true);
-      applyLanguage(chosenLanguage(), false);
-    },
-
-    // Calls `f` after each change of language.
-    onLanguage(f) {
-      listeners.push(f);
-    },
-
-    // The status line: of `kind` (ok, refused, failed or none), the word
-    // `key` of words.js with `args`.
-    set(kind, key, ...args) {
-      status = { kind, key, args };
-      show();
-    },
-  };
-})();
+// The status line: of `kind` (ok, refused, failed or none), the word
+// `key` of words.js with `args`.
+export function set(kind, key, ...args) {
+  status = { kind, key, args };
+  show();
+}

@@ -2,10 +2,44 @@
 // output file and natjoin's warnings are not among them: they stay exactly as
 // the program writes them. A word is a text, or a function of the values it
 // names.
-"use strict";
+
+// A word said: the text, or the function called with `args`.
+export function say(w, key, ...args) {
+  const word = w[key];
+  return typeof word === "function" ? word(...args) : word;
+}
+
+// A value as the words show it: the empty value named, in each language.
+const valueIn = (empty) => (v) => (v === "" ? empty : v);
+const enValue = valueIn("(empty)");
+const huValue = valueIn("(üres)");
+
+// What the two languages say alike, but for how `value` shows a value and
+// for their "and": an attribute's value, a row's values, a row with its
+// input lines, and two attributes with their relations, as the SQL section
+// names a place where NATURAL JOIN parts ("dept int (emp) and dept char(3)
+// (dep)").
+const alike = (value, and) => ({
+  and,
+  equalValue: (a, v) => a + " = " + value(v),
+  rowValues: (values) => values.map(value).join(", "),
+  unmatchedRow: (what, lines) => what + (lines ? " (" + lines + ")" : ""),
+  attributePair: (a, ra, b, rb) => a + " (" + ra + ")" + and + b + " (" + rb + ")",
+});
+
+// In English, a count and its noun: "1 row", "2 rows".
+const counted = (n, one, many) => n + " " + (n === 1 ? one : many);
+
+// In Hungarian, an ordinal number: "3." (the third); and the definite
+// article before a word that the page does not know, "a" before a consonant
+// and "az" before a vowel: "a(z)", or "A(z)" at the start of a sentence.
+const nth = (n) => n + ".";
+const az = (word) => "a(z) " + word;
+const Az = (word) => "A(z) " + word;
+
 // How many times, in words: "once", "twice", "3 times"; "egyszer",
 // "kétszer", "3-szor" (the suffix as the number's last word sounds).
-const natjoinTimes = {
+const times = {
   en: (n) => (n === 1 ? "once" : n === 2 ? "twice" : n + " times"),
   hu: (n) => {
     if (n === 1) return "egyszer";
@@ -16,8 +50,10 @@ const natjoinTimes = {
     return n + "-" + suffix;
   },
 };
-const natjoinWords = {
+
+export const languages = {
   en: {
+    ...alike(enValue, " and "),
     languageLabel: "Language",
     intro: "The natural join of the relations in one text file, left to right, step by step, " +
       "run by natjoin's own core in this page. Nothing leaves your computer.",
@@ -47,11 +83,12 @@ const natjoinWords = {
     partial: (bytes, chars) => "The input is large (" + bytes.toLocaleString("en") +
       " bytes): the box shows its first " + chars.toLocaleString("en") +
       " characters and cannot be edited. It runs whole.",
-    copied: "The address of this input is copied: ",
-    address: "The address of this input: ",
-    tooLong: (n) => "(" + n + " characters: too long for most browsers)",
     badAddress: "The address's #in= is not base64url: the example is shown instead.",
     fromAddress: "The input came with the page's address.",
+    fromExercise: "The input came with an exercise's address.",
+    copied: "The address of this input is copied: ",
+    address: "The address of this input: ",
+    tooLong: (n) => "(" + counted(n, "character", "characters") + ": too long for most browsers)",
     onPage: "Running on the page itself (no worker could start): the page waits until it ends…",
     running: "Running…",
     runningFor: (s) => "Running… " + s + " s",
@@ -64,8 +101,8 @@ const natjoinWords = {
     selectLine: (n) => "Select line " + n + " of the input",
     lineMark: (n, kind) => "line " + n + ": " + (kind === "refusal" ? "refusal" : "warning"),
     finalTable: "the final table",
-    stepInfo: (names, rows, cols) => " " + names + ": " + rows + (rows === 1 ? " row, " : " rows, ") + cols +
-      (cols === 1 ? " column" : " columns"),
+    stepInfo: (names, rows, cols) => " " + names + ": " + counted(rows, "row", "rows") + ", " +
+      counted(cols, "column", "columns"),
     joinedOn: (list) => "; joined on " + list,
     noCommon: "; no common attribute",
     firstRows: (shown, all) => "The first " + shown + " of " + all + " rows; the console report has them all.",
@@ -80,16 +117,13 @@ const natjoinWords = {
     resultRow: (k, r) => "row " + r + " of the result of join " + k,
     joinedBy: (k) => "Join " + k + " matched them on",
     noCommonAttributes: "no common attribute (every pair of rows)",
-    equalValue: (a, v) => a + " = " + (v === "" ? "(empty)" : v),
     closeOrigin: "Close",
     unmatchedHeading: "Rows without a partner",
     everyRowMatched: "Every row of both sides found a partner.",
     sideLeft: (k) => k === 1 ? "left side" : "left side (the result so far)",
     sideRight: "right side",
-    noPartner: (side, all) => "On the " + side + ", " + all + (all === 1 ? " row" : " rows") +
-      " found no partner:",
+    noPartner: (side, all) => "On the " + side + ", " + counted(all, "row", "rows") + " found no partner:",
     moreRows: (n) => "and " + n + " more.",
-    unmatchedRow: (what, lines) => what + (lines ? " (" + lines + ")" : ""),
     rowOf: (name, r) => "row " + r + " of " + name,
     resultRowOf: (r) => "row " + r + " of the result so far",
     lineList: (list) => (list.length === 1 ? "input line " : "input lines ") + list.join(", "),
@@ -97,11 +131,9 @@ const natjoinWords = {
     otherEmpty: "The other side has no rows.",
     nearest: (agree, n, count) => "Nearest on the other side" +
       (count > 3 ? " (" + count + " rows, the first three)" : "") + ", agreeing on " + agree +
-      " of " + n + (n === 1 ? " common attribute" : " common attributes") + ":",
+      " of " + counted(n, "common attribute", "common attributes") + ":",
     partsAt: (what, parts) => what + ": " + parts.join(", and "),
-    partHere: (a, mine, theirs) => a + " is " + (mine === "" ? "(empty)" : mine) + " here, " +
-      (theirs === "" ? "(empty)" : theirs) + " there",
-    and: " and ",
+    partHere: (a, mine, theirs) => a + " is " + enValue(mine) + " here, " + enValue(theirs) + " there",
     twiceNote: (a) => "The attribute " + a + " stands twice on one side, because the headers are not in " +
       "ascending order of name: it is one attribute, counted once.",
     bothEmpty: "Both sides are empty.",
@@ -121,11 +153,11 @@ const natjoinWords = {
     answerEmpty: "Write your answer in the box first.",
     answerNoResult: "The input above has no result to check against: its run was refused.",
     answerRight: "Right: your answer is the result, row for row.",
-    answerWrong: (n) => "Not yet: " + n + (n === 1 ? " thing differs" : " things differ") + " from the result.",
+    answerWrong: (n) => "Not yet: " + counted(n, "thing differs", "things differ") + " from the result.",
     answerUnreadable: (line, why) => "Your answer cannot be read at its line " + line + ": " + why,
     emptyAttribute: "an attribute of the header has no name.",
     whiteSpace: "a value holds white space, which natjoin's values never do.",
-    valueCount: (n, want) => "the row has " + n + (n === 1 ? " value" : " values") + ", the header " + want + ".",
+    valueCount: (n, want) => "the row has " + counted(n, "value", "values") + ", the header " + want + ".",
     colMissing: (a) => "The attribute " + a + " is missing: the result has it.",
     colTooMany: (a) => "The attribute " + a + " is one too many: the result does not have it.",
     colTwice: (a) => "The attribute " + a + " is there twice: a common attribute is kept once, where the " +
@@ -133,35 +165,31 @@ const natjoinWords = {
     colUnknown: (a) => "No relation has the attribute " + a + " (as name and type together).",
     otherType: (name, types) => "The input writes " + name + " with the type " + types + ": the same name with " +
       "another type is another attribute.",
-    rowValues: (values) => values.map((v) => (v === "" ? "(empty)" : v)).join(", "),
     missing: (row, times) => "Missing: " + row + (times > 1 ? " (" + times + " times in the result)" : "") + ".",
     extra: (row) => "Not in the result: " + row + ".",
-    countDiffers: (row, mine, theirs) => "The row " + row + " is there " + natjoinTimes.en(mine) +
-      " in your answer and " + natjoinTimes.en(theirs) + " in the result.",
+    countDiffers: (row, mine, theirs) => "The row " + row + " is there " + times.en(mine) +
+      " in your answer and " + times.en(theirs) + " in the result.",
     madeOf: (list) => "It is made of " + list + ".",
-    nowhere: (a, v) => "The value " + (v === "" ? "(empty)" : v) + " of " + a + " is in no input row.",
+    nowhere: (a, v) => "The value " + enValue(v) + " of " + a + " is in no input row.",
     nearestRows: (list) => "The input rows nearest to it: " + list + ".",
     droppedAt: (k, parts) => "Join " + k + " drops them: " + parts + ".",
     differsFrom: (parts) => "They make a result row that differs from yours: " + parts + ".",
-    partOf: (a, mine, theirs) => a + " is " + (mine === "" ? "(empty)" : mine) + " on the left and " +
-      (theirs === "" ? "(empty)" : theirs) + " on the right",
-    partYours: (a, mine, theirs) => a + " is " + (mine === "" ? "(empty)" : mine) + " in yours and " +
-      (theirs === "" ? "(empty)" : theirs) + " in the input",
+    partOf: (a, mine, theirs) => a + " is " + enValue(mine) + " on the left and " + enValue(theirs) + " on the right",
+    partYours: (a, mine, theirs) => a + " is " + enValue(mine) + " in yours and " + enValue(theirs) + " in the input",
     inputRow: (name, j, r, line) => "row " + r + " of " + name + " (relation " + j + ", input line " + line + ")",
     chainHeading: "The chain",
-    rowCount: (n) => n + (n === 1 ? " row" : " rows"),
+    rowCount: (n) => counted(n, "row", "rows"),
     crossShort: "no common attribute",
     refusedShort: "refused",
-    chainRelation: (j, name, rows) => "Relation " + j + ", " + name + ": " + rows + (rows === 1 ? " row." : " rows."),
+    chainRelation: (j, name, rows) => "Relation " + j + ", " + name + ": " + counted(rows, "row", "rows") + ".",
     chainJoin: (k, common, rows) => "Join " + k + (common.length ? " on " + common.join(", ")
-      : ", with no common attribute: the cross product") + ": " + rows + (rows === 1 ? " row." : " rows."),
+      : ", with no common attribute: the cross product") + ": " + counted(rows, "row", "rows") + ".",
     chainRefused: (k) => "Join " + k + " was refused.",
     shareExercise: "Share as an exercise",
     exerciseNote: "An exercise: the joins' results are hidden until your answer below is right, or " +
       "until you choose to see the solution.",
     showSolution: "See the solution",
     hiddenText: "(The joins' results are hidden in this exercise.)",
-    fromExercise: "The input came with an exercise's address.",
     downloadCsv: "Download the result as CSV",
     sqlHeading: "In SQL",
     sqlHint: "The same join as an SQL script, as natjoin --sql writes it: a table per relation, and " +
@@ -174,18 +202,18 @@ const natjoinWords = {
     sqlDiffers: "NATURAL JOIN joins on names alone; here it would give another result than natjoin:",
     sqlRefused: (text) => "natjoin --sql refuses this input: " + text,
     sqlNoRun: "The input was refused, so there is no script.",
-    sqlDifference: [
-      (a, ra, b, rb) => a + " (" + ra + ") and " + b + " (" + rb + ") are one name with two types: " +
-        "natjoin does not join them, NATURAL JOIN does.",
-      (a, ra, b, rb) => a + " (" + ra + ") and " + b + " (" + rb + ") are one attribute written apart " +
-        "in two ways: natjoin joins them, NATURAL JOIN does not.",
-      (a, ra, b, rb) => a + " (" + ra + ") and " + b + " (" + rb + ") differ only in letter case: " +
-        "natjoin and PostgreSQL do not join them, SQLite and DuckDB do.",
-      (a) => a + " stands twice in natjoin's result (the headers are not in ascending order of " +
-        "name), once in NATURAL JOIN's.",
-    ],
+    // Where NATURAL JOIN parts (protocol.json's sqlDifference): what is said
+    // of the two attributes (attributePair), or of the one that stands twice.
+    sqlDifference: {
+      twoTypes: "are one name with two types: natjoin does not join them, NATURAL JOIN does.",
+      writtenApart: "are one attribute written apart in two ways: natjoin joins them, NATURAL JOIN does not.",
+      letterCase: "differ only in letter case: natjoin and PostgreSQL do not join them, SQLite and DuckDB do.",
+      twice: "stands twice in natjoin's result (the headers are not in ascending order of name), " +
+        "once in NATURAL JOIN's.",
+    },
   },
   hu: {
+    ...alike(huValue, " és "),
     languageLabel: "Nyelv",
     intro: "Egy szövegfájl relációinak természetes joinja balról jobbra, lépésről lépésre, a " +
       "natjoin saját magjával, ebben az oldalban. Semmi sem hagyja el a gépét.",
@@ -215,39 +243,40 @@ const natjoinWords = {
       "szerint fut. Egy szerkesztés UTF-8 szöveggé teszi.",
     partial: (bytes, chars) => "A bemenet nagy (" + bytes.toLocaleString("hu") + " bájt): a mező az " +
       "első " + chars.toLocaleString("hu") + " karakterét mutatja, és nem szerkeszthető. Egészében fut.",
+    badAddress: "A cím #in= része nem base64url: helyette a példa látszik.",
+    fromAddress: "A bemenet az oldal címével érkezett.",
+    fromExercise: "A bemenet egy feladat címével érkezett.",
     copied: "A bemenet címe a vágólapon: ",
     address: "A bemenet címe: ",
     tooLong: (n) => "(" + n + " karakter: a legtöbb böngészőnek túl hosszú)",
-    badAddress: "A cím #in= része nem base64url: helyette a példa látszik.",
-    fromAddress: "A bemenet az oldal címével érkezett.",
     onPage: "Az oldalon fut (nem indult munkaszál): az oldal megvárja a végét…",
     running: "Fut…",
     runningFor: (s) => "Fut… " + s + " mp",
     couldNotFinish: (m) => "A futás nem ért véget: " + m,
-    ok: (out, ms, total) => "Kilépési kód 0: a(z) " + out + " kimeneti fájl elkészült. A futás " + ms +
+    ok: (out, ms, total) => "Kilépési kód 0: " + az(out) + " kimeneti fájl elkészült. A futás " + ms +
       " ms volt (" + total + " ms az oldal részével).",
     refused: (status, text) => "Elutasítva: kilépési kód " + status + ", kimeneti fájl nem készült. " + text,
     outOfMemory: "A futásnak elfogyott a memóriája: a bemenet túl nagy ennek a böngészőnek.",
     exitStatus: (s) => "  (kilépési kód " + s + ")",
-    selectLine: (n) => "A bemenet " + n + ". sorának kijelölése",
-    lineMark: (n, kind) => n + ". sor: " + (kind === "refusal" ? "elutasítás" : "figyelmeztetés"),
+    selectLine: (n) => "A bemenet " + nth(n) + " sorának kijelölése",
+    lineMark: (n, kind) => nth(n) + " sor: " + (kind === "refusal" ? "elutasítás" : "figyelmeztetés"),
     finalTable: "a végeredmény",
     stepInfo: (names, rows, cols) => " " + names + ": " + rows + " sor, " + cols + " oszlop",
     joinedOn: (list) => "; közös: " + list,
     noCommon: "; nincs közös attribútum",
-    firstRows: (shown, all) => "Az első " + shown + " sor a(z) " + all + " közül; a konzolkimenetben mind ott van.",
+    firstRows: (shown, all) => "Az első " + shown + " sor " + az(all) + " közül; a konzolkimenetben mind ott van.",
     rowNumber: "sor",
-    whereFrom: (r) => "Honnan jött a(z) " + r + ". sor",
-    relationStep: (j, name) => j + ". reláció, " + name,
-    joinStep: (k) => "a(z) " + k + ". join eredménye",
-    originHeading: (k, r) => "A(z) " + k + ". join eredményének " + r + ". sora",
+    whereFrom: (r) => "Honnan jött " + az(nth(r)) + " sor",
+    relationStep: (j, name) => nth(j) + " reláció, " + name,
+    joinStep: (k) => az(nth(k)) + " join eredménye",
+    originHeading: (k, r) => Az(nth(k)) + " join eredményének " + nth(r) + " sora",
     cameFrom: "A betöltött relációk ezen soraiból állt össze:",
-    sourceRow: (name, j, r, line) => name + " (" + j + ". reláció), " + r + ". sor, a bemenet " + line + ". sora",
+    sourceRow: (name, j, r, line) => name + " (" + nth(j) + " reláció), " + nth(r) + " sor, a bemenet " + nth(line) +
+      " sora",
     throughResults: "a korábbi eredmények ezen sorain át:",
-    resultRow: (k, r) => "a(z) " + k + ". join eredményének " + r + ". sora",
-    joinedBy: (k) => "A(z) " + k + ". join ezeken egyeztette őket:",
+    resultRow: (k, r) => az(nth(k)) + " join eredményének " + nth(r) + " sora",
+    joinedBy: (k) => Az(nth(k)) + " join ezeken egyeztette őket:",
     noCommonAttributes: "nincs közös attribútum (minden sorpár)",
-    equalValue: (a, v) => a + " = " + (v === "" ? "(üres)" : v),
     closeOrigin: "Bezárás",
     unmatchedHeading: "Pár nélküli sorok",
     everyRowMatched: "Mindkét oldal minden sora talált párt.",
@@ -255,9 +284,8 @@ const natjoinWords = {
     sideRight: "jobb oldalon",
     noPartner: (side, all) => "A " + side + " " + all + " sor nem talált párt:",
     moreRows: (n) => "és még " + n + ".",
-    unmatchedRow: (what, lines) => what + (lines ? " (" + lines + ")" : ""),
-    rowOf: (name, r) => name + " " + r + ". sora",
-    resultRowOf: (r) => "az eddigi eredmény " + r + ". sora",
+    rowOf: (name, r) => name + " " + nth(r) + " sora",
+    resultRowOf: (r) => "az eddigi eredmény " + nth(r) + " sora",
     lineList: (list) => "a bemenet " + list.join(", ") + ". sora",
     itsValues: (list) => "Értékei: " + list + ".",
     otherEmpty: "A másik oldalnak nincs sora.",
@@ -265,15 +293,13 @@ const natjoinWords = {
       (count > 3 ? " (" + count + " sor, az első három)" : "") + ", " + n + " közös attribútumból " +
       agree + " egyezik:",
     partsAt: (what, parts) => what + ": " + parts.join(", továbbá "),
-    partHere: (a, mine, theirs) => a + " itt " + (mine === "" ? "(üres)" : mine) + ", ott " +
-      (theirs === "" ? "(üres)" : theirs),
-    and: " és ",
-    twiceNote: (a) => "A(z) " + a + " attribútum az egyik oldalon kétszer áll, mert a fejlécek attribútumai nem " +
+    partHere: (a, mine, theirs) => a + " itt " + huValue(mine) + ", ott " + huValue(theirs),
+    twiceNote: (a) => Az(a) + " attribútum az egyik oldalon kétszer áll, mert a fejlécek attribútumai nem " +
       "név szerint növekvő sorrendben vannak: egy attribútum, egyszer számít.",
     bothEmpty: "Mindkét oldal üres.",
     integerMiss: " — egész számként egyenlők, bájtonként nem; a natjoin bájtonként hasonlít",
     caseMiss: " — csak a kis- és nagybetűkben térnek el",
-    clash: (name, l, r) => "A(z) " + name + " attribútum bal oldalon " + l + ", jobb oldalon " + r +
+    clash: (name, l, r) => Az(name) + " attribútum bal oldalon " + l + ", jobb oldalon " + r +
       " típusú: egy név két típussal két attribútum, a join nem hasonlítja össze őket.",
     refusedJoin: "A következő joint elutasította a program (lásd fent az elutasítást): nincs eredménye.",
     answerHeading: "Az Ön megoldása",
@@ -288,46 +314,43 @@ const natjoinWords = {
     answerNoResult: "A fenti bemenetnek nincs eredménye, amivel össze lehetne vetni: a futását elutasította a program.",
     answerRight: "Helyes: a megoldása soronként megegyezik az eredménnyel.",
     answerWrong: (n) => "Még nem jó: " + n + " dologban tér el az eredménytől.",
-    answerUnreadable: (line, why) => "A megoldás " + line + ". sora nem olvasható: " + why,
+    answerUnreadable: (line, why) => "A megoldás " + nth(line) + " sora nem olvasható: " + why,
     emptyAttribute: "a fejléc egyik attribútumának nincs neve.",
     whiteSpace: "egy érték szóközt tartalmaz, a natjoin értékei sosem.",
     valueCount: (n, want) => "a sorban " + n + " érték van, a fejlécben " + want + ".",
-    colMissing: (a) => "Hiányzik a(z) " + a + " attribútum: az eredményben megvan.",
-    colTooMany: (a) => "A(z) " + a + " attribútum fölösleges: az eredményben nincs.",
-    colTwice: (a) => "A(z) " + a + " attribútum kétszer szerepel: a közös attribútum egyszer marad meg, " +
+    colMissing: (a) => "Hiányzik " + az(a) + " attribútum: az eredményben megvan.",
+    colTooMany: (a) => Az(a) + " attribútum fölösleges: az eredményben nincs.",
+    colTwice: (a) => Az(a) + " attribútum kétszer szerepel: a közös attribútum egyszer marad meg, " +
       "ahol a két oldal találkozik.",
     colUnknown: (a) => "Egyik relációnak sincs " + a + " attribútuma (név és típus együtt).",
-    otherType: (name, types) => "A bemenetben a(z) " + name + " típusa " + types + ": ugyanaz a név más " +
+    otherType: (name, types) => "A bemenetben " + az(name) + " típusa " + types + ": ugyanaz a név más " +
       "típussal másik attribútum.",
-    rowValues: (values) => values.map((v) => (v === "" ? "(üres)" : v)).join(", "),
-    missing: (row, n) => "Hiányzik: " + row + (n > 1 ? " (az eredményben " + natjoinTimes.hu(n) + ")" : "") + ".",
+    missing: (row, n) => "Hiányzik: " + row + (n > 1 ? " (az eredményben " + times.hu(n) + ")" : "") + ".",
     extra: (row) => "Nincs az eredményben: " + row + ".",
-    countDiffers: (row, mine, theirs) => "A(z) " + row + " sor a megoldásban " + natjoinTimes.hu(mine) +
-      ", az eredményben " + natjoinTimes.hu(theirs) + " szerepel.",
+    countDiffers: (row, mine, theirs) => Az(row) + " sor a megoldásban " + times.hu(mine) +
+      ", az eredményben " + times.hu(theirs) + " szerepel.",
     madeOf: (list) => "Ezekből áll össze: " + list + ".",
-    nowhere: (a, v) => "A(z) " + a + " " + (v === "" ? "(üres)" : v) + " értéke egyik bemeneti sorban sincs meg.",
+    nowhere: (a, v) => Az(a) + " " + huValue(v) + " értéke egyik bemeneti sorban sincs meg.",
     nearestRows: (list) => "A hozzá legközelebbi bemeneti sorok: " + list + ".",
-    droppedAt: (k, parts) => "A(z) " + k + ". join kiejti őket: " + parts + ".",
+    droppedAt: (k, parts) => Az(nth(k)) + " join kiejti őket: " + parts + ".",
     differsFrom: (parts) => "Ezekből az Önétől eltérő eredménysor lesz: " + parts + ".",
-    partOf: (a, mine, theirs) => a + ": bal oldalon " + (mine === "" ? "(üres)" : mine) + ", jobb oldalon " +
-      (theirs === "" ? "(üres)" : theirs),
-    partYours: (a, mine, theirs) => a + ": az Önében " + (mine === "" ? "(üres)" : mine) + ", a bemenetben " +
-      (theirs === "" ? "(üres)" : theirs),
-    inputRow: (name, j, r, line) => name + " " + r + ". sora (" + j + ". reláció, a bemenet " + line + ". sora)",
+    partOf: (a, mine, theirs) => a + ": bal oldalon " + huValue(mine) + ", jobb oldalon " + huValue(theirs),
+    partYours: (a, mine, theirs) => a + ": az Önében " + huValue(mine) + ", a bemenetben " + huValue(theirs),
+    inputRow: (name, j, r, line) => name + " " + nth(r) + " sora (" + nth(j) + " reláció, a bemenet " + nth(line) +
+      " sora)",
     chainHeading: "A lánc",
     rowCount: (n) => n + " sor",
     crossShort: "nincs közös attribútum",
     refusedShort: "elutasítva",
-    chainRelation: (j, name, rows) => j + ". reláció, " + name + ": " + rows + " sor.",
-    chainJoin: (k, common, rows) => k + ". join" + (common.length ? ", közös: " + common.join(", ")
+    chainRelation: (j, name, rows) => nth(j) + " reláció, " + name + ": " + rows + " sor.",
+    chainJoin: (k, common, rows) => nth(k) + " join" + (common.length ? ", közös: " + common.join(", ")
       : ", közös attribútum nélkül: Descartes-szorzat") + ": " + rows + " sor.",
-    chainRefused: (k) => "A(z) " + k + ". joint elutasította a program.",
+    chainRefused: (k) => Az(nth(k)) + " joint elutasította a program.",
     shareExercise: "Megosztás feladatként",
     exerciseNote: "Feladat: a joinok eredménye rejtve marad, amíg a lenti megoldása helyes nem lesz, " +
       "vagy amíg meg nem nézi a megoldást.",
     showSolution: "A megoldás megtekintése",
     hiddenText: "(A joinok eredménye ebben a feladatban rejtve van.)",
-    fromExercise: "A bemenet egy feladat címével érkezett.",
     downloadCsv: "Az eredmény letöltése CSV-ként",
     sqlHeading: "SQL-ben",
     sqlHint: "Ugyanez a join SQL szkriptként, ahogy a natjoin --sql írja: relációnként egy tábla, és " +
@@ -340,16 +363,15 @@ const natjoinWords = {
     sqlDiffers: "A NATURAL JOIN csak a nevek szerint kapcsol össze; itt mást adna, mint a natjoin:",
     sqlRefused: (text) => "A natjoin --sql elutasítja ezt a bemenetet: " + text,
     sqlNoRun: "A program elutasította a bemenetet, ezért nincs szkript.",
-    sqlDifference: [
-      (a, ra, b, rb) => a + " (" + ra + ") és " + b + " (" + rb + ") egy név két típussal: a natjoin " +
-        "nem kapcsolja össze őket, a NATURAL JOIN igen.",
-      (a, ra, b, rb) => a + " (" + ra + ") és " + b + " (" + rb + ") egy attribútum kétféleképpen " +
-        "tagolva: a natjoin összekapcsolja őket, a NATURAL JOIN nem.",
-      (a, ra, b, rb) => a + " (" + ra + ") és " + b + " (" + rb + ") csak a kis- és nagybetűkben tér el: " +
-        "a natjoin és a PostgreSQL nem kapcsolja össze őket, az SQLite és a DuckDB igen.",
-      (a) => a + " a natjoin eredményében kétszer áll (a fejlécek nem a nevek növekvő sorrendjében " +
-        "állnak), a NATURAL JOIN eredményében egyszer.",
-    ],
+    // Where NATURAL JOIN parts: what is said of the two attributes, or of
+    // the one that stands twice.
+    sqlDifference: {
+      twoTypes: "egy név két típussal: a natjoin nem kapcsolja össze őket, a NATURAL JOIN igen.",
+      writtenApart: "egy attribútum kétféleképpen tagolva: a natjoin összekapcsolja őket, a NATURAL JOIN nem.",
+      letterCase: "csak a kis- és nagybetűkben tér el: a natjoin és a PostgreSQL nem kapcsolja össze őket, " +
+        "az SQLite és a DuckDB igen.",
+      twice: "a natjoin eredményében kétszer áll (a fejlécek nem a nevek növekvő sorrendjében állnak), " +
+        "a NATURAL JOIN eredményében egyszer.",
+    },
   },
 };
-if (typeof module !== "undefined") module.exports = natjoinWords;

@@ -5,10 +5,10 @@
 // order, with the same count, agreement and parting attribute.
 //
 // Run: node --test web/test/explain_test.js
-"use strict";
-const assert = require("node:assert/strict");
-const { test } = require("node:test");
-const natjoinExplain = require("../explain.js");
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import * as natjoinExplain from "../explain.js";
+import protocol from "../protocol.json" with { type: "json" };
 
 const enc = new TextEncoder();
 const decoder = new TextDecoder();
@@ -41,13 +41,14 @@ function join(rnd, n, ints) {
   const right = side(rnd(12));
   const header = attrs.map(([a, t]) => a + t);
   const relation = (name, rows, firstLine) => ({
-    kind: 0, name: enc.encode(name), rows: rows.length + 1, cols: n, shownRows: rows.length + 1,
+    kind: protocol.stepKind.relation, name: enc.encode(name), rows: rows.length + 1, cols: n,
+    shownRows: rows.length + 1,
     cells: tsv([header, ...rows]), nameLengths: Uint32Array.from(attrs, ([a]) => a.length),
     common: new Uint32Array(n), lines: Uint32Array.from(rows, (_, i) => firstLine + i),
   });
   const wholes = (rows) => rows.map((r) => r.map((v, p) => (p < ints ? whole(v) : "")));
   const step = {
-    kind: 1, name: enc.encode("l r"), rows: 1, cols: n, shownRows: 1, cells: tsv([header]),
+    kind: protocol.stepKind.join, name: enc.encode("l r"), rows: 1, cols: n, shownRows: 1, cells: tsv([header]),
     nameLengths: Uint32Array.from(attrs, ([a]) => a.length), common: new Uint32Array(n).fill(1),
     sources: Uint32Array.of(1, 2), origin: new Uint32Array(0), keyColumns: Uint32Array.from(attrs, (_, p) => p),
     clashes: [],

@@ -5,63 +5,24 @@
 // bytes: the console report, the output file (shown, and downloaded byte for
 // byte), the warnings and the refusal with their lines, and the tables.
 //
-// Run: cd web && npm ci && node --test test/page_test.js
-"use strict";
-const assert = require("node:assert/strict");
-const { spawnSync } = require("node:child_process");
-const fs = require("node:fs");
-const os = require("node:os");
-const path = require("node:path");
-const { after, before, test } = require("node:test");
-const { chromium } = require("playwright-core");
+// Run: node --test web/test/page_test.js (the page's build installs
+// web/node_modules).
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { chromium } from "playwright-core";
+import { languages } from "../words.js";
+import {
+  base64url, consoleRun, decoderFor, HANG_MS, IN_NAME, NATJOIN, OUT_NAME, PAGE, ROOT, scratch,
+} from "./harness.js";
 
-const ROOT = path.resolve(__dirname, "..", "..");
-const NATJOIN = path.resolve(process.env.NATJOIN || path.join(ROOT, "build", "natjoin"));
-const PAGE = path.resolve(process.env.NATJOIN_PAGE || path.join(ROOT, "build-web", "natjoin.html"));
+const require = createRequire(import.meta.url);
 const PAGE_URL = "file://" + PAGE;
 const DATA = path.join(ROOT, "tests", "data");
-const IN_NAME = "input.txt";
-const OUT_NAME = "result.txt";
 const BANNER = "-".repeat(17) + "JOIN EREDMENYTABLA" + "-".repeat(18);
-// Every wait is for an event (a run shown, an input taken, a result held);
-// this only ends one that never comes, however busy the machine.
-const HANG_MS = 120000;
-
-// --- the console program ---------------------------------------------------
-
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "natjoin-web-"));
-after(() => fs.rmSync(scratch, { recursive: true, force: true }));
-
-// Runs the console program on `bytes` as INPUT_NAME and OUT_NAME in a folder
-// of its own: {status, stdout, stderr, output (null when none)}.
-function consoleRun(bytes, inName = IN_NAME) {
-  const dir = fs.mkdtempSync(path.join(scratch, "run-"));
-  fs.writeFileSync(path.join(dir, inName), bytes);
-  const p = spawnSync(NATJOIN, [inName, OUT_NAME], {
-    cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: HANG_MS, maxBuffer: 1 << 30 });
-  assert.equal(p.error, undefined, String(p.error));
-  const out = path.join(dir, OUT_NAME);
-  return {
-    status: p.status,
-    stdout: p.stdout,
-    stderr: p.stderr,
-    output: fs.existsSync(out) ? fs.readFileSync(out) : null,
-  };
-}
-
-// The page shows a run's texts as UTF-8 when the input is, else as Latin-2.
-function decoderFor(inputBytes) {
-  try {
-    new TextDecoder("utf-8", { fatal: true }).decode(inputBytes);
-    return new TextDecoder("utf-8", { ignoreBOM: true });
-  } catch (e) {
-    return new TextDecoder("iso-8859-2");
-  }
-}
-
-function base64url(bytes) {
-  return Buffer.from(bytes).toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
-}
 
 // --- the browser -----------------------------------------------------------
 
@@ -500,7 +461,7 @@ function exportRun(bytes, option) {
 }
 
 test("the SQL section shows natjoin --sql's script, where NATURAL JOIN parts, and downloads it and the CSV", async () => {
-  const words = require(path.join(ROOT, "web", "words.js")).en;
+  const words = languages.en;
   const cases = ["e2e/emp_dep.txt", "e2e/emp_dep_unordered.txt", "e2e/cross_product.txt", "sql/two_types.txt",
                  "sql/written_apart.txt", "sql/letter_case.txt", "sql/quotes.txt", "sql/not_utf8.txt",
                  "sql/name_twice.txt"];
@@ -1301,7 +1262,7 @@ function wholeNumber(v) {
 }
 
 test("every origin, row without a partner and reason agrees with a plain join, on random chains", async (t) => {
-  const W = require("../words.js").en;
+  const W = languages.en;
   let seed = 7;
   const rnd = (n) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n);
   const p = await openPage();

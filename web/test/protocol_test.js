@@ -1,0 +1,58 @@
+// The page keeps to protocol.json, the names that it shares with natjoin's
+// core: every `protocol.GROUP.NAME` that a module of the page writes is in
+// it, the runner and its client name every message type through it and no
+// message type as a bare text, the record's reader knows every field kind,
+// and every kind of place where NATURAL JOIN parts has its words in each
+// language. (That the core's header agrees with the file is its build's
+// work: protocol_header.js writes it from the file.)
+//
+// Run: node --test web/test/protocol_test.js
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { fileURLToPath } from "node:url";
+import protocol from "../protocol.json" with { type: "json" };
+import { languages } from "../words.js";
+
+const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+// The page's modules: every script of web/ but the build's own.
+const modules = fs.readdirSync(WEB).filter((f) => f.endsWith(".js") && !["build_page.js", "protocol_header.js"].includes(f));
+const source = (name) => fs.readFileSync(path.join(WEB, name), "utf8");
+const groups = Object.keys(protocol).filter((g) => g !== "about");
+
+test("every protocol name that the page's modules write is in protocol.json", () => {
+  let named = 0;
+  for (const file of modules) {
+    for (const m of source(file).matchAll(/\bprotocol\.(\w+)(?:\.(\w+))?/g)) {
+      if (m[1] === "json") continue; // the file's own name
+      assert.ok(groups.includes(m[1]), `${file}: protocol.${m[1]} is no group of protocol.json`);
+      if (m[2] !== undefined) assert.ok(m[2] in protocol[m[1]], `${file}: ${m[0]} is not in protocol.json`);
+      ++named;
+    }
+  }
+  assert.ok(named > 20, "names used: " + named);
+});
+
+test("the runner and its client write each message type through protocol.json", () => {
+  const types = Object.values(protocol.message);
+  for (const file of ["runner.js", "runner_client.js"]) {
+    const text = source(file);
+    for (const t of types)
+      assert.ok(!new RegExp(`type(?::| ===) "${t}"`).test(text), `${file}: the message type "${t}" as a bare text`);
+    const used = new Set([...text.matchAll(/\bprotocol\.message\.(\w+)/g)].map((m) => m[1]));
+    if (file === "runner.js") assert.deepEqual([...used].sort(), Object.keys(protocol.message).sort(), file);
+  }
+});
+
+test("the record's reader reads every field kind by its name", () => {
+  const text = source("record.js");
+  for (const kind of Object.keys(protocol.fieldKind))
+    assert.ok(text.includes(`protocol.fieldKind.${kind}`), "record.js: field kind " + kind);
+  assert.ok(!/kind === \d/.test(text), "record.js: a field kind as a bare number");
+});
+
+test("every kind of place where NATURAL JOIN parts has its words in each language", () => {
+  for (const [lang, words] of Object.entries(languages))
+    assert.deepEqual(Object.keys(words.sqlDifference).sort(), Object.keys(protocol.sqlDifference).sort(), lang);
+});
