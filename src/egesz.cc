@@ -423,7 +423,7 @@ szamszuro szuro_kezd(std::size_t varhato) {
 }
 
 void szurobe(szamszuro& sz, std::uint64_t h) {
-  const std::uint64_t bit = h >> sz.eltolas;
+  const auto bit = static_cast<std::size_t>(h >> sz.eltolas);
   sz.bitek[bit / 64] |= std::uint64_t{1} << (bit % 64);
 }
 

@@ -76,7 +76,8 @@ szamszuro szuro_kezd(std::size_t varhato);
 void szurobe(szamszuro& sz, std::uint64_t h);
 inline bool szurheto(const szamszuro& sz, std::uint64_t h) {
   if (sz.bitek.empty()) return false;
-  const std::uint64_t bit = h >> sz.eltolas;
+  // Fewer bits than a size_t holds: the filter is smaller than memory.
+  const auto bit = static_cast<std::size_t>(h >> sz.eltolas);
   return (sz.bitek[bit / 64] >> (bit % 64) & 1) != 0;
 }
 

@@ -63,6 +63,15 @@ void urit(tabla& t) {
   t.parok.clear();
 }
 
+fejlec tabla_fejlece(const tabla& t) {
+  fejlec f;
+  f.nev = t.nev;
+  f.sorszam = t.fejsor;
+  f.nevek = t.fej;
+  f.nevhossz = t.nevhossz;
+  return f;
+}
+
 void relaciot_kezd(tabla& t, std::string_view szoveg, fejlec f, std::size_t max_sor) {
   NJ_ELLENORIZ(!f.nevek.empty() && f.nevek.size() <= static_cast<std::size_t>(kMaxOszlop) &&
                f.nevhossz.size() == f.nevek.size() && max_sor < kMaxSor);

@@ -144,6 +144,10 @@ struct fejlec {
   std::vector<std::size_t> tipusban_vesszo;
 };
 
+// The header of `t` as the reader gives one: its name, line, stored
+// attribute names and their names' lengths as written.
+fejlec tabla_fejlece(const tabla& t);
+
 // Makes `t` a relation of the input text `szoveg` with the header `f` (1 to
 // 50 attributes) and room for `max_sor` data rows.
 void relaciot_kezd(tabla& t, std::string_view szoveg, fejlec f, std::size_t max_sor);

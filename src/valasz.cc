@@ -6,23 +6,8 @@
 #include "figyelmeztetes.h"
 #include "olvaso.h"
 
-namespace {
-
-// The result's header, for an answer without one of its own.
-fejlec eredmeny_fejlece(const tabla& eredmeny) {
-  fejlec f;
-  f.nev = "result";
-  for (int k = 0; k < eredmeny.oszlop; ++k) {
-    f.nevek.emplace_back(ertek(eredmeny, 0, k));
-    f.nevhossz.push_back(nev_es_tipus(eredmeny, k).first.size());
-  }
-  return f;
-}
-
-}  // namespace
-
 void valaszt_olvas(valasz& v, const std::string& nev, std::string_view bajtok,
-                   const tabla& eredmeny) {
+                   const fejlec& eredmeny) {
   v = valasz{};
   // The reader's warnings of the block are no matter here: the rules below
   // make an answer unreadable where they would warn of an input.
@@ -31,7 +16,9 @@ void valaszt_olvas(valasz& v, const std::string& nev, std::string_view bajtok,
   int masik_fejlec = 0;
   try {
     const std::string_view szoveg = szoveget_melle_tolt(bajtok);
-    sorok = blokkot_olvas(nev, szoveg, eredmeny_fejlece(eredmeny), v.t, csend, masik_fejlec);
+    fejlec fej = eredmeny;
+    fej.sorszam = 0;  // it stands in no line of the answer
+    sorok = blokkot_olvas(nev, szoveg, fej, v.t, csend, masik_fejlec);
   } catch (const hiba& h) {
     v.hiba = valasz_hiba::elutasitva;
     v.sorszam = h.sorszam;

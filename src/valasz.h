@@ -31,8 +31,9 @@ struct valasz {
   ::hiba elutasitas;          // for `elutasitva`: natjoin's refusal
 };
 
-// Reads the answer `bajtok`, the file `nev`, against the final table
-// `eredmeny` of the run it answers. Its text stays beside the run's
-// (bemenet.h), as long as the run's tables do.
+// Reads the answer `bajtok`, the file `nev`, to a run whose final table has
+// the header `eredmeny` (tabla_fejlece), which an answer without a header of
+// its own has. Its text stays beside the run's (bemenet.h), as long as the
+// run's tables do.
 void valaszt_olvas(valasz& v, const std::string& nev, std::string_view bajtok,
-                   const tabla& eredmeny);
+                   const fejlec& eredmeny);

@@ -9,11 +9,11 @@
 
 namespace {
 
-// The result the answers answer: cid char(4), name char(10).
-const std::vector<tabla>& eredmeny() {
+// The header of the result the answers answer: cid char(4), name char(10).
+fejlec eredmeny() {
   static std::vector<tabla> t;
   t = betolt("JOIN(r)\nr(cid char(4), name char(10))\nc1,Anna\nc2,Bela\n");
-  return t;
+  return tabla_fejlece(t[0]);
 }
 
 TEST(Valasz, ReadAsAnInputsBlock) {
@@ -36,7 +36,7 @@ TEST(Valasz, ReadAsAnInputsBlock) {
   };
   for (const eset& e : esetek) {
     valasz v;
-    valaszt_olvas(v, "valasz.txt", e.szoveg, eredmeny()[0]);
+    valaszt_olvas(v, "valasz.txt", e.szoveg, eredmeny());
     EXPECT_EQ(v.hiba, valasz_hiba::nincs) << e.mi;
     EXPECT_EQ(v.fejleces, e.fejleces) << e.mi;
     EXPECT_EQ(cellak(v.t), e.cellak) << e.mi;
@@ -72,15 +72,15 @@ TEST(Valasz, UnreadableAtItsLine) {
   };
   for (const eset& e : esetek) {
     valasz v;
-    valaszt_olvas(v, "valasz.txt", e.szoveg, eredmeny()[0]);
+    valaszt_olvas(v, "valasz.txt", e.szoveg, eredmeny());
     EXPECT_EQ(v.hiba, e.hiba) << e.mi;
     EXPECT_EQ(v.sorszam, e.sorszam) << e.mi;
   }
   valasz v;
-  valaszt_olvas(v, "valasz.txt", "c1\n", eredmeny()[0]);
+  valaszt_olvas(v, "valasz.txt", "c1\n", eredmeny());
   EXPECT_EQ(v.ertekszam, 1u);
   EXPECT_EQ(v.vart, 2u);
-  valaszt_olvas(v, "valasz.txt", "result(a int\n", eredmeny()[0]);
+  valaszt_olvas(v, "valasz.txt", "result(a int\n", eredmeny());
   EXPECT_EQ(v.elutasitas.fajl, "valasz.txt");
 }
 

@@ -1,69 +1,52 @@
-// A learner's answer checked against the run's result: reading the answer
-// (written as natjoin writes its result block: `result(attr type, ...)`, the
-// header line optional, then comma-separated rows), comparing it with the
-// final result as a bag of rows, columns matched by stored attribute name
+// A learner's answer checked against the run's result: the answer (written
+// as natjoin writes its result block: `result(attr type, ...)`, the header
+// line optional, then a row a line) as natjoin's core reads it, compared
+// with the final result as a bag of rows, columns matched by stored attribute name
 // (name and type, white space removed), values byte for byte; and what tells
 // why a row is missing or extra. Plain functions; answer_view.js puts their
 // findings into words.
 import { written } from "./attribute.js";
+import protocol from "./protocol.json" with { type: "json" };
 
-const WHITE = /[ \t\n\r\v\f]/;
-const stored = (s) => s.replace(/[ \t\n\r\v\f]+/g, "");
-// An attribute of the answer as written: its first word the name, the rest
-// its type.
-const writtenOf = (s) => {
-  const [name, ...type] = s.trim().split(/[ \t\n\r\v\f]+/);
-  return written(name, type.join(" "));
-};
-
-// The attributes of a header line `name(a t, b u)`: each {written,
-// stored}; null when the line is no header.
-function headerOf(line) {
-  const open = line.indexOf("(");
-  if (open < 0 || !line.trimEnd().endsWith(")")) return null;
-  const inside = line.slice(open + 1, line.trimEnd().length - 1);
-  return inside.split(",").map((a) => ({ written: writtenOf(a), stored: stored(a) }));
-}
-
-// Reads `text`: {attributes (null without a header line), rows: [{line,
-// values}]}, or {error: {line, key, args}} for the first line that cannot
-// be read. `width` is the result's number of columns, which rows have
-// when there is no header.
-export function read(text, width) {
-  const lines = text.split("\n").map((l) => l.replace(/\r$/, ""));
-  let attributes = null;
-  const rows = [];
-  for (let i = 0; i < lines.length; ++i) {
-    const line = lines[i];
-    if (line.trim() === "") continue;
-    const n = i + 1;
-    if (attributes === null && rows.length === 0) {
-      const h = headerOf(line);
-      if (h) {
-        if (h.some((a) => a.stored === "")) return { error: { line: n, key: "emptyAttribute", args: [] } };
-        attributes = h;
-        continue;
-      }
-    }
-    if (WHITE.test(line.trim())) return { error: { line: n, key: "whiteSpace", args: [] } };
-    const values = line.trim().split(",");
-    const want = attributes ? attributes.length : width;
-    if (values.length !== want) return { error: { line: n, key: "valueCount", args: [values.length, want] } };
-    rows.push({ line: n, values });
-  }
-  return { attributes, rows };
-}
-
-// The result block at the end of the output file (after the input's copy
-// and the line ends before the block): its attributes and rows.
-export function resultOf(output, inputLength, decoder) {
-  const lines = decoder.decode(output.subarray(inputLength)).replace(/^[\r\n]+/, "").split("\n");
+// A block as the core read it (natjoin_web.cc's valaszt_rogzit, by the
+// rules of natjoin's reader): its attributes, each {name, type, written,
+// stored}, and its rows, each {line, values}; `decoder` decodes its texts.
+function block(record, decoder) {
+  const attributes = record.attributes.map((a) => {
+    const [name, type] = [decoder.decode(a.name), decoder.decode(a.type)];
+    return { name, type, written: written(name, type), stored: decoder.decode(a.stored) };
+  });
+  const lines = decoder.decode(record.cells).split("\n");
   lines.pop();
-  const attributes = headerOf(lines[0] || "") || [];
-  return { attributes, rows: lines.slice(1).map((l) => (attributes.length ? l.split(",") : [])) };
+  return { attributes, rows: lines.map((l, i) => ({ line: record.lines[i], values: l.split("\t") })) };
 }
 
-// Compares the answer `a` (as `read` gives it) with the result `r` (as
+// The learner's answer, as the core read it from the record of both
+// (runner_client.js's readAnswer): {attributes (null without a header
+// line), rows: [{line, values}]}, or {error: {line, key, args}} for the
+// first line that cannot be read (`key` a word of words.js).
+export function answerOf(record) {
+  const a = record.answer[0];
+  const utf8 = new TextDecoder();
+  const key = Object.keys(protocol.answerError).find((k) => protocol.answerError[k] === a.error);
+  if (a.error === protocol.answerError.refused)
+    return { error: { line: a.line, key, args: [utf8.decode(a.refusal)] } };
+  if (a.error === protocol.answerError.valueCount)
+    return { error: { line: a.line, key, args: [a.count, a.want] } };
+  if (a.error !== protocol.answerError.none) return { error: { line: a.line, key, args: [] } };
+  const read = block(a, utf8);
+  return { attributes: a.header ? read.attributes : null, rows: read.rows };
+}
+
+// The result block of the run's output file, as the core read it from the
+// record of both: its attributes and rows (each its values), decoded as the
+// page shows the run.
+export function resultOf(record, decoder) {
+  const r = block(record.result[0], decoder);
+  return { attributes: r.attributes, rows: r.rows.map((row) => row.values) };
+}
+
+// Compares the answer `a` (as `answerOf` gives it) with the result `r` (as
 // `resultOf` gives it): the column findings ({kind: "columns", what:
 // "missing" | "tooMany" | "twice" | "unknown", attribute}), and per row
 // that differs {kind: "missing" | "extra" | "count", values (in the

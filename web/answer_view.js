@@ -52,8 +52,10 @@ function show(verdict, kind, items) {
 }
 
 // Checks the answer box against the run `shown` ({result, bytes, decoder})
-// of the input; `wholes(values)` reads values as natjoin's integer check.
-export async function check(shown, wholes) {
+// of the input; `readAnswer(answer, result)` reads the answer and the result
+// block by natjoin's reader, `wholes(values)` reads values as natjoin's
+// integer check.
+export async function check(shown, readAnswer, wholes) {
   const text = $("answer").value;
   const w = words();
   if (text.trim() === "") {
@@ -67,8 +69,9 @@ export async function check(shown, wholes) {
     said();
     return;
   }
-  const r = answer.resultOf(result.output, bytes.length, decoder);
-  const a = answer.read(text, r.attributes.length);
+  const record = await readAnswer(new TextEncoder().encode(text), result.output.subarray(bytes.length));
+  const r = answer.resultOf(record, decoder);
+  const a = answer.answerOf(record);
   if (a.error) {
     said = () => {
       const ww = words();

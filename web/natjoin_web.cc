@@ -34,6 +34,7 @@
 #include "rekord.h"
 #include "sqliro.h"
 #include "tabla.h"
+#include "valasz.h"
 
 namespace {
 
@@ -297,11 +298,10 @@ void lepest_rogzit(void*, const lepes& l) {
   } else {
     // The input line of each data row.
     n.clear();
-    sorszamlalo sorok{e.szoveg};
+    sorszamlalo sorszamok{e.szoveg};
     for (int s = 1; s < t.sor; ++s)
-      n.push_back(static_cast<std::uint32_t>(sorszama(sorok, adatsor_helye(t, s))));
+      n.push_back(static_cast<std::uint32_t>(sorszama(sorszamok, adatsor_helye(t, s))));
     szamok(r, "lines", n);
-
   }
   rekord_zar(r);
 }
@@ -332,6 +332,68 @@ std::string kivonat;
 // The text of the latest natjoin_kivonat, before it goes into its record.
 kimenet kivonat_szovege;
 
+// The latest natjoin_valasz's record.
+std::string valasz_rekord;
+
+// Why an answer cannot be read, by the page's name for it.
+protokoll::answer_error::fajta valasz_hiba_neve(valasz_hiba h) {
+  switch (h) {
+    case valasz_hiba::nincs:
+      return protokoll::answer_error::none;
+    case valasz_hiba::elutasitva:
+      return protokoll::answer_error::refused;
+    case valasz_hiba::ures_attributum:
+      return protokoll::answer_error::empty_attribute;
+    case valasz_hiba::masik_fejlec:
+      return protokoll::answer_error::another_header;
+    case valasz_hiba::terkoz:
+      return protokoll::answer_error::white_space;
+    case valasz_hiba::ertekszam:
+      return protokoll::answer_error::value_count;
+  }
+  return protokoll::answer_error::refused;
+}
+
+// A block as read, in a record: why it cannot be read (`error`, with its
+// `line`, a row's `count` of values against the `want`ed, and a refusal's
+// line), or whether it has a `header`, its attributes (each `stored`,
+// `name`, `type`), its rows (`cells`: values parted by tabs, rows ended by
+// line feeds) and each row's input `lines`.
+void valaszt_rogzit(rekord& r, const std::string& nev, const valasz& v) {
+  szam(r, "error", valasz_hiba_neve(v.hiba));
+  szam(r, "line", static_cast<std::uint32_t>(v.sorszam));
+  szam(r, "count", static_cast<std::uint32_t>(v.ertekszam));
+  szam(r, "want", static_cast<std::uint32_t>(v.vart));
+  std::string elutasitas =
+      v.hiba == valasz_hiba::elutasitva ? hibasor(v.elutasitas, nev) : std::string();
+  if (!elutasitas.empty() && elutasitas.back() == '\n') elutasitas.pop_back();
+  szoveg(r, "refusal", elutasitas);
+  const bool olvashato = v.hiba == valasz_hiba::nincs;
+  szam(r, "header", v.fejleces ? 1 : 0);
+  const tabla& t = v.t;
+  rekordok(r, "attributes", olvashato ? static_cast<std::size_t>(t.oszlop) : 0);
+  for (int k = 0; olvashato && k < t.oszlop; ++k) {
+    rekord a = rekord_kezd(r.ide);
+    szoveg(a, "stored", ertek(t, 0, k));
+    szoveg(a, "name", nev_es_tipus(t, k).first);
+    szoveg(a, "type", nev_es_tipus(t, k).second);
+    rekord_zar(a);
+  }
+  std::string cellak;
+  std::vector<std::uint32_t> sorok;
+  sorszamlalo sorszamok{tabla_szovege(t)};
+  for (int s = 1; olvashato && s < t.sor; ++s) {
+    for (int k = 0; k < t.oszlop; ++k) {
+      if (k > 0) cellak.push_back('\t');
+      cellak += ertek(t, s, k);
+    }
+    cellak.push_back('\n');
+    sorok.push_back(static_cast<std::uint32_t>(sorszama(sorszamok, adatsor_helye(t, s))));
+  }
+  szoveg(r, "cells", cellak);
+  szamok(r, "lines", sorok);
+}
+
 std::string_view resz(int melyik) {
   switch (static_cast<protokoll::part::fajta>(melyik)) {
     case protokoll::part::console:
@@ -344,6 +406,8 @@ std::string_view resz(int melyik) {
       return e.egeszek;
     case protokoll::part::exported:
       return kivonat;
+    case protokoll::part::answer:
+      return valasz_rekord;
   }
   return {};
 }
@@ -488,9 +552,40 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   return kod;
 }
 
+// Reads the `m` bytes at `eredmeny`, the result block of a run's output
+// file (from just after the input's copy), and the `n` bytes at `bajtok`, a
+// learner's answer to it, each by the rules of natjoin's reader (valasz.h):
+// the record (natjoin_resz(answer)) holds a record of each, `result` and
+// `answer` (valaszt_rogzit). The latest run's tables are given back.
+EMSCRIPTEN_KEEPALIVE void natjoin_valasz(const char* bajtok, std::size_t n, const char* eredmeny,
+                                         std::size_t m) {
+  valasz_rekord.clear();
+  try {
+    e.relaciok.clear();
+    e.szoveg = szoveget_betolt("");
+    valasz eredmenyblokk;
+    valaszt_olvas(eredmenyblokk, "result.txt", std::string_view(eredmeny, m), fejlec{});
+    valasz v;
+    if (eredmenyblokk.hiba == valasz_hiba::nincs)
+      valaszt_olvas(v, "answer.txt", std::string_view(bajtok, n), tabla_fejlece(eredmenyblokk.t));
+    rekord r = rekord_kezd(valasz_rekord);
+    rekordok(r, "result", 1);
+    rekord er = rekord_kezd(valasz_rekord);
+    valaszt_rogzit(er, "result.txt", eredmenyblokk);
+    rekord_zar(er);
+    rekordok(r, "answer", 1);
+    rekord vr = rekord_kezd(valasz_rekord);
+    valaszt_rogzit(vr, "answer.txt", v);
+    rekord_zar(vr);
+    rekord_zar(r);
+  } catch (const std::bad_alloc&) {
+    valasz_rekord.clear();
+  }
+}
+
 // A part of the latest run (protocol.json's part): the console report, the
-// output file, the run's record, the latest natjoin_egeszek's answer or the
-// latest natjoin_kivonat's record. Its bytes, and their number in
+// output file, the run's record, the latest natjoin_egeszek's answer, the
+// latest natjoin_kivonat's record or the latest natjoin_valasz's. Its bytes, and their number in
 // `natjoin_resz_hossz`.
 EMSCRIPTEN_KEEPALIVE const char* natjoin_resz(int melyik) { return resz(melyik).data(); }
 

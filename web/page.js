@@ -188,7 +188,7 @@ async function checkAnswer() {
   const bytes = editor.inputBytes();
   if (!shown || shown.bytes !== bytes) await run();
   if (!shown || shown.bytes !== bytes) return;
-  await answerView.check(shown, (values) => runnerClient.wholes(values));
+  await answerView.check(shown, runnerClient.readAnswer, runnerClient.wholes);
   if (exercise === "hidden" && document.body.dataset.answer === "right") setExercise("shown");
 }
 

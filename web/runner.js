@@ -81,6 +81,22 @@ async function makeRunner(wasmBytes) {
       return part(protocol.part.exported).buffer;
     },
 
+    // The answer `answerBytes` to the result block `resultBytes` (a run's
+    // output file from just after the input's copy), each read by natjoin's
+    // reader: a record (natjoin_web.cc's natjoin_valasz) of `result` and
+    // `answer`, a buffer that record.js reads.
+    readAnswer(answerBytes, resultBytes) {
+      const a = inMemory(answerBytes, false);
+      const r = inMemory(resultBytes, false);
+      try {
+        mod._natjoin_valasz(a, answerBytes.length, r, resultBytes.length);
+      } finally {
+        mod._free(a);
+        mod._free(r);
+      }
+      return part(protocol.part.answer).buffer;
+    },
+
     // Each of `values` (texts) as natjoin's integer check reads it: its
     // canonical whole number, or "" when it is none.
     wholes(values) {
@@ -110,6 +126,9 @@ self.onmessage = async (event) => {
       runner.touch(m.memory);
     } else if (m.type === protocol.message.wholes) {
       self.postMessage({ type: protocol.message.wholes, id: m.id, wholes: runner.wholes(m.values) });
+    } else if (m.type === protocol.message.readAnswer) {
+      const record = runner.readAnswer(m.answer, m.result);
+      self.postMessage({ type: protocol.message.answerRead, id: m.id, record }, [record]);
     } else if (m.type === protocol.message.export) {
       const record = runner.exported(m.bytes, m.inName, m.sql);
       self.postMessage({ type: protocol.message.exported, id: m.id, record }, [record]);

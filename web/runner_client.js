@@ -170,6 +170,14 @@ export async function wholes(values) {
   return (await ask(await started(), protocol.message.wholes, { values })).wholes;
 }
 
+// The answer `answerBytes` to the result block `resultBytes`, each read by
+// natjoin's reader: a promise of the record (record.js) of `result` and
+// `answer`, as answer.js reads them.
+export async function readAnswer(answerBytes, resultBytes) {
+  const question = { answer: answerBytes, result: resultBytes };
+  return readRecord((await ask(await started(), protocol.message.readAnswer, question)).record);
+}
+
 // The input's SQL script (`sql`) or CSV as natjoin --sql or --csv writes
 // it: a promise of its record (record.js): `status`, `text`, `refusal`,
 // `line` and `differences`.

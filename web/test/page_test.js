@@ -1008,6 +1008,11 @@ test("a learner's answer is checked against the result, and each difference is t
   c = await checkAnswer(p, "10,1,Anna Maria,North\n");
   assert.equal(c.said, "Your answer cannot be read at its line 1: a value holds white space, which natjoin's " +
                        "values never do.");
+  // Read by natjoin's own reader: a header without its closing parenthesis
+  // reads on for it to the end, where the reader refuses it.
+  c = await checkAnswer(p, "result(dept int, id int, name char(10), title char(10)\n10,1,Anna,North\n");
+  assert.equal(c.verdict, "unreadable");
+  assert.match(c.said, /^Your answer cannot be read at its line 2: natjoin would refuse it in an input: /);
   // In Hungarian, the check says the same.
   await checkAnswer(p, "10,1,Anna,North\n");
   await p.selectOption("#lang", "hu");
