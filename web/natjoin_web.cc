@@ -335,23 +335,21 @@ kimenet kivonat_szovege;
 // The latest natjoin_valasz's record.
 std::string valasz_rekord;
 
-// Why an answer cannot be read, by the page's name for it.
+// Why an answer cannot be read, by the page's name for it: each of
+// valasz.h's kinds paired with its name here, whatever their order.
 protokoll::answer_error::fajta valasz_hiba_neve(valasz_hiba h) {
-  switch (h) {
-    case valasz_hiba::nincs:
-      return protokoll::answer_error::none;
-    case valasz_hiba::elutasitva:
-      return protokoll::answer_error::refused;
-    case valasz_hiba::ures_attributum:
-      return protokoll::answer_error::empty_attribute;
-    case valasz_hiba::masik_fejlec:
-      return protokoll::answer_error::another_header;
-    case valasz_hiba::terkoz:
-      return protokoll::answer_error::white_space;
-    case valasz_hiba::ertekszam:
-      return protokoll::answer_error::value_count;
-  }
-  return protokoll::answer_error::refused;
+  using nev = protokoll::answer_error::fajta;
+  constexpr std::pair<valasz_hiba, nev> kNevek[] = {
+      {valasz_hiba::nincs, nev::none},
+      {valasz_hiba::elutasitva, nev::refused},
+      {valasz_hiba::ures_attributum, nev::empty_attribute},
+      {valasz_hiba::masik_fejlec, nev::another_header},
+      {valasz_hiba::terkoz, nev::white_space},
+      {valasz_hiba::ertekszam, nev::value_count},
+  };
+  for (const auto& [hiba, neve] : kNevek)
+    if (hiba == h) return neve;
+  return nev::refused;
 }
 
 // A block as read, in a record: why it cannot be read (`error`, with its
