@@ -229,9 +229,24 @@ void lepest_ellenoriz(void* adat, const lepes& l) {
   if (l.bal != nullptr || m.relaciok.size() == 1) m.vegso_blokk = blokkszoveg(t);
 }
 
-// A warning is one line of text.
-void figyelmeztetes_ellenoriz(int, const std::string& szovegsor) {
+// A warning is one line of text, in either language.
+void figyelmeztetes_ellenoriz(int, const uzenet& mit, const std::string& szovegsor) {
   kell(szovegsor.size() > 1 && szovegsor.find('\n') == szovegsor.size() - 1);
+  kell(szovegge(mit, nyelv::angol).find('\n') == std::string::npos);
+}
+
+// Whether refusal `h` is of a kind whose name starts with `elotag`.
+bool fajtaja(const hiba& h, std::string_view elotag) {
+  return uzenet_neve(h.mit.fajta).substr(0, elotag.size()) == elotag;
+}
+
+// A refusal's text is one line, in either language.
+bool egy_sor(const hiba& h) {
+  for (const nyelv ny : {nyelv::magyar, nyelv::angol}) {
+    const std::string s = szovegge(h.mit, ny);
+    if (s.empty() || s.find('\n') != std::string::npos) return false;
+  }
+  return true;
 }
 
 // Every line of a script starts as its writer starts one: no value or name
@@ -270,15 +285,15 @@ void kivonatok_ellenoriz(std::string_view szoveg) {
   sz.cel = [&]() -> kimenet& { return ki; };
   futas_beallitas b{"fuzz.txt", ""};
   b.csak_tablak = true;
-  b.figyelmeztetes_kiiro = figyelmeztetes_ellenoriz;
+  b.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
   b.lepes_figyelo = sql_lepes;
   b.adat = &sz;
   try {
     futtat(b, szoveg);
     szkript_ellenoriz(tartalom(ki));
   } catch (const hiba& h) {
-    kell(h.kod == kHibasInput && h.sorszam >= 1 && h.uzenet.find('\n') == std::string::npos);
-    kell(h.uzenet.rfind("SQL szkript nem irhato: ", 0) == 0 && tartalom(ki).empty());
+    kell(h.kod == kHibasInput && h.sorszam >= 1 && egy_sor(h));
+    kell(fajtaja(h, "sql_") && tartalom(ki).empty());
   }
   kimenet csv;
   csv_tabla tabla{[&]() -> kimenet& { return csv; }};
@@ -297,20 +312,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   m.szoveg = szoveget_betolt(bajtok);
   try {
     futas_beallitas b{"fuzz.txt", "ki.txt", &kimeneti, false, lepest_ellenoriz, &m};
-    b.figyelmeztetes_kiiro = figyelmeztetes_ellenoriz;
+    b.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
     futtat(b, m.szoveg);
   } catch (const hiba& h) {
     // A refusal of the input: exit status 2 and one line of text, after the
     // report up to it. A join is refused exactly when the plain join passes
     // a capacity.
     kell(h.kod == kHibasInput);
-    kell(!h.uzenet.empty() && h.uzenet.find('\n') == std::string::npos);
+    kell(egy_sor(h));
     const std::string_view jelentes = tartalom(konzol);
     kell(jelentes.empty() || jelentes.substr(0, 11) == "J O I N : \n");
     kell(jelentes.size() >= m.lepesek.size() &&
          jelentes.substr(jelentes.size() - m.lepesek.size()) == m.lepesek);
     // A join's refusal names the join; no other refusal names one.
-    const bool join_elutasitva = h.uzenet.rfind("a join nem vegezheto el", 0) == 0;
+    const bool join_elutasitva = fajtaja(h, "join_");
     kell(h.join == (join_elutasitva ? m.joinok + 1 : 0));
     if (join_elutasitva && m.van_kovetkezo) kell(m.kovetkezo.elutasit);
     kell(!m.vegso);

@@ -25,14 +25,14 @@ std::string_view lezart(char* szoveg, std::size_t hossz) {
 }  // namespace
 
 std::string_view fajlt_betolt(const std::string& nev) {
-  if (nev.empty()) elutasit(kNincsInput, "", 0, "nincs megadva inputfajl");
+  if (nev.empty()) elutasit(kNincsInput, "", 0, {uzenet_fajta::nincs_inputfajl, {}});
   // Offsets into the text are 32 bits.
   constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - kSzovegUtan;
   terulet_ujrakezd();
   fajlkezelo f;
   std::string hiba;
   if (!olvasasra_nyit(nev, f, hiba))
-    elutasit(kNincsInput, nev, 0, "az inputfajl nem nyithato meg: " + hiba);
+    elutasit(kNincsInput, nev, 0, {uzenet_fajta::input_nem_nyithato, {szovegkent(hiba)}});
   // In one piece when the size is known; in growing pieces when not (a pipe,
   // a file in /proc).
   const std::uint64_t meret = ismert_meret(f);
@@ -44,7 +44,7 @@ std::string_view fajlt_betolt(const std::string& nev) {
     const long long n = fajlbol_olvas(f, szoveg + hossz, hely - hossz, hiba);
     if (n < 0) {
       fajlt_bezar(f);
-      elutasit(kNincsInput, nev, 0, "az inputfajl nem olvashato: " + hiba);
+      elutasit(kNincsInput, nev, 0, {uzenet_fajta::input_nem_olvashato, {szovegkent(hiba)}});
     }
     if (n == 0) break;
     hossz += static_cast<std::size_t>(n);
@@ -57,7 +57,7 @@ std::string_view fajlt_betolt(const std::string& nev) {
     }
   }
   fajlt_bezar(f);
-  if (tul_nagy) elutasit(kHibasInput, nev, 0, "az inputfajl tul nagy (legfeljebb 4 GiB)");
+  if (tul_nagy) elutasit(kHibasInput, nev, 0, {uzenet_fajta::input_tul_nagy, {}});
   return lezart(szoveg, szovegkent(szoveg, hossz));
 }
 

@@ -8,36 +8,33 @@
 namespace {
 
 // Refuses the output file `f`, saying what the system reported (`ok`).
-[[noreturn]] void kimenet_hibas(const eredmenyfajl& f, std::string uzenet, const std::string& ok) {
-  if (!ok.empty()) uzenet += ": " + ok;
-  elutasit(kHibasOutput, f.nev, 0, std::move(uzenet));
+[[noreturn]] void kimenet_hibas(const eredmenyfajl& f, uzenet_fajta mi, const std::string& ok) {
+  uzenet_ertek okkal;
+  if (!ok.empty()) okkal = uzenetkent({uzenet_fajta::ok, {szovegkent(ok)}});
+  elutasit(kHibasOutput, f.nev, 0, {mi, {std::move(okkal)}});
 }
 
 // Refuses after a failed write or close, removing the new file.
 [[noreturn]] void irasi_hiba(eredmenyfajl& f, const std::string& ok) {
   const bool kozvetlen = kozvetlenul_irt(f.fajl);
   csere_elvet(f.fajl);
-  kimenet_hibas(f,
-                kozvetlen ? "az outputfajl irasa nem sikerult, a fajl hianyos maradhatott"
-                          : "az outputfajl irasa nem sikerult, a korabbi tartalma megmaradt",
-                ok);
+  kimenet_hibas(f, kozvetlen ? uzenet_fajta::iras_hianyos : uzenet_fajta::iras_megmaradt, ok);
 }
 
 }  // namespace
 
 void megnyit(eredmenyfajl& f, const std::string& be_nev, const std::string& ki_nev) {
   f.nev = ki_nev;
-  if (ki_nev.empty()) elutasit(kHibasOutput, "", 0, "nincs megadva outputfajl");
-  if (azonos_fajl(be_nev, ki_nev))
-    kimenet_hibas(f, "az outputfajl azonos az inputfajllal, nem irom felul", "");
+  if (ki_nev.empty()) elutasit(kHibasOutput, "", 0, {uzenet_fajta::nincs_outputfajl, {}});
+  if (azonos_fajl(be_nev, ki_nev)) kimenet_hibas(f, uzenet_fajta::output_azonos, "");
 
   // What each `csere_hiba` says, in the order of its values.
-  constexpr const char* kOkok[] = {
-      "",
-      "az outputfajl nem nyithato meg irasra",
-      "az outputfajl nem irhato",
-      "az outputfajlt egy masik program hasznalja, zarja be, es inditsa ujra",
-      "az outputfajl nem hozhato letre",
+  constexpr uzenet_fajta kOkok[] = {
+      uzenet_fajta::output_nem_nyithato,  // (nincs: not asked)
+      uzenet_fajta::output_nem_nyithato,
+      uzenet_fajta::output_nem_irhato,
+      uzenet_fajta::output_foglalt,
+      uzenet_fajta::output_nem_hozhato_letre,
   };
   std::string ok;
   const csere_hiba h = csere_nyit(f.fajl, ki_nev, ok);
@@ -83,9 +80,7 @@ void lezar(eredmenyfajl& f) {
   kimenet_cel(f.ki, nullptr, false);
   bool foglalt = false;
   const std::string ok = csere_befejez(f.fajl, foglalt);
-  if (foglalt)
-    kimenet_hibas(f, "az outputfajlt egy masik program hasznalja, a korabbi tartalma megmaradt",
-                  ok);
+  if (foglalt) kimenet_hibas(f, uzenet_fajta::output_foglalt_megmaradt, ok);
   if (!ok.empty()) irasi_hiba(f, ok);
 }
 

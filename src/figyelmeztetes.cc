@@ -7,31 +7,30 @@
 
 namespace {
 
-void kiir(const figyelmeztetesek& f, int sorszam, const std::string& szovegsor) {
+void kiir(const figyelmeztetesek& f, int sorszam, const uzenet& mit) {
+  std::string szovegsor = "natjoin: " + f.bemenet_nev;
+  if (sorszam > 0) szovegsor += ":" + std::to_string(sorszam);
+  szovegsor += ": " + szovegge({uzenet_fajta::figyelmeztetes, {}}, f.ny) + ": " +
+               szovegge(mit, f.ny) + "\n";
   if (f.kiiro)
-    f.kiiro(sorszam, szovegsor);
+    f.kiiro(sorszam, mit, szovegsor);
   else
     folyamba_ir(stderr, szovegsor.data(), szovegsor.size());
 }
 
 }  // namespace
 
-figyelmeztetesek figyelmeztetesek_kezd(
-    const std::string& bemenet_nev,
-    std::function<void(int sorszam, const std::string& szovegsor)> kiiro) {
-  return {megjelenitett(bemenet_nev, true), false, std::move(kiiro)};
+figyelmeztetesek figyelmeztetesek_kezd(const std::string& bemenet_nev, nyelv ny,
+                                       figyelmeztetes_kiiro kiiro) {
+  return {megjelenitett(bemenet_nev, true), ny, false, std::move(kiiro)};
 }
 
-void figyelmeztet(figyelmeztetesek& f, int sorszam, std::string_view szoveg) {
-  if (f.lezarva) return;
-  kiir(f, sorszam,
-       "natjoin: " + f.bemenet_nev + ":" + std::to_string(sorszam) +
-           ": figyelmeztetes: " + std::string(szoveg) + "\n");
+void figyelmeztet(figyelmeztetesek& f, int sorszam, uzenet mit) {
+  if (!f.lezarva) kiir(f, sorszam, mit);
 }
 
-void osszegez(figyelmeztetesek& f, const szamlalo& sz, std::string_view mi) {
+void osszegez(figyelmeztetesek& f, const szamlalo& sz, uzenet mit) {
   if (sz.db <= 3 || f.lezarva) return;
-  kiir(f, 0,
-       "natjoin: " + f.bemenet_nev + ": figyelmeztetes: " + std::string(mi) + " es meg " +
-           std::to_string(sz.db - 3) + " hasonlo sor\n");
+  mit.ertekek.push_back(szamkent(sz.db - 3));
+  kiir(f, 0, mit);
 }

@@ -6,32 +6,38 @@
 // are. A long file can repeat one mistake on every row: the finders show the
 // first three of one kind for one relation, then one line that counts the rest.
 //
-// The warnings of one input are a `figyelmeztetesek` value that the run owns
-// and hands to the reader and to each join.
+// What a warning says is a message (uzenet.h), worded in the language asked
+// for. The warnings of one input are a `figyelmeztetesek` value that the run
+// owns and hands to the reader and to each join.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "uzenet.h"
+
+// Where a warning goes: the input line it names (0 for a line that counts),
+// what it says, and its line as standard error shows it.
+using figyelmeztetes_kiiro =
+    std::function<void(int sorszam, const uzenet& mit, const std::string& szovegsor)>;
+
 struct figyelmeztetesek {
   std::string bemenet_nev;  // the input file, as standard error shows it
+  nyelv ny = nyelv::magyar;
   // Closed: one warning has explained all that would follow (a file that is
   // not single-byte text makes every row and header look wrong), so no
   // further one is shown.
   bool lezarva = false;
-  // Where the lines go, each with the input line it names (0 for a line that
-  // counts); standard error when empty.
-  std::function<void(int sorszam, const std::string& szovegsor)> kiiro;
+  figyelmeztetes_kiiro kiiro;  // standard error when empty
 };
 
-// The warnings of the input file `bemenet_nev`, going to `kiiro`.
-figyelmeztetesek figyelmeztetesek_kezd(
-    const std::string& bemenet_nev,
-    std::function<void(int sorszam, const std::string& szovegsor)> kiiro = {});
+// The warnings of the input file `bemenet_nev`, in `ny`, going to `kiiro`.
+figyelmeztetesek figyelmeztetesek_kezd(const std::string& bemenet_nev, nyelv ny = nyelv::magyar,
+                                       figyelmeztetes_kiiro kiiro = {});
 
 // Shows a warning about line `sorszam` of the input file.
-void figyelmeztet(figyelmeztetesek& f, int sorszam, std::string_view szoveg);
+void figyelmeztet(figyelmeztetesek& f, int sorszam, uzenet mit);
 
 // Counts the warnings of one kind for one relation.
 struct szamlalo {
@@ -41,5 +47,6 @@ struct szamlalo {
 };
 
 // After the last one of a kind: the line that counts those not shown, if any,
-// "natjoin: FILE: figyelmeztetes: MI es meg N hasonlo sor".
-void osszegez(figyelmeztetesek& f, const szamlalo& sz, std::string_view mi);
+// "natjoin: FILE: figyelmeztetes: TEXT", `mit` saying it with the number not
+// shown as its last value.
+void osszegez(figyelmeztetesek& f, const szamlalo& sz, uzenet mit);

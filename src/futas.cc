@@ -41,7 +41,8 @@ int relaciokat_betolt(const std::string& nev, std::string_view szoveg, figyelmez
 void futtat(const futas_beallitas& b, std::string_view szoveg) {
   konzol_kodolasa(szoveg);
   // The names it shows are in the console's code page, which the text set.
-  figyelmeztetesek figyelmeztetesei = figyelmeztetesek_kezd(b.be_nev, b.figyelmeztetes_kiiro);
+  figyelmeztetesek figyelmeztetesei =
+      figyelmeztetesek_kezd(b.be_nev, b.ny, b.figyelmeztetesek_ide);
   std::array<std::string, kMaxNev + 1> nevek;
   std::vector<tabla> tablak;  // relations 1 to n, then the two result tables
   nyomtato ny(b.szalon);      // prints them, and is done before they go

@@ -40,8 +40,10 @@ struct futas_beallitas {
   // When set, no console report and no output file: the tables reach
   // `lepes_figyelo`, and the warnings and refusals are the run's own.
   bool csak_tablak = false;
-  // Where the warnings' lines go (figyelmeztetes.h); standard error when empty.
-  std::function<void(int sorszam, const std::string& szovegsor)> figyelmeztetes_kiiro = {};
+  // Where the warnings go (figyelmeztetes.h); standard error when empty.
+  figyelmeztetes_kiiro figyelmeztetesek_ide = {};
+  // The language of the warnings.
+  nyelv ny = nyelv::magyar;
 };
 
 // Whether a second thread pays for itself: a processor free for it, and a

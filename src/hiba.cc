@@ -4,14 +4,14 @@
 
 #include "platform.h"
 
-void elutasit(int kod, std::string fajl, int sorszam, std::string uzenet) {
-  throw hiba{kod, std::move(fajl), sorszam, std::move(uzenet)};
+void elutasit(int kod, std::string fajl, int sorszam, uzenet mit) {
+  throw hiba{kod, std::move(fajl), sorszam, std::move(mit)};
 }
 
-std::string hibasor(hiba h, const std::string& be_nev) {
+std::string hibasor(hiba h, const std::string& be_nev, nyelv ny) {
   if (h.fajl.empty() && h.kod == kHibasInput) h.fajl = be_nev;
   std::string szovegsor = "natjoin: ";
   if (!h.fajl.empty())
     szovegsor += h.fajl + (h.sorszam > 0 ? ":" + std::to_string(h.sorszam) : "") + ": ";
-  return megjelenitett(szovegsor + h.uzenet, true) + "\n";
+  return megjelenitett(szovegsor + szovegge(h.mit, ny), true) + "\n";
 }

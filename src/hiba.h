@@ -1,8 +1,12 @@
 // Refusals: a run that cannot go on ends with an exit status and one line on
-// standard error that names the file and, for the input, the line.
+// standard error that names the file and, for the input, the line. What the
+// line says is a message (uzenet.h): a kind and its values, worded in the
+// language asked for.
 #pragma once
 
 #include <string>
+
+#include "uzenet.h"
 
 // Exit statuses of a refused run.
 constexpr int kNincsInput = 1;   // the input file cannot be opened or read
@@ -15,14 +19,14 @@ struct hiba {
   int kod;
   std::string fajl;
   int sorszam;
-  std::string uzenet;
+  uzenet mit;    // what it says
   int join = 0;  // the join that was refused, counted from 1; 0 for another refusal
 };
 
 // Refuses the run: throws the `hiba`, which `main` reports.
-[[noreturn]] void elutasit(int kod, std::string fajl, int sorszam, std::string uzenet);
+[[noreturn]] void elutasit(int kod, std::string fajl, int sorszam, uzenet mit);
 
 // The refusal's line, "natjoin: FILE:LINE: MESSAGE" and its end, with the
-// names as the error output shows them. A refusal of the input that names no
-// file names `be_nev`.
-std::string hibasor(hiba h, const std::string& be_nev);
+// names as the error output shows them and the message in `ny`. A refusal of
+// the input that names no file names `be_nev`.
+std::string hibasor(hiba h, const std::string& be_nev, nyelv ny = nyelv::magyar);

@@ -61,8 +61,8 @@ bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
 
 // Refuses a join that would pass a capacity, at the right table's header of
 // the input file.
-[[noreturn]] void join_hibas(const tabla& jobb, const std::string& uzenet) {
-  elutasit(kHibasInput, "", fejlec_sorszama(jobb), "a join nem vegezheto el: " + uzenet);
+[[noreturn]] void join_hibas(const tabla& jobb, uzenet_fajta mi, int legfeljebb) {
+  elutasit(kHibasInput, "", fejlec_sorszama(jobb), {mi, {szamkent(legfeljebb)}});
 }
 
 // Merges the left and the right column lists by name; where equal names meet,
@@ -216,8 +216,7 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
       sorra_all(jobb_sor, jobb, b);
       if (!egyezik(bal_sor, jobb_sor, n)) continue;
       if (parok.size() == kMaxAdatsor)
-        join_hibas(jobb,
-                   "tul sok egyezo sorpar (legfeljebb " + std::to_string(kMaxAdatsor) + ")");
+        join_hibas(jobb, uzenet_fajta::join_tul_sok_par, kMaxAdatsor);
       parok.emplace_back(a, b);
       van_parja = true;
       if (gyujt && elso_parja[b] == 0) elso_parja[b] = static_cast<std::uint16_t>(a);
@@ -234,11 +233,18 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
   return parok;
 }
 
-// How a message names `t`: "a(z) NAME relacio", or for a join result, whose
-// rows come from more than one relation, "az eddigi eredmeny (NAMES)".
-std::string megnevezes(const tabla& t) {
-  if (forrasszam(t) == 1) return "a(z) " + tabla_neve(t) + " relacio";
-  return "az eddigi eredmeny (" + tabla_neve(t) + ")";
+// How a message names `t`: a relation by its name, or a join result, whose
+// rows come from more than one relation, as the result so far.
+uzenet_ertek megnevezes(const tabla& t) {
+  return uzenetkent({forrasszam(t) == 1 ? uzenet_fajta::relacio : uzenet_fajta::eddigi_eredmeny,
+                     {szovegkent(tabla_neve(t))}});
+}
+
+// How a message names attribute k of `t`: as written, or as one without a
+// name.
+uzenet_ertek attributum(const tabla& t, int k) {
+  const std::string irt = irva(t, k);
+  return irt.empty() ? uzenetkent({uzenet_fajta::ures_nevu, {}}) : szovegkent(irt);
 }
 
 // A join as its warnings read it: its two sides, their common pairs, its
@@ -273,11 +279,9 @@ void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& ege
       const tabla& ez = e.jobbrol ? j.jobb : j.bal;
       const tabla& masik = e.jobbrol ? j.bal : j.jobb;
       figyelmeztet(f, sorszam,
-                   "a(z) " + irva(j.bal, kozos1[p]) + " attributumban " + megnevezes(ez) + " " +
-                       std::string(e.ertek) + " erteke csak egesz szamkent egyenlo " +
-                       megnevezes(masik) + " " + std::string(e.parja) +
-                       " ertekevel, bajtonkent nem: a join bajtonkent hasonlit, ezert ezek a "
-                       "sorok nem kapcsolodnak ossze");
+                   {uzenet_fajta::egesz_kozel,
+                    {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
+                     megnevezes(masik), szovegkent(std::string(e.parja))}});
     }
   }
 }
@@ -312,19 +316,17 @@ void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
   const int sorszam = fejlec_sorszama(jobb);
   if (j.n == 0)
     figyelmeztet(f, sorszam,
-                 megnevezes(bal) + " es " + megnevezes(jobb) +
-                     " kozott nincs kozos attributum: az eredmeny a ket oldal Descartes-szorzata, " +
-                     std::to_string(j.cel.sor - 1) + " sor");
+                 {uzenet_fajta::nincs_kozos,
+                  {megnevezes(bal), megnevezes(jobb), szamkent(j.cel.sor - 1)}});
 
   szamlalo tipusok;
   for (const ket_tipus& kt : ket_tipusu_nevek(bal, jobb))
     if (tipusok.mutat())
       figyelmeztet(f, sorszam,
-                   "a(z) " + std::string(nev_es_tipus(bal, kt.bal).first) +
-                       " attributum tipusa a ket oldalon mas (" + irva(bal, kt.bal) +
-                       ", illetve " + irva(jobb, kt.jobb) +
-                       "): a join nem kapcsolja ossze oket, es mindketto megmarad az eredmenyben");
-  osszegez(f, tipusok, megnevezes(jobb) + " tipusban eltero attributumai kozul a fentiek,");
+                   {uzenet_fajta::ket_tipus,
+                    {szovegkent(std::string(nev_es_tipus(bal, kt.bal).first)),
+                     attributum(bal, kt.bal), attributum(jobb, kt.jobb)}});
+  osszegez(f, tipusok, {uzenet_fajta::ket_tipus_osszeg, {megnevezes(jobb)}});
 
   szamlalo ketszer;
   auto hanyszor = [](const tabla& t, std::string_view nev) {
@@ -338,17 +340,13 @@ void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
     for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == nev;
     if (volt || hanyszor(j.cel, nev) <= std::max(hanyszor(bal, nev), hanyszor(jobb, nev))) continue;
     if (ketszer.mutat())
-      figyelmeztet(f, sorszam,
-                   "a(z) " + irva(bal, kozos1[p]) +
-                       " attributum ketszer szerepel az eredmenyben, mert a fejlecek attributumai "
-                       "nem nev szerint novekvo sorrendben allnak; ha nev szerint rendezi oket, "
-                       "egyszer szerepel");
+      figyelmeztet(f, sorszam, {uzenet_fajta::ketszer, {attributum(bal, kozos1[p])}});
   }
-  osszegez(f, ketszer, megnevezes(jobb) + " ketszer szereplo attributumai kozul a fentiek,");
+  osszegez(f, ketszer, {uzenet_fajta::ketszer_osszeg, {megnevezes(jobb)}});
 
   szamlalo egeszek;
   if (j.ill.gyujt) egesz_figyelmeztetesek(j, f, egeszek);
-  osszegez(f, egeszek, megnevezes(jobb) + " csak egesz szamkent egyezo ertekei kozul a fentiek,");
+  osszegez(f, egeszek, {uzenet_fajta::egesz_kozel_osszeg, {megnevezes(jobb)}});
 }
 
 }  // namespace
@@ -356,11 +354,9 @@ void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
 void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) {
   const int n = kozosatr(bal, jobb);
   if (n > kMaxKozos)
-    join_hibas(jobb,
-               "tul sok kozos attributumpar (legfeljebb " + std::to_string(kMaxKozos) + ")");
+    join_hibas(jobb, uzenet_fajta::join_tul_sok_kozos, kMaxKozos);
   if (bal.oszlop + jobb.oszlop > kMaxOszlop)
-    join_hibas(jobb, "a ket relacionak egyutt tul sok oszlopa van (legfeljebb " +
-                         std::to_string(kMaxOszlop) + ")");
+    join_hibas(jobb, uzenet_fajta::join_tul_sok_oszlop, kMaxOszlop);
   // A run has at most kMaxNev relations, so a result has at most as many
   // sources, well within what a table holds.
   NJ_ELLENORIZ(forrasszam(bal) + forrasszam(jobb) <= static_cast<std::size_t>(kMaxNev));

@@ -85,8 +85,7 @@ int kivonatot_ir(const std::vector<std::string>& arg) {
       lezar(fajl);
     } else if (!kiurit(konzol)) {
       elutasit(kHibasOutput, "", 0,
-               std::string("a standard kimenetre iras nem sikerult: ") +
-                   std::strerror(hibakod(konzol)));
+               {uzenet_fajta::stdout_iras, {szovegkent(std::strerror(hibakod(konzol)))}});
     }
   } catch (const hiba& h) {
     return elutasitas(h, be_nev);
@@ -129,7 +128,7 @@ int main(int argc, char** argv) {
   if (!kiurit(konzol))
     return elutasitas(
         {kHibasOutput, "", 0,
-         std::string("a konzolra iras nem sikerult: ") + std::strerror(hibakod(konzol))},
+         {uzenet_fajta::konzol_iras, {szovegkent(std::strerror(hibakod(konzol)))}}},
         be_nev);
   return 0;
 }

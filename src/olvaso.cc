@@ -39,14 +39,10 @@ void terkozt_atlep() {
 int sorszama(std::size_t poz) { return ::sorszama(inp.szoveg, poz); }
 
 // Shows a warning of the reader.
-void figyelmeztet(int sorszam, std::string_view szoveg) {
-  ::figyelmeztet(*inp.figyelo, sorszam, szoveg);
-}
+void figyelmeztet(int sorszam, uzenet mit) { ::figyelmeztet(*inp.figyelo, sorszam, std::move(mit)); }
 
 // Its line that counts those of a kind not shown.
-void osszegez(const szamlalo& sz, std::string_view mi) {
-  ::osszegez(*inp.figyelo, sz, mi);
-}
+void osszegez(const szamlalo& sz, uzenet mit) { ::osszegez(*inp.figyelo, sz, std::move(mit)); }
 
 // Tracks the depth of parentheses while `c` is read.
 void melyseg_kovet(int& melyseg, char c) {
@@ -55,8 +51,13 @@ void melyseg_kovet(int& melyseg, char c) {
 }
 
 // Refuses the input at byte `poz`.
-[[noreturn]] void bemenet_hibas(std::size_t poz, std::string uzenet) {
-  elutasit(kHibasInput, inp.nev, sorszama(poz), std::move(uzenet));
+[[noreturn]] void bemenet_hibas(std::size_t poz, uzenet mit) {
+  elutasit(kHibasInput, inp.nev, sorszama(poz), std::move(mit));
+}
+
+// Refuses the input at byte `poz`: too many of a kind, `legfeljebb` at most.
+[[noreturn]] void tul_sok(std::size_t poz, uzenet_fajta mi, int legfeljebb) {
+  bemenet_hibas(poz, {mi, {szamkent(legfeljebb)}});
 }
 
 // Skips white space and takes the next byte into `ch`; false at the end.
@@ -70,9 +71,9 @@ bool karakter_olvas() {
   return true;
 }
 
-// A byte read that the input must still have.
-void karakter_kell(const char* hol) {
-  if (!karakter_olvas()) bemenet_hibas(inp.utolso, std::string("varatlan fajlvege ") + hol);
+// A byte read that the input must still have; `hol` says where it ended.
+void karakter_kell(uzenet_fajta hol) {
+  if (!karakter_olvas()) bemenet_hibas(inp.utolso, {hol, {}});
 }
 
 // Warns, once, of a file that does not look like single-byte or UTF-8 text: a
@@ -80,20 +81,12 @@ void karakter_kell(const char* hol) {
 void kodolas_ellenoriz() {
   const std::string_view s = inp.szoveg;
   if (s.substr(0, 3) == "\xef\xbb\xbf") {
-    figyelmeztet(1,
-                 "a fajl UTF-8 bajtsorrend-jellel (BOM) kezdodik: a join sor elso ot karaktere "
-                 "ezt is tartalmazza, ezert a nevekbol betuk maradnak le; mentse a fajlt BOM "
-                 "nelkul");
+    figyelmeztet(1, {uzenet_fajta::bom, {}});
   } else if (s.find('\0') != std::string_view::npos) {
-    figyelmeztet(1,
-                 "a fajlban NUL bajtok vannak: UTF-16 (Unicode) kodolasu? a program bajtonkent "
-                 "olvas; mentse a fajlt UTF-8 vagy ANSI kodolassal");
+    figyelmeztet(1, {uzenet_fajta::nul_bajtok, {}});
     inp.figyelo->lezarva = true;
   }
 }
-
-// "a(z) J. relacio": the relation block number `j` of the file.
-std::string hanyadik(int j) { return "a(z) " + std::to_string(j) + ". relacio"; }
 
 // Reads bytes into `str` until the parentheses open at depth `melyseg` are
 // closed; false when the input ends first.
@@ -141,8 +134,7 @@ fejlec fejlec_olvas() {
     const char c = s[p];
     if (c == ',') {
       if (f.nevek.size() == kMaxOszlop)
-        bemenet_hibas(kezd, "tul sok attributum a fejlecben (legfeljebb " +
-                                std::to_string(kMaxOszlop) + ")");
+        tul_sok(kezd, uzenet_fajta::tul_sok_attributum, kMaxOszlop);
       // A comma inside a type's parentheses, such as decimal(10,2), parts
       // the attribute all the same.
       if (melyseg > 1) f.tipusban_vesszo.push_back(f.nevek.size() - 1);
@@ -171,57 +163,33 @@ void fejlec_figyelmeztetesei(const fejlec& f) {
   // A block read alone (blokkot_olvas) has no join line to stand against.
   if (static_cast<std::size_t>(inp.blokkszam) <= inp.join_nevek.size()) {
     const std::string& joinban = inp.join_nevek[static_cast<std::size_t>(inp.blokkszam) - 1];
-    if (f.nev.empty()) {
-      figyelmeztet(f.sorszam,
-                   "a relacioblokknak nincs neve (szokoz all a neve es a nyito zarojel kozott? a "
-                   "nev akkor az elozo blokk adatsora lett), a join sorban ezen a helyen " +
-                       joinban + " all");
-    } else if (f.nev != joinban) {
-      figyelmeztet(f.sorszam, "a relacioblokk neve " + f.nev +
-                                  ", de a join sorban ezen a helyen " + joinban +
-                                  " all: a blokkok a fajlbeli sorrendjukben toltodnek be, a "
-                                  "nevuktol fuggetlenul");
-    }
+    if (f.nev.empty())
+      figyelmeztet(f.sorszam, {uzenet_fajta::nincs_neve, {szovegkent(joinban)}});
+    else if (f.nev != joinban)
+      figyelmeztet(f.sorszam, {uzenet_fajta::mas_nev, {szovegkent(f.nev), szovegkent(joinban)}});
   }
-  std::string uresek;
-  for (std::size_t k = 0; k < f.nevek.size(); ++k) {
-    if (!f.nevek[k].empty()) continue;
-    if (!uresek.empty()) uresek += ", ";
-    uresek += std::to_string(k + 1) + ".";
-  }
+  std::vector<uzenet> uresek;
+  for (std::size_t k = 0; k < f.nevek.size(); ++k)
+    if (f.nevek[k].empty())
+      uresek.push_back({uzenet_fajta::oszlop_sorszama, {szamkent(static_cast<long long>(k) + 1)}});
   if (!uresek.empty())
-    figyelmeztet(f.sorszam, "ures attributumnev a fejlecben (" + uresek +
-                                " oszlop): dupla vesszo, vagy vesszo a zaro zarojel elott?");
+    figyelmeztet(f.sorszam, {uzenet_fajta::ures_attributumnev, {listakent(std::move(uresek))}});
   szamlalo vesszok;
   for (std::size_t k : f.tipusban_vesszo) {
     if (!vesszok.mutat()) continue;
-    auto irva = [&](std::size_t i) {
-      const std::string& tarolt = f.nevek[i];
-      const std::size_t h = std::min(f.nevhossz[i], tarolt.size());
-      return h < tarolt.size() ? tarolt.substr(0, h) + " " + tarolt.substr(h) : tarolt;
-    };
-    figyelmeztet(f.sorszam, "vesszo egy tipus zarojelei kozott: a fejlecbol \"" + irva(k) +
-                                "\" es \"" + irva(k + 1) +
-                                "\" ket attributum lett, es minden adatsorban eggyel kevesebb "
-                                "az ertek, mint az attributum; irja a tipust vesszo nelkul");
+    auto irva_ = [&](std::size_t i) { return szovegkent(irva(f.nevek[i], f.nevhossz[i])); };
+    figyelmeztet(f.sorszam, {uzenet_fajta::tipusban_vesszo, {irva_(k), irva_(k + 1)}});
   }
-  osszegez(vesszok,
-           "a(z) " + f.nev + " relacio fejleceben a tipusban allo vesszok kozul a fentiek,");
+  osszegez(vesszok, {uzenet_fajta::tipusban_vesszo_osszeg, {szovegkent(f.nev)}});
 }
 
 // The warning of a data row whose number of values is not the number of the
 // relation's attributes.
-std::string ertekszam_szoveg(const tabla& t, std::size_t ertekszam) {
-  const std::string alap = "az adatsorban " + std::to_string(ertekszam) + " ertek van, de a(z) " +
-                           tabla_neve(t) + " relacionak " + std::to_string(t.oszlop) +
-                           " attributuma van: ";
-  if (ertekszam < static_cast<std::size_t>(t.oszlop))
-    return alap +
-           "a hianyzo ertekek uresek (szokoz van egy ertekben, es a sor ketteszakadt? hianyzik "
-           "egy ertek vagy vesszo?)";
-  return alap +
-         "a tobbi ertek elveszik (pontosvesszo helyett vesszo, vesszo egy idezett ertekben, "
-         "vagy vesszo a sor vegen?)";
+uzenet ertekszam_szoveg(const tabla& t, std::size_t ertekszam) {
+  return {ertekszam < static_cast<std::size_t>(t.oszlop) ? uzenet_fajta::ertekszam_kevesebb
+                                                         : uzenet_fajta::ertekszam_tobb,
+          {szamkent(static_cast<long long>(ertekszam)), szovegkent(tabla_neve(t)),
+           szamkent(t.oszlop)}};
 }
 
 // What the next word of the input turned out to be.
@@ -282,8 +250,7 @@ std::size_t adatsort_tarol(std::uint32_t* h, std::size_t oszlop, std::size_t kez
       hossz |= i - eleje;
       eleje = ertekben = i + 1;
       if (++k == kMaxOszlop)
-        bemenet_hibas(kezd,
-                      "tul sok ertek az adatsorban (legfeljebb " + std::to_string(kMaxOszlop) + ")");
+        tul_sok(kezd, uzenet_fajta::tul_sok_ertek, kMaxOszlop);
       if (k <= oszlop) h[k] = static_cast<std::uint32_t>(i + 1);
     }
   }
@@ -311,20 +278,19 @@ void olvasast_kezd(std::string nev, std::string_view szoveg, figyelmeztetesek& f
 
 int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
   kodolas_ellenoriz();
-  for (int i = 0; i < 6; ++i) karakter_kell("a join sorban");
+  for (int i = 0; i < 6; ++i) karakter_kell(uzenet_fajta::vege_join_sorban);
   int n = 0;
   std::string nev;
   for (;;) {
     nev.push_back(ch);
-    karakter_kell("a join sorban");
+    karakter_kell(uzenet_fajta::vege_join_sorban);
     if (ch == ',' || ch == ')') {
       if (n == kMaxNev)
-        bemenet_hibas(inp.utolso,
-                      "tul sok nev a join sorban (legfeljebb " + std::to_string(kMaxNev) + ")");
+        tul_sok(inp.utolso, uzenet_fajta::tul_sok_nev, kMaxNev);
       inp.join_nevek.push_back(nev);
       nevek[++n] = std::move(nev);
       nev.clear();
-      if (ch == ',') karakter_kell("a join sorban");
+      if (ch == ',') karakter_kell(uzenet_fajta::vege_join_sorban);
     }
     if (ch == ')') return n;
   }
@@ -332,14 +298,14 @@ int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
 
 void elofeltolt() {
   while (ch != '(') {
-    karakter_kell("az elso relacio fejlece elott");
+    karakter_kell(uzenet_fajta::vege_elso_fejlec_elott);
     if (str.empty()) inp.fej_kezd = inp.utolso;
     str.push_back(ch);
   }
   // The name stands with the parenthesis, with no white space between them.
   inp.fej_sorszam = inp.sorszam;
   if (!zarojelig_olvas(1))
-    bemenet_hibas(inp.utolso, "varatlan fajlvege az elso relacio fejleceben");
+    bemenet_hibas(inp.utolso, {uzenet_fajta::vege_elso_fejlecben, {}});
   inp.fejlec = fuggo::kesz;
 }
 
@@ -350,9 +316,9 @@ void feltolt(tabla& t, const fejlec* fej) {
     f = *fej;
   } else {
     if (inp.fejlec == fuggo::nincs)
-      bemenet_hibas(inp.utolso, "varatlan fajlvege: hianyzik " + hanyadik(inp.blokkszam));
+      bemenet_hibas(inp.utolso, {uzenet_fajta::hianyzik_blokk, {szamkent(inp.blokkszam)}});
     if (inp.fejlec == fuggo::hianyos)
-      bemenet_hibas(inp.fej_kezd, "varatlan fajlvege " + hanyadik(inp.blokkszam) + " fejleceben");
+      bemenet_hibas(inp.fej_kezd, {uzenet_fajta::vege_fejlecben, {szamkent(inp.blokkszam)}});
     f = fejlec_olvas();
     fejlec_figyelmeztetesei(f);
   }
@@ -377,8 +343,7 @@ void feltolt(tabla& t, const fejlec* fej) {
       std::array<std::uint32_t, kMaxOszlop + 1> eldobott;
       std::size_t eldobott_hosszak = 0;
       adatsort_tarol(eldobott.data(), 0, kezd, veg, eldobott_hosszak);
-      bemenet_hibas(kezd, "tul sok adatsor a relacioban (legfeljebb " +
-                              std::to_string(kMaxAdatsor) + ")");
+      tul_sok(kezd, uzenet_fajta::tul_sok_adatsor, kMaxAdatsor);
     }
     const std::size_t ertekszam = adatsort_tarol(sor_hatarai(t, r), oszlop, kezd, veg, hosszak);
     rovid_sora |= ertekszam < oszlop;
@@ -389,7 +354,7 @@ void feltolt(tabla& t, const fejlec* fej) {
     ++r;
   }
   relaciot_lezar(t, r, rovid_sora, hosszak < kRovidErtek);
-  osszegez(elterok, "a(z) " + tabla_neve(t) + " relacio eltero ertekszamu sorai kozul a fentiek,");
+  osszegez(elterok, {uzenet_fajta::ertekszam_osszeg, {szovegkent(tabla_neve(t))}});
 
   inp.fejlec = fuggo::nincs;
   if (mi == szo::fejlec_kezdete) {

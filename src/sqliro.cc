@@ -46,8 +46,8 @@ int relacio_szama(const sql_szkript& s, const tabla* t) {
 // --- what SQL text cannot hold ------------------------------------------------
 
 // Refuses the script at line `sorszam` of the input.
-[[noreturn]] void elutasit_sql(const sql_szkript& s, int sorszam, const std::string& uzenet) {
-  elutasit(kHibasInput, s.be_nev, sorszam, "SQL szkript nem irhato: " + uzenet);
+[[noreturn]] void elutasit_sql(const sql_szkript& s, int sorszam, uzenet mit) {
+  elutasit(kHibasInput, s.be_nev, sorszam, std::move(mit));
 }
 
 // The input line of data row r of the loaded relation `t`.
@@ -55,9 +55,9 @@ int adatsor_sorszama(const tabla& t, int r) {
   return sorszama(tabla_szovege(t), adatsor_helye(t, r));
 }
 
-std::string hibaszoveg(szoveghiba h) {
-  return h == szoveghiba::nul ? "NUL bajtot tartalmaz"
-                              : "nem ervenyes UTF-8 szoveg (mentse a fajlt UTF-8 kodolassal)";
+// What keeps a text out of the script, in words.
+uzenet_ertek hibaszoveg(szoveghiba h) {
+  return uzenetkent({h == szoveghiba::nul ? uzenet_fajta::sql_nul : uzenet_fajta::sql_nem_utf8, {}});
 }
 
 // Refuses what a table of the script cannot hold: a name or value that is not
@@ -72,36 +72,34 @@ void ellenoriz(const sql_szkript& s) {
     const std::string& rnev = tabla_neve(*t);
     if (!szoveg_jo && szoveget_ellenoriz(rnev) != szoveghiba::nincs)
       elutasit_sql(s, fejsor,
-                   "a(z) " + std::to_string(j + 1) + ". relacio neve " +
-                       hibaszoveg(szoveget_ellenoriz(rnev)));
+                   {uzenet_fajta::sql_relacionev,
+                    {szamkent(static_cast<long long>(j) + 1),
+                     hibaszoveg(szoveget_ellenoriz(rnev))}});
     for (int k = 0; k < t->oszlop; ++k) {
       const std::string_view tarolt = ertek(*t, 0, k);
-      const std::string hanyadik = "a(z) " + rnev + " relacio " + std::to_string(k + 1) + ". ";
       if (!szoveg_jo && szoveget_ellenoriz(tarolt) != szoveghiba::nincs)
-        elutasit_sql(s, fejsor, hanyadik + "attributumanak neve " +
-                                           hibaszoveg(szoveget_ellenoriz(tarolt)));
+        elutasit_sql(s, fejsor,
+                     {uzenet_fajta::sql_attributumnev,
+                      {szovegkent(rnev), szamkent(k + 1), hibaszoveg(szoveget_ellenoriz(tarolt))}});
       const std::string_view nev = nev_es_tipus(*t, k).first;
       if (nev.empty())
-        elutasit_sql(s, fejsor, hanyadik + "attributumanak nincs neve");
+        elutasit_sql(s, fejsor, {uzenet_fajta::sql_nincs_nev, {szovegkent(rnev), szamkent(k + 1)}});
       const std::string eredmenyben = ujratagol(tarolt);
       if (nev.size() > kMaxNevhossz || eredmenyben.size() > kMaxNevhossz)
         elutasit_sql(s, fejsor,
-                            hanyadik + "attributumanak neve (" +
-                                (nev.size() > kMaxNevhossz ? std::string(nev) : eredmenyben) +
-                                ") hosszabb " + std::to_string(kMaxNevhossz) +
-                                " bajtnal, a PostgreSQL levagna");
-
+                     {uzenet_fajta::sql_hosszu_nev,
+                      {szovegkent(rnev), szamkent(k + 1),
+                       szovegkent(nev.size() > kMaxNevhossz ? std::string(nev) : eredmenyben),
+                       szamkent(static_cast<long long>(kMaxNevhossz))}});
       for (int e = 0; e < k; ++e) {
         const std::string_view elozo = nev_es_tipus(*t, e).first;
         if (!nevek_egyeznek(elozo, nev)) continue;
-        elutasit_sql(
-            s, fejsor,
-            "a(z) " + rnev + " relacioban ket attributum neve is " + std::string(elozo) +
-                (elozo == nev ? ": egy SQL tablaban egy oszlopnev csak egyszer allhat"
-                              : " es " + std::string(nev) +
-                                    ": egy SQL tablaban egy oszlopnev csak egyszer allhat, es az "
-                                    "SQLite meg a DuckDB a kis- es nagybetut a nevekben nem "
-                                    "kulonbozteti meg"));
+        if (elozo == nev)
+          elutasit_sql(s, fejsor,
+                       {uzenet_fajta::sql_nev_ketszer, {szovegkent(rnev), szovegkent(std::string(nev))}});
+        elutasit_sql(s, fejsor,
+                     {uzenet_fajta::sql_nev_ketszer_kisbetu,
+                      {szovegkent(rnev), szovegkent(std::string(elozo)), szovegkent(std::string(nev))}});
       }
     }
     if (szoveg_jo) continue;
@@ -110,8 +108,8 @@ void ellenoriz(const sql_szkript& s) {
         const szoveghiba h = szoveget_ellenoriz(ertek(*t, r, k));
         if (h == szoveghiba::nincs) continue;
         elutasit_sql(s, adatsor_sorszama(*t, r),
-                            "a(z) " + rnev + " relacio " + std::to_string(r) + ". adatsoranak " +
-                                std::to_string(k + 1) + ". erteke " + hibaszoveg(h));
+                     {uzenet_fajta::sql_ertek,
+                      {szovegkent(rnev), szamkent(r), szamkent(k + 1), hibaszoveg(h)}});
       }
   }
 }

@@ -30,10 +30,15 @@ std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k
   return {tarolt.substr(0, h), tarolt.substr(h)};
 }
 
+std::string irva(std::string_view tarolt, std::size_t nevhossz) {
+  const std::size_t h = std::min(nevhossz, tarolt.size());
+  if (h == tarolt.size()) return std::string(tarolt);
+  return std::string(tarolt.substr(0, h)) + " " + std::string(tarolt.substr(h));
+}
+
 std::string irva(const tabla& t, int k) {
   const auto [nev, tipus] = nev_es_tipus(t, k);
-  if (nev.empty() && tipus.empty()) return "(ures nevu)";
-  return tipus.empty() ? std::string(nev) : std::string(nev) + " " + std::string(tipus);
+  return irva(ertek(t, 0, k), nev.size());
 }
 
 int fejlec_sorszama(const tabla& t) { return t.fejsor; }

@@ -110,8 +110,12 @@ const std::string& tabla_neve(const tabla& t);
 // no white space in it).
 std::pair<std::string_view, std::string_view> nev_es_tipus(const tabla& t, int k);
 
-// Attribute k as messages write it: name, blank and type; "(ures nevu)" for
-// one with neither.
+// An attribute as written, from its stored name and its name's length as
+// written: name, blank and type, or the name alone (empty when it has
+// neither).
+std::string irva(std::string_view tarolt, std::size_t nevhossz);
+
+// Attribute k of `t` as written.
 std::string irva(const tabla& t, int k);
 
 // The input line of a loaded relation's header; for a join result, of its

@@ -11,7 +11,8 @@ void valaszt_olvas(valasz& v, const std::string& nev, std::string_view bajtok,
   v = valasz{};
   // The reader's warnings of the block are no matter here: the rules below
   // make an answer unreadable where they would warn of an input.
-  figyelmeztetesek csend = figyelmeztetesek_kezd(nev, [](int, const std::string&) {});
+  figyelmeztetesek csend =
+      figyelmeztetesek_kezd(nev, nyelv::magyar, [](int, const uzenet&, const std::string&) {});
   std::vector<beolvasott_sor> sorok;
   int masik_fejlec = 0;
   try {

@@ -176,8 +176,9 @@ TEST(Join, MatchingPairsCapacity) {
 // more.
 std::vector<std::string> egesz_figyelmeztetesek(const std::string& szoveg) {
   std::vector<std::string> sorok;
-  figyelmeztetesek f =
-      figyelmeztetesek_kezd("be.txt", [&](int, const std::string& sor) { sorok.push_back(sor); });
+  figyelmeztetesek f = figyelmeztetesek_kezd(
+      "be.txt", nyelv::magyar,
+      [&](int, const uzenet&, const std::string& sor) { sorok.push_back(sor); });
   osszekapcsol(szoveg, f);
   // The text between `elotte` and `utana`, from `poz` on; empty when not there.
   auto kozott = [](const std::string& sor, std::size_t& poz, const std::string& elotte,

@@ -19,7 +19,8 @@ using Racs = std::vector<std::vector<std::string>>;
 // The warnings of the input be.txt, to no one: the tests that look at
 // warnings gather their own.
 inline figyelmeztetesek& csendben() {
-  static figyelmeztetesek f = figyelmeztetesek_kezd("be.txt", [](int, const std::string&) {});
+  static figyelmeztetesek f =
+      figyelmeztetesek_kezd("be.txt", nyelv::magyar, [](int, const uzenet&, const std::string&) {});
   return f;
 }
 

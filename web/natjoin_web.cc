@@ -76,7 +76,9 @@ void uzenetet_gyujt(bool elutasitas, int sorszam, std::string_view s) {
 }
 
 // A warning line, kept with the line of the input that it names.
-void figyelmeztetest_gyujt(int sorszam, const std::string& s) { uzenetet_gyujt(false, sorszam, s); }
+void figyelmeztetest_gyujt(int sorszam, const uzenet&, const std::string& s) {
+  uzenetet_gyujt(false, sorszam, s);
+}
 
 bool fejlecben(const tabla& t, std::string_view nev) {
   for (int k = 0; k < t.oszlop; ++k)
@@ -443,7 +445,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
   try {
     e.szoveg = szoveget_betolt(std::string_view(bajtok, n));
     futas_beallitas b{e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr};
-    b.figyelmeztetes_kiiro = figyelmeztetest_gyujt;
+    b.figyelmeztetesek_ide = figyelmeztetest_gyujt;
     futtat(b, e.szoveg);
   } catch (const hiba& h) {
     // The console program leaves no output file.
@@ -509,7 +511,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     const std::string_view szoveg = szoveget_betolt(std::string_view(bajtok, n));
     futas_beallitas b{be_nev, "", nullptr, false};
     b.csak_tablak = true;
-    b.figyelmeztetes_kiiro = [](int, const std::string&) {};
+    b.figyelmeztetesek_ide = [](int, const uzenet&, const std::string&) {};
     b.lepes_figyelo = sql != 0 ? sql_lepes : csv_lepes;
     b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
     futtat(b, szoveg);
