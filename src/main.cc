@@ -5,7 +5,9 @@
 // refusal too. With --sql or --csv it writes the join as an SQL script
 // (sqliro.h) or the final table as CSV (csv.h) instead, to a file or to
 // standard output, with no report and no wait.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@
 namespace {
 
 constexpr std::string_view kSugo =
-    "Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"
+    "Hasznalat: natjoin [--lang hu|en] [INPUTFAJL [OUTPUTFAJL]]\n"
     "           natjoin --sql INPUTFAJL [SQLFAJL]\n"
     "           natjoin --csv INPUTFAJL [CSVFAJL]\n"
     "\n"
@@ -46,12 +48,41 @@ constexpr std::string_view kSugo =
     "2 az input hibas vagy tullepi a korlatokat (a --sql-nel: vagy SQL-ben nem\n"
     "irhato le), 3 az outputfajl nem irhato.\n"
     "A gyanus bemenetre figyelmeztet (standard hibakimenet).\n"
+    "A --lang en (vagy NATJOIN_LANG=en) a program figyelmezteteseit, elutasitasait\n"
+    "es ezt a sugot angolul irja; a konzolkimenet es a kerdesek magyarok maradnak.\n"
     "Webes felulet (bongeszoben, internet nelkul is): ";
 
-// Writes the refusal as one line on standard error.
-int elutasitas(const hiba& h, const std::string& be_nev) {
+constexpr std::string_view kHelp =
+    "Usage: natjoin [--lang hu|en] [INPUTFILE [OUTPUTFILE]]\n"
+    "       natjoin --sql INPUTFILE [SQLFILE]\n"
+    "       natjoin --csv INPUTFILE [CSVFILE]\n"
+    "\n"
+    "Joins the relations that the input file's join line names from left to\n"
+    "right by natural join: prints the loaded relations, every intermediate\n"
+    "result and the final result, then writes into the output file a copy of the\n"
+    "input file followed by the final result, as a relation named result.\n"
+    "The program asks for the file names that are not given.\n"
+    "\n"
+    "--sql writes the join as an SQL script: a table per relation, and one\n"
+    "SELECT that gives the same rows in the same order as natjoin (sqlite3, psql\n"
+    "of PostgreSQL 13 or later, DuckDB); a comment before it shows the same with\n"
+    "NATURAL JOIN, or where that would differ. --csv writes the final result as\n"
+    "CSV (RFC 4180, CR LF line ends) for a spreadsheet. Both run without the\n"
+    "report, and write to standard output without a file name.\n"
+    "Example: natjoin --sql in.txt | sqlite3\n"
+    "\n"
+    "Exit status: 0 success, 1 the input file cannot be opened, 2 the input is\n"
+    "wrong or beyond the limits (with --sql: or cannot be written in SQL), 3 the\n"
+    "output file cannot be written.\n"
+    "Suspicious input is warned of on standard error.\n"
+    "--lang en (or NATJOIN_LANG=en) writes the program's warnings, refusals and\n"
+    "this help in English; the console report and the prompts stay Hungarian.\n"
+    "Web page (in a browser, offline too): ";
+
+// Writes the refusal as one line on standard error, in `ny`.
+int elutasitas(const hiba& h, const std::string& be_nev, nyelv ny) {
   kiurit(konzol);
-  const std::string szovegsor = hibasor(h, be_nev);
+  const std::string szovegsor = hibasor(h, be_nev, ny);
   folyamba_ir(stderr, szovegsor.data(), szovegsor.size());
   return h.kod;
 }
@@ -60,7 +91,7 @@ int elutasitas(const hiba& h, const std::string& be_nev) {
 // script or CSV written once the run is through to its final table: to the
 // file, which replaces an old one only once complete, or to standard output.
 // A refusal comes before the first byte.
-int kivonatot_ir(const std::vector<std::string>& arg) {
+int kivonatot_ir(const std::vector<std::string>& arg, nyelv ny) {
   const bool sql = arg[0] == "--sql";
   const std::string be_nev = arg.size() >= 2 ? arg[1] : "";
   const std::string ki_nev = arg.size() >= 3 ? arg[2] : "";
@@ -77,6 +108,7 @@ int kivonatot_ir(const std::vector<std::string>& arg) {
     szkript.cel = cel;
     csv_tabla csv{cel};
     futas_beallitas b{be_nev, ki_nev};
+    b.ny = ny;
     b.csak_tablak = true;
     b.lepes_figyelo = sql ? sql_lepes : csv_lepes;
     b.adat = sql ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
@@ -88,27 +120,43 @@ int kivonatot_ir(const std::vector<std::string>& arg) {
                {uzenet_fajta::stdout_iras, {szovegkent(std::strerror(hibakod(konzol)))}});
     }
   } catch (const hiba& h) {
-    return elutasitas(h, be_nev);
+    return elutasitas(h, be_nev, ny);
   }
   return 0;
+}
+
+// The language of the program's own words: NATJOIN_LANG, or before the
+// other arguments `--lang hu` or `--lang en`, which are taken off `arg`.
+// False, with the refusal in `h`, for a language it does not know.
+bool nyelvet_olvas(std::vector<std::string>& arg, nyelv& ny, hiba& h) {
+  if (const char* kornyezet = std::getenv("NATJOIN_LANG")) nyelv_neve(kornyezet, ny);
+  if (arg.empty() || arg[0] != "--lang") return true;
+  const std::string nev = arg.size() >= 2 ? arg[1] : "";
+  arg.erase(arg.begin(), arg.begin() + std::min<std::ptrdiff_t>(2, std::ssize(arg)));
+  if (nyelv_neve(nev, ny)) return true;
+  h = {kHibasInput, "", 0, {uzenet_fajta::ismeretlen_nyelv, {szovegkent(nev)}}};
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arg = platform_indit(argc, argv);
+  std::vector<std::string> arg = platform_indit(argc, argv);
   konzol_indit();
+  nyelv ny = nyelv::magyar;
+  if (hiba h; !nyelvet_olvas(arg, ny, h)) return elutasitas(h, "", ny);
   const std::string_view elso = arg.size() == 1 ? std::string_view(arg[0]) : std::string_view();
   if (elso == "--help" || elso == "--version") {
     if (elso == "--help")
-      szovegsort_ir(konzol, std::string(kSugo) + oldal_helye() + "\nReszletek: " +
+      szovegsort_ir(konzol, std::string(ny == nyelv::magyar ? kSugo : kHelp) + oldal_helye() +
+                                (ny == nyelv::magyar ? "\nReszletek: " : "\nMore: ") +
                                 std::string(kKezikonyv));
     else
       szovegsort_ir(konzol, "natjoin " + std::string(kValtozat));
     return kiurit(konzol) ? 0 : kHibasOutput;
   }
   if (!arg.empty() && (arg[0] == "--sql" || arg[0] == "--csv"))
-    return kivonatot_ir(arg);
+    return kivonatot_ir(arg, ny);
 
   std::string be_nev;
   try {
@@ -117,10 +165,12 @@ int main(int argc, char** argv) {
     if (arg.size() < 2) szovegsort_ir(konzol, "Adja meg az outputfajl nevet!");
     const std::string ki_nev = arg.size() >= 2 ? arg[1] : szot_olvas();
 
-    futtat({be_nev, ki_nev, nullptr, szal_erdemes()}, fajlt_betolt(be_nev));
+    futas_beallitas b{be_nev, ki_nev, nullptr, szal_erdemes()};
+    b.ny = ny;
+    futtat(b, fajlt_betolt(be_nev));
   } catch (const hiba& h) {
     // A window opened for the run stays until its user has read why.
-    const int kod = elutasitas(h, be_nev);
+    const int kod = elutasitas(h, be_nev, ny);
     varakozas();
     return kod;
   }
@@ -129,6 +179,6 @@ int main(int argc, char** argv) {
     return elutasitas(
         {kHibasOutput, "", 0,
          {uzenet_fajta::konzol_iras, {szovegkent(std::strerror(hibakod(konzol)))}}},
-        be_nev);
+        be_nev, ny);
   return 0;
 }
