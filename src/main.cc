@@ -26,7 +26,7 @@
 namespace {
 
 constexpr std::string_view kSugo =
-    "Hasznalat: natjoin [--lang hu|en] [INPUTFAJL [OUTPUTFAJL]]\n"
+    "Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"
     "           natjoin --sql INPUTFAJL [SQLFAJL]\n"
     "           natjoin --csv INPUTFAJL [CSVFAJL]\n"
     "\n"
@@ -48,12 +48,13 @@ constexpr std::string_view kSugo =
     "2 az input hibas vagy tullepi a korlatokat (a --sql-nel: vagy SQL-ben nem\n"
     "irhato le), 3 az outputfajl nem irhato.\n"
     "A gyanus bemenetre figyelmeztet (standard hibakimenet).\n"
-    "A --lang en (vagy NATJOIN_LANG=en) a program figyelmezteteseit, elutasitasait\n"
-    "es ezt a sugot angolul irja; a konzolkimenet es a kerdesek magyarok maradnak.\n"
+    "Mindegyik ele irhato --lang hu vagy --lang en: a --lang en (vagy\n"
+    "NATJOIN_LANG=en) a program figyelmezteteseit, elutasitasait es ezt a sugot\n"
+    "angolul irja; a konzolkimenet es a kerdesek magyarok maradnak.\n"
     "Webes felulet (bongeszoben, internet nelkul is): ";
 
 constexpr std::string_view kHelp =
-    "Usage: natjoin [--lang hu|en] [INPUTFILE [OUTPUTFILE]]\n"
+    "Usage: natjoin [INPUTFILE [OUTPUTFILE]]\n"
     "       natjoin --sql INPUTFILE [SQLFILE]\n"
     "       natjoin --csv INPUTFILE [CSVFILE]\n"
     "\n"
@@ -75,8 +76,9 @@ constexpr std::string_view kHelp =
     "wrong or beyond the limits (with --sql: or cannot be written in SQL), 3 the\n"
     "output file cannot be written.\n"
     "Suspicious input is warned of on standard error.\n"
-    "--lang en (or NATJOIN_LANG=en) writes the program's warnings, refusals and\n"
-    "this help in English; the console report and the prompts stay Hungarian.\n"
+    "Each may start with --lang hu or --lang en: --lang en (or NATJOIN_LANG=en)\n"
+    "writes the program's warnings, refusals and this help in English; the\n"
+    "console report and the prompts stay Hungarian.\n"
     "Web page (in a browser, offline too): ";
 
 // Writes the refusal as one line on standard error, in `ny`.
