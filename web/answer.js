@@ -30,7 +30,8 @@ export function answerOf(record) {
   const utf8 = new TextDecoder();
   const key = Object.keys(protocol.answerError).find((k) => protocol.answerError[k] === a.error);
   if (a.error === protocol.answerError.refused)
-    return { error: { line: a.line, key, args: [utf8.decode(a.refusal)] } };
+    return { error: { line: a.line, key: "answerRefused", args: [utf8.decode(a.refusal)] } };
+
   if (a.error === protocol.answerError.valueCount)
     return { error: { line: a.line, key, args: [a.count, a.want] } };
   if (a.error !== protocol.answerError.none) return { error: { line: a.line, key, args: [] } };

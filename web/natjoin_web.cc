@@ -45,17 +45,17 @@ constexpr int kMutatottSor = 1000;
 // --- a run ---------------------------------------------------------------
 
 // A warning or the refusal, as the page lists it.
-struct uzenet {
+struct jelzes {
   bool elutasitas;
   int sorszam;  // its line in the input, 0 when it names none
   std::string szoveg;  // without the line end
 };
 
 // What a run leaves for the page.
-struct eredmeny {
+struct futas_eredmenye {
   std::string be_nev;
   kimenet outputfajl;  // the output file's text
-  std::vector<uzenet> uzenetek;  // in order
+  std::vector<jelzes> uzenetek;  // in order
   int elutasitott_join = 0;  // the join refused, counted from 1; 0 when none
   // Where the console report's first join result begins (its bytes before
   // it show the loaded relations); its length when there is none.
@@ -68,7 +68,7 @@ struct eredmeny {
   std::vector<const tabla*> relaciok;  // the loaded relations, in order
   std::string_view szoveg;             // the input text
 };
-eredmeny e;
+futas_eredmenye e;
 
 void uzenetet_gyujt(bool elutasitas, int sorszam, std::string_view s) {
   if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
@@ -313,7 +313,7 @@ void rekordot_ir() {
   e.rekord.clear();
   rekord r = rekord_kezd(e.rekord);
   rekordok(r, "messages", e.uzenetek.size());
-  for (const uzenet& u : e.uzenetek) {
+  for (const jelzes& u : e.uzenetek) {
     rekord m = rekord_kezd(e.rekord);
     szam(m, "refusal", u.elutasitas ? 1 : 0);
     szam(m, "line", static_cast<std::uint32_t>(u.sorszam));
@@ -438,7 +438,7 @@ extern "C" {
 // the console program would return, or -1 when memory ran out.
 EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const char* be_nev,
                                         const char* ki_nev) {
-  e = eredmeny{};
+  e = futas_eredmenye{};
   e.be_nev = be_nev;
   konzol = kimenet{};
   int kod = 0;
