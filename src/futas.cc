@@ -10,6 +10,7 @@
 #include "nyomtato.h"
 #include "olvaso.h"
 #include "platform.h"
+#include "utf8.h"
 
 namespace {
 
@@ -22,14 +23,23 @@ void lepest_jelez(const futas_beallitas& b, std::string_view cim, const tabla& t
 
 bool szal_erdemes() { return !soronkent(konzol) && std::thread::hardware_concurrency() > 1; }
 
+const tabla& relacio(const lanc& l, int j) { return l.tablak[static_cast<std::size_t>(j - 1)]; }
+
+const tabla& eredmeny(const lanc& l, int k) {
+  return l.tablak[static_cast<std::size_t>(l.n + k - 1)];
+}
+
+const tabla& vegso(const lanc& l) { return l.n == 1 ? relacio(l, 1) : eredmeny(l, l.n - 1); }
+
 int relaciokat_betolt(const std::string& nev, std::string_view szoveg, figyelmeztetesek& f,
                       std::array<std::string, kMaxNev + 1>& nevek, std::vector<tabla>& tablak,
-                      const std::function<void(int)>& betoltve) {
+                      const std::function<void(int)>& betoltve, bool minden_eredmeny) {
   NJ_ELLENORIZ(utana_nullak(szoveg));
   olvasast_kezd(nev, szoveg, f);
   const int n = nevbeolvas(nevek);
   betoltve(0);
-  tablak.assign(static_cast<std::size_t>(n) + 2, tabla{});
+  // Room for every table at once: the printer holds on to their places.
+  tablak.assign(static_cast<std::size_t>(n + (minden_eredmeny ? std::max(2, n - 1) : 2)), tabla{});
   elofeltolt();
   for (int j = 1; j <= n; ++j) {
     feltolt(tablak[j - 1]);
@@ -49,6 +59,7 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
   auto mutat = [&](darab d) {
     if (!b.csak_tablak) nyomtat(ny, std::move(d));
   };
+  const bool megtart = b.megtart != nullptr;
   const int n = relaciokat_betolt(b.be_nev, szoveg, figyelmeztetesei, nevek, tablak, [&](int j) {
     if (j == 0) {
       std::string join_sor = "J O I N : \n";
@@ -60,13 +71,16 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
     const std::string cim = std::to_string(j) + ". MATRIX : ";
     lepest_jelez(b, cim, tablak[j - 1]);
     mutat({cim + "\n", &tablak[j - 1], "\n\n"});
-  });
+  }, megtart);
 
-  // Join from left to right; the two result tables take turns as target.
+  // Join from left to right; the two result tables take turns as target, or
+  // each join has its own where the tables are kept.
   constexpr std::string_view kReszeredmeny = "PILLANATNYI RESULT-TABLA :";
   const tabla* vegso = &tablak[0];
   for (int j = 2; j <= n; ++j) {
-    tabla& cel = vegso == &tablak[n] ? tablak[n + 1] : tablak[n];
+    tabla& cel = megtart              ? tablak[n + j - 2]
+                 : vegso == &tablak[n] ? tablak[n + 1]
+                                       : tablak[n];
     var(ny, cel);
     urit(cel);
     try {
@@ -83,7 +97,11 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
   // Write the output file and show the final table.
   constexpr std::string_view kVegso = "-----------------JOIN EREDMENYTABLA------------------";
   lepest_jelez(b, kVegso, *vegso, nullptr, nullptr, true);
+  // Moving the pool keeps the tables where they are, for the printer too.
+  if (megtart) *b.megtart = {std::move(tablak), n, szoveg, utf8_e(szoveg)};
+
   if (b.csak_tablak) return;
+
   if (b.memoriaba != nullptr) {
     ir(*b.memoriaba, szoveg);
     sorvege(*b.memoriaba);

@@ -27,6 +27,22 @@ struct lepes {
   bool vegso = false;
 };
 
+// A run's tables kept after it, for what is asked of it afterwards (where a
+// row came from, why a row found no partner, a learner's answer): its loaded
+// relations and each join's result in a table of its own, where the console
+// run's two result tables take turns. They point into the input text.
+struct lanc {
+  std::vector<tabla> tablak;  // relations 1 to n, then the results of joins 1 to n-1
+  int n = 0;                  // the relations
+  std::string_view szoveg;    // the input text
+  bool utf8 = false;          // whether the text is UTF-8, which its letters are
+};
+
+// Relation j (1 to n), the result of join k (1 to n-1), the final table.
+const tabla& relacio(const lanc& l, int j);
+const tabla& eredmeny(const lanc& l, int k);
+const tabla& vegso(const lanc& l);
+
 struct futas_beallitas {
   std::string be_nev;  // the input file, as it was named
   std::string ki_nev;  // the output file
@@ -44,6 +60,8 @@ struct futas_beallitas {
   figyelmeztetes_kiiro figyelmeztetesek_ide = {};
   // The language of the warnings.
   nyelv ny = nyelv::magyar;
+  // When set, the run's tables are kept there once it is through.
+  lanc* megtart = nullptr;
 };
 
 // Whether a second thread pays for itself: a processor free for it, and a
@@ -58,8 +76,9 @@ void futtat(const futas_beallitas& b, std::string_view szoveg);
 // The loading half of the run: reads `szoveg` as the input file `nev`, the
 // join line's names into slots 1 to n of `nevek`, and makes `tablak` the
 // run's pool: relations 1 to n, loaded in file order, then the two result
-// tables. The reader's warnings go to `f`. Calls `betoltve(0)` once the
-// names are read, then `betoltve(j)` after relation j. Returns n.
+// tables, or with `minden_eredmeny` one for each join. The reader's warnings
+// go to `f`. Calls `betoltve(0)` once the names are read, then `betoltve(j)`
+// after relation j. Returns n.
 int relaciokat_betolt(const std::string& nev, std::string_view szoveg, figyelmeztetesek& f,
                       std::array<std::string, kMaxNev + 1>& nevek, std::vector<tabla>& tablak,
-                      const std::function<void(int)>& betoltve);
+                      const std::function<void(int)>& betoltve, bool minden_eredmeny = false);

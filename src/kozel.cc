@@ -1,0 +1,79 @@
+#include "kozel.h"
+
+#include "egesz.h"
+
+namespace {
+
+// The small letter of code point `c` (Latin-1 and Latin Extended-A), or `c`.
+char32_t kisbetuje(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+  if (c == 0x178) return 0xFF;
+  return c;
+}
+
+// The small letter of ISO 8859-2's byte `b`, or `b`.
+unsigned char latin2_kisbetuje(unsigned char b) {
+  switch (b) {
+    case 0xA1: case 0xA3: case 0xA5: case 0xA6: case 0xA9:
+    case 0xAA: case 0xAB: case 0xAC: case 0xAE: case 0xAF:
+      return static_cast<unsigned char>(b + 0x10);
+    default:
+      break;
+  }
+  if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 32);
+  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<unsigned char>(b + 32);
+  return b;
+}
+
+// Appends code point `c` as UTF-8.
+void utf8_ir(std::string& ki, char32_t c) {
+  if (c < 0x80) {
+    ki.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    ki.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    ki.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    ki.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    ki.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    ki.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::string kisbetusen(std::string_view a, bool utf8) {
+  std::string ki;
+  ki.reserve(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto b = static_cast<unsigned char>(a[i]);
+    if (!utf8 || b < 0x80) {
+      ki.push_back(static_cast<char>(utf8 ? kisbetuje(b) : latin2_kisbetuje(b)));
+      continue;
+    }
+    // A two-byte character holds every letter that has a case here; others
+    // stand as they are.
+    if ((b & 0xE0) == 0xC0 && i + 1 < a.size()) {
+      const char32_t c = (char32_t{b & 0x1Fu} << 6) | (static_cast<unsigned char>(a[i + 1]) & 0x3Fu);
+      utf8_ir(ki, kisbetuje(c));
+      ++i;
+      continue;
+    }
+    ki.push_back(a[i]);
+  }
+  return ki;
+}
+
+kozel_fajta kozelseg(std::string_view a, std::string_view b, bool egesz_attributum, bool utf8) {
+  if (egesz_attributum) {
+    egesz_szam x;
+    egesz_szam y;
+    if (egeszkent(a, x) && egeszkent(b, y) && x.negativ == y.negativ && x.jegyek == y.jegyek)
+      return kozel_fajta::egesz;
+  }
+  // A letter and its other case take as many bytes.
+  if (a.size() == b.size() && kisbetusen(a, utf8) == kisbetusen(b, utf8)) return kozel_fajta::kisbetu;
+  return kozel_fajta::mas;
+}
