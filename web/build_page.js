@@ -43,8 +43,7 @@ async function bundle(entry, options = {}) {
   // A warning of esbuild's is a fault of the page's (a key twice in one
   // object, where the later hides the earlier): the page is not made.
   if (built.warnings.length) throw new Error(entry + ": esbuild warned, see above");
-  return
- { text: built.outputFiles[0].text, inputs: Object.keys(built.metafile.inputs) };
+  return { text: built.outputFiles[0].text, inputs: Object.keys(built.metafile.inputs) };
 }
 
 const page = await bundle("page.js");
