@@ -22,17 +22,20 @@ std::string_view lezart(char* szoveg, std::size_t hossz) {
   return {szoveg, hossz};
 }
 
-}  // namespace
+// What a refusal of a file calls it: the input file or an answer file.
+struct fajl_szavai {
+  uzenet_fajta nem_nyithato;
+  uzenet_fajta nem_olvashato;
+  uzenet_fajta tul_nagy;
+};
 
-std::string_view fajlt_betolt(const std::string& nev) {
-  if (nev.empty()) elutasit(kNincsInput, "", 0, {uzenet_fajta::nincs_inputfajl, {}});
+std::string_view betolt(const std::string& nev, const fajl_szavai& m) {
   // Offsets into the text are 32 bits.
   constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() - kSzovegUtan;
-  terulet_ujrakezd();
   fajlkezelo f;
   std::string hiba;
   if (!olvasasra_nyit(nev, f, hiba))
-    elutasit(kNincsInput, nev, 0, {uzenet_fajta::input_nem_nyithato, {szovegkent(hiba)}});
+    elutasit(kNincsInput, nev, 0, {m.nem_nyithato, {szovegkent(hiba)}});
   // In one piece when the size is known; in growing pieces when not (a pipe,
   // a file in /proc).
   const std::uint64_t meret = ismert_meret(f);
@@ -44,7 +47,7 @@ std::string_view fajlt_betolt(const std::string& nev) {
     const long long n = fajlbol_olvas(f, szoveg + hossz, hely - hossz, hiba);
     if (n < 0) {
       fajlt_bezar(f);
-      elutasit(kNincsInput, nev, 0, {uzenet_fajta::input_nem_olvashato, {szovegkent(hiba)}});
+      elutasit(kNincsInput, nev, 0, {m.nem_olvashato, {szovegkent(hiba)}});
     }
     if (n == 0) break;
     hossz += static_cast<std::size_t>(n);
@@ -57,8 +60,22 @@ std::string_view fajlt_betolt(const std::string& nev) {
     }
   }
   fajlt_bezar(f);
-  if (tul_nagy) elutasit(kHibasInput, nev, 0, {uzenet_fajta::input_tul_nagy, {}});
+  if (tul_nagy) elutasit(kHibasInput, nev, 0, {m.tul_nagy, {}});
   return lezart(szoveg, szovegkent(szoveg, hossz));
+}
+
+}  // namespace
+
+std::string_view fajlt_betolt(const std::string& nev) {
+  if (nev.empty()) elutasit(kNincsInput, "", 0, {uzenet_fajta::nincs_inputfajl, {}});
+  terulet_ujrakezd();
+  return betolt(nev, {uzenet_fajta::input_nem_nyithato, uzenet_fajta::input_nem_olvashato,
+                      uzenet_fajta::input_tul_nagy});
+}
+
+std::string_view valaszfajlt_tolt(const std::string& nev) {
+  return betolt(nev, {uzenet_fajta::valasz_nem_nyithato, uzenet_fajta::valasz_nem_olvashato,
+                      uzenet_fajta::valasz_tul_nagy});
 }
 
 std::string_view szoveget_betolt(std::string_view bajtok) {

@@ -30,6 +30,11 @@ inline bool terkoz(int c) {
 // earlier input, and every table loaded from it, is then gone.
 std::string_view fajlt_betolt(const std::string& nev);
 
+// Loads the answer file `nev` as `fajlt_betolt` loads the input, but beside
+// the input text, whose text and tables stay (a text read against a run).
+// Refuses alike, calling it the answer file.
+std::string_view valaszfajlt_tolt(const std::string& nev);
+
 // A copy of `bajtok` as the input text, byte for byte (no line ends are
 // converted), followed by the zero bytes that `fajlt_betolt` puts after a text.
 std::string_view szoveget_betolt(std::string_view bajtok);

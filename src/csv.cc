@@ -9,10 +9,6 @@
 #include "platform.h"
 #include "tablairo.h"
 
-namespace {
-
-// Writes field `v`; `egyedul` when it is its line's only one: an empty line
-// would read as no field at all, so an empty field alone is quoted.
 void mezot_ir(kimenet& ki, std::string_view v, bool egyedul) {
   if (egyedul && v.empty()) {
     ir(ki, "\"\"");
@@ -24,6 +20,8 @@ void mezot_ir(kimenet& ki, std::string_view v, bool egyedul) {
   }
   idezve_ir(ki, v, '"');
 }
+
+namespace {
 
 // Whether the input text `s` holds no quote and no comma right after a comma
 // (a value that starts with one), 16 bytes at a time: a 5 MB text in about

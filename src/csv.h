@@ -15,6 +15,11 @@
 
 void csv_ir(kimenet& ki, const tabla& t);
 
+// Writes one field of a CSV line, quoted where it must be; `egyedul` when it
+// is its line's only one: an empty line would read as no field at all, so
+// an empty field alone is quoted.
+void mezot_ir(kimenet& ki, std::string_view v, bool egyedul);
+
 struct csv_tabla {
   // Where the CSV goes, asked once the final table is shown: an output file
   // opened only then, standard output, or memory.

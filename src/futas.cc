@@ -23,14 +23,6 @@ void lepest_jelez(const futas_beallitas& b, std::string_view cim, const tabla& t
 
 bool szal_erdemes() { return !soronkent(konzol) && std::thread::hardware_concurrency() > 1; }
 
-const tabla& relacio(const lanc& l, int j) { return l.tablak[static_cast<std::size_t>(j - 1)]; }
-
-const tabla& eredmeny(const lanc& l, int k) {
-  return l.tablak[static_cast<std::size_t>(l.n + k - 1)];
-}
-
-const tabla& vegso(const lanc& l) { return l.n == 1 ? relacio(l, 1) : eredmeny(l, l.n - 1); }
-
 int relaciokat_betolt(const std::string& nev, std::string_view szoveg, figyelmeztetesek& f,
                       std::array<std::string, kMaxNev + 1>& nevek, std::vector<tabla>& tablak,
                       const std::function<void(int)>& betoltve, bool minden_eredmeny) {

@@ -14,6 +14,7 @@
 
 #include "figyelmeztetes.h"
 #include "kimenet.h"
+#include "lanc.h"
 #include "tabla.h"
 
 // A table the console report shows, as a front end may show it too: a loaded
@@ -26,22 +27,6 @@ struct lepes {
   const tabla* jobb;
   bool vegso = false;
 };
-
-// A run's tables kept after it, for what is asked of it afterwards (where a
-// row came from, why a row found no partner, a learner's answer): its loaded
-// relations and each join's result in a table of its own, where the console
-// run's two result tables take turns. They point into the input text.
-struct lanc {
-  std::vector<tabla> tablak;  // relations 1 to n, then the results of joins 1 to n-1
-  int n = 0;                  // the relations
-  std::string_view szoveg;    // the input text
-  bool utf8 = false;          // whether the text is UTF-8, which its letters are
-};
-
-// Relation j (1 to n), the result of join k (1 to n-1), the final table.
-const tabla& relacio(const lanc& l, int j);
-const tabla& eredmeny(const lanc& l, int k);
-const tabla& vegso(const lanc& l);
 
 struct futas_beallitas {
   std::string be_nev;  // the input file, as it was named

@@ -4,15 +4,19 @@
 
 namespace {
 
-// The small letter of code point `c` (Latin-1 and Latin Extended-A), or `c`.
+// The small letter of code point `c` (Latin-1, Latin Extended-A, Greek and
+// Cyrillic), or `c`.
 char32_t kisbetuje(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
   if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
   if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
   if (c == 0x178) return 0xFF;
+  if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
   return c;
 }
+
 
 // The small letter of ISO 8859-2's byte `b`, or `b`.
 unsigned char latin2_kisbetuje(unsigned char b) {

@@ -17,7 +17,9 @@ enum class kozel_fajta {
 // How the different values `a` and `b` part: as whole numbers only where the
 // attribute is of an integer type (`egesz_attributum`). The letters are UTF-8
 // where `utf8` (the input is UTF-8 text), else single bytes as ISO 8859-2
-// writes them; ASCII, Latin-1's and Latin Extended-A's letters have a case.
+// writes them; ASCII's, Latin-1's, Latin Extended-A's, Greek and Cyrillic
+// letters have a case.
+
 kozel_fajta kozelseg(std::string_view a, std::string_view b, bool egesz_attributum, bool utf8);
 
 // `a` with its capitals made small, as `kozelseg` compares letters: values

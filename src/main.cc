@@ -4,7 +4,8 @@
 // the join (futas.h), reports a refusal, and waits for a key press, after a
 // refusal too. With --sql or --csv it writes the join as an SQL script
 // (sqliro.h) or the final table as CSV (csv.h) instead, to a file or to
-// standard output, with no report and no wait.
+// standard output, with no report and no wait; with --check it checks
+// answer files against the run (javitas.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "eredmeny.h"
 #include "futas.h"
 #include "hiba.h"
+#include "javitas.h"
 #include "konzol.h"
 #include "platform.h"
 #include "sqliro.h"
@@ -29,6 +31,8 @@ constexpr std::string_view kSugo =
     "Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"
     "           natjoin --sql INPUTFAJL [SQLFAJL]\n"
     "           natjoin --csv INPUTFAJL [CSVFAJL]\n"
+    "           natjoin --check [--hints verdict|rows|all] [--summary CSVFAJL]\n"
+    "                   INPUTFAJL VALASZFAJL...\n"
     "\n"
     "Az inputfajl join soraban felsorolt relaciokat balrol jobbra termeszetes\n"
     "joinnal osszekapcsolja: kiirja a betoltott relaciokat, minden\n"
@@ -44,9 +48,20 @@ constexpr std::string_view kSugo =
     "Mindketto a join kiirasa nelkul fut, es fajlnev nelkul a standard kimenetre\n"
     "ir. Pelda: natjoin --sql be.txt | sqlite3\n"
     "\n"
+    "A --check tanulok valaszfajljait veti ossze az input eredmenyevel (a\n"
+    "valasz ugy irando, mint az outputfajl result blokkja; a fejlecsor\n"
+    "elhagyhato): mindegyikrol egy sor (helyes; hibas, az elteresek szamaval;\n"
+    "vagy olvashatatlan, a soraval), utana az elteresek. Tobb valasznal\n"
+    "osszesites zarja, amelyet a --summary CSV-fajlba is ir. A --hints\n"
+    "megadja, mennyit arul el: verdict csak az iteletet, rows a sorokat (a\n"
+    "hianyzo sorok erteket nem, csak hogy a bemenet mely soraibol allnak), all\n"
+    "mindent (ez az alapertelmezes). Pelda:\n"
+    "  natjoin --check --summary osszesites.csv feladat.txt valaszok/*.txt\n"
+    "\n"
     "Kilepesi kod: 0 siker, 1 az inputfajl nem nyithato meg,\n"
     "2 az input hibas vagy tullepi a korlatokat (a --sql-nel: vagy SQL-ben nem\n"
-    "irhato le), 3 az outputfajl nem irhato.\n"
+    "irhato le), 3 az outputfajl nem irhato. A --check-nel 0, ha minden valasz\n"
+    "helyes, es 1, ha valamelyik hibas vagy olvashatatlan.\n"
     "A gyanus bemenetre figyelmeztet (standard hibakimenet).\n"
     "Mindegyik ele irhato --lang hu vagy --lang en: a --lang en (vagy\n"
     "NATJOIN_LANG=en) a program figyelmezteteseit, elutasitasait es ezt a sugot\n"
@@ -57,6 +72,8 @@ constexpr std::string_view kHelp =
     "Usage: natjoin [INPUTFILE [OUTPUTFILE]]\n"
     "       natjoin --sql INPUTFILE [SQLFILE]\n"
     "       natjoin --csv INPUTFILE [CSVFILE]\n"
+    "       natjoin --check [--hints verdict|rows|all] [--summary CSVFILE]\n"
+    "               INPUTFILE ANSWERFILE...\n"
     "\n"
     "Joins the relations that the input file's join line names from left to\n"
     "right by natural join: prints the loaded relations, every intermediate\n"
@@ -72,9 +89,20 @@ constexpr std::string_view kHelp =
     "report, and write to standard output without a file name.\n"
     "Example: natjoin --sql in.txt | sqlite3\n"
     "\n"
+    "--check compares learners' answer files with the input's result (an answer\n"
+    "is written as the output file's result block; its header line may be left\n"
+    "out): a line for each (right; wrong, with the number of differences; or\n"
+    "unreadable, with its line), then the differences. With more than one\n"
+    "answer a summary ends it, which --summary writes to a CSV file too.\n"
+    "--hints says how much it tells: verdict only the verdict, rows the rows\n"
+    "(not a missing row's values, only the input rows it is made of), all\n"
+    "everything (the default). Example:\n"
+    "  natjoin --check --summary summary.csv exercise.txt answers/*.txt\n"
+    "\n"
     "Exit status: 0 success, 1 the input file cannot be opened, 2 the input is\n"
     "wrong or beyond the limits (with --sql: or cannot be written in SQL), 3 the\n"
-    "output file cannot be written.\n"
+    "output file cannot be written. With --check: 0 when every answer is right,\n"
+    "1 when one is wrong or unreadable.\n"
     "Suspicious input is warned of on standard error.\n"
     "Each may start with --lang hu or --lang en: --lang en (or NATJOIN_LANG=en)\n"
     "writes the program's warnings, refusals and this help in English; the\n"
@@ -127,6 +155,32 @@ int kivonatot_ir(const std::vector<std::string>& arg, nyelv ny) {
   return 0;
 }
 
+// natjoin --check [--hints SZINT] [--summary CSVFAJL] INPUTFAJL VALASZFAJL...
+int javitast_futtat(std::vector<std::string> arg, nyelv ny) {
+  javitas_beallitas b;
+  b.ny = ny;
+  arg.erase(arg.begin());
+  try {
+    while (!arg.empty() && (arg[0] == "--hints" || arg[0] == "--summary")) {
+      if (arg.size() < 2) elutasit(kHibasInput, "", 0, {uzenet_fajta::hianyzo_ertek, {szovegkent(arg[0])}});
+      if (arg[0] == "--summary") b.osszesites = arg[1];
+      else if (!tipp_szint_neve(arg[1], b.szint))
+        elutasit(kHibasInput, "", 0, {uzenet_fajta::ismeretlen_szint, {szovegkent(arg[1])}});
+      arg.erase(arg.begin(), arg.begin() + 2);
+    }
+    if (!arg.empty()) b.be_nev = arg[0];
+    b.valaszok.assign(arg.begin() + std::min<std::ptrdiff_t>(1, std::ssize(arg)), arg.end());
+    if (b.be_nev.empty()) elutasit(kNincsInput, "", 0, {uzenet_fajta::nincs_inputfajl, {}});
+    const int kod = valaszokat_javit(b);
+    if (!kiurit(konzol))
+      elutasit(kHibasOutput, "", 0,
+               {uzenet_fajta::stdout_iras, {szovegkent(std::strerror(hibakod(konzol)))}});
+    return kod;
+  } catch (const hiba& h) {
+    return elutasitas(h, b.be_nev, ny);
+  }
+}
+
 // The language of the program's own words: NATJOIN_LANG, or before the
 // other arguments `--lang hu` or `--lang en`, which are taken off `arg`.
 // False, with the refusal in `h`, for a language it does not know.
@@ -159,6 +213,7 @@ int main(int argc, char** argv) {
   }
   if (!arg.empty() && (arg[0] == "--sql" || arg[0] == "--csv"))
     return kivonatot_ir(arg, ny);
+  if (!arg.empty() && arg[0] == "--check") return javitast_futtat(arg, ny);
 
   std::string be_nev;
   try {

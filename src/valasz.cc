@@ -6,7 +6,7 @@
 #include "figyelmeztetes.h"
 #include "olvaso.h"
 
-void valaszt_olvas(valasz& v, const std::string& nev, std::string_view bajtok,
+void valaszt_olvas(valasz& v, const std::string& nev, std::string_view szoveg,
                    const fejlec& eredmeny) {
   v = valasz{};
   // The reader's warnings of the block are no matter here: the rules below
@@ -16,7 +16,6 @@ void valaszt_olvas(valasz& v, const std::string& nev, std::string_view bajtok,
   std::vector<beolvasott_sor> sorok;
   int masik_fejlec = 0;
   try {
-    const std::string_view szoveg = szoveget_melle_tolt(bajtok);
     fejlec fej = eredmeny;
     fej.sorszam = 0;  // it stands in no line of the answer
     sorok = blokkot_olvas(nev, szoveg, fej, v.t, csend, masik_fejlec);

@@ -31,9 +31,9 @@ struct valasz {
   ::hiba elutasitas;          // for `elutasitva`: natjoin's refusal
 };
 
-// Reads the answer `bajtok`, the file `nev`, to a run whose final table has
+// Reads the answer `szoveg`, the file `nev`, to a run whose final table has
 // the header `eredmeny` (tabla_fejlece), which an answer without a header of
-// its own has. Its text stays beside the run's (bemenet.h), as long as the
-// run's tables do.
-void valaszt_olvas(valasz& v, const std::string& nev, std::string_view bajtok,
+// its own has. The text is one loaded beside the run's (bemenet.h), and
+// stays as long as the run's tables do.
+void valaszt_olvas(valasz& v, const std::string& nev, std::string_view szoveg,
                    const fejlec& eredmeny);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bemenet.h"
 #include "tablak.h"
 
 namespace {
@@ -14,6 +15,11 @@ fejlec eredmeny() {
   static std::vector<tabla> t;
   t = betolt("JOIN(r)\nr(cid char(4), name char(10))\nc1,Anna\nc2,Bela\n");
   return tabla_fejlece(t[0]);
+}
+
+// Reads `szoveg` as the answer file valasz.txt, beside the run's text.
+void olvas(valasz& v, std::string_view szoveg) {
+  valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(szoveg), eredmeny());
 }
 
 TEST(Valasz, ReadAsAnInputsBlock) {
@@ -36,7 +42,7 @@ TEST(Valasz, ReadAsAnInputsBlock) {
   };
   for (const eset& e : esetek) {
     valasz v;
-    valaszt_olvas(v, "valasz.txt", e.szoveg, eredmeny());
+    olvas(v, e.szoveg);
     EXPECT_EQ(v.hiba, valasz_hiba::nincs) << e.mi;
     EXPECT_EQ(v.fejleces, e.fejleces) << e.mi;
     EXPECT_EQ(cellak(v.t), e.cellak) << e.mi;
@@ -72,15 +78,15 @@ TEST(Valasz, UnreadableAtItsLine) {
   };
   for (const eset& e : esetek) {
     valasz v;
-    valaszt_olvas(v, "valasz.txt", e.szoveg, eredmeny());
+    olvas(v, e.szoveg);
     EXPECT_EQ(v.hiba, e.hiba) << e.mi;
     EXPECT_EQ(v.sorszam, e.sorszam) << e.mi;
   }
   valasz v;
-  valaszt_olvas(v, "valasz.txt", "c1\n", eredmeny());
+  olvas(v, "c1\n");
   EXPECT_EQ(v.ertekszam, 1u);
   EXPECT_EQ(v.vart, 2u);
-  valaszt_olvas(v, "valasz.txt", "result(a int\n", eredmeny());
+  olvas(v, "result(a int\n");
   EXPECT_EQ(v.elutasitas.fajl, "valasz.txt");
 }
 

@@ -1,0 +1,322 @@
+#include "biralat.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "bemenet.h"
+#include "egesz.h"
+
+namespace {
+
+int elso_oszlopa(const tabla& t, std::string_view nev) {
+  for (int k = 0; k < t.oszlop; ++k)
+    if (ertek(t, 0, k) == nev) return k;
+  return -1;
+}
+
+int hanyszor(const tabla& t, std::string_view nev) {
+  int db = 0;
+  for (int k = 0; k < t.oszlop; ++k) db += ertek(t, 0, k) == nev;
+  return db;
+}
+
+// The stored names of an answer's columns and their values in one row, each
+// name once, in the answer's order.
+using ertekek_nev_szerint = std::vector<std::pair<std::string_view, std::string_view>>;
+
+// What an extra row is told against: the loaded relations.
+struct bemenet_nezet {
+  magyarazo& m;
+  const lanc& l;
+};
+
+// The attribute stored as `nev` as the first relation that has it writes
+// it; the stored name when none has it.
+std::string irva_valahol(const bemenet_nezet& b, std::string_view nev) {
+  for (int j = 1; j <= b.l.n; ++j) {
+    const int c = elso_oszlopa(relacio(b.l, j), nev);
+    if (c >= 0) return irva(relacio(b.l, j), c);
+  }
+  return std::string(nev);
+}
+
+// Whether a loaded relation has the attribute stored as `nev` with an
+// integer type.
+bool egesz_nev(const bemenet_nezet& b, std::string_view nev) {
+  for (int j = 1; j <= b.l.n; ++j) {
+    const tabla& t = relacio(b.l, j);
+    for (int k = 0; k < t.oszlop; ++k)
+      if (ertek(t, 0, k) == nev && egesz_oszlop(t, k)) return true;
+  }
+  return false;
+}
+
+// The data row of relation j that agrees with `ertekek` on the most of its
+// attributes, a near miss counted half; the first of them; 0 for an empty
+// relation. Only rows that share a value, or nearly, can score: they are
+// found by value.
+int legkozelebbi_sora(const bemenet_nezet& b, int j, const ertekek_nev_szerint& ertekek) {
+  const tabla& t = relacio(b.l, j);
+  if (t.sor <= 1) return 0;
+  std::vector<std::pair<int, std::string_view>> oszlopok;  // column, the answer's value
+  for (int k = 0; k < t.oszlop; ++k)
+    for (const auto& [nev, v] : ertekek)
+      if (ertek(t, 0, k) == nev) oszlopok.push_back({k, v});
+  std::vector<int> sorok;
+  for (const auto& [k, v] : oszlopok) kozeli_sorok(oszlop_indexe(b.m, t, k), v, sorok);
+  std::sort(sorok.begin(), sorok.end());
+  sorok.erase(std::unique(sorok.begin(), sorok.end()), sorok.end());
+  int legjobb = 1;
+  int csucs = 0;
+  for (const int r : sorok) {
+    int pont = 0;
+    for (const auto& [k, v] : oszlopok) {
+      const std::string_view e = ertek(t, r, k);
+      if (e == v) pont += 2;
+      else if (kozelseg(v, e, egesz_oszlop(t, k), b.l.utf8) != kozel_fajta::mas) pont += 1;
+    }
+    if (pont > csucs) {
+      csucs = pont;
+      legjobb = r;
+    }
+  }
+  return legjobb;
+}
+
+// Why the answer's extra row, `ertekek` by stored name, cannot be in the
+// result.
+void miert_folosleges(const bemenet_nezet& b, const ertekek_nev_szerint& ertekek, lelet& f) {
+  const lanc& l = b.l;
+  // The values found in no input row that has the attribute.
+  for (const auto& [nev, v] : ertekek) {
+    bool van_ilyen = false;
+    bool megvan = false;
+    for (int j = 1; j <= l.n && !megvan; ++j) {
+      const int c = elso_oszlopa(relacio(l, j), nev);
+      if (c < 0) continue;
+      van_ilyen = true;
+      megvan = azonos_sorok(oszlop_indexe(b.m, relacio(l, j), c), v) != nullptr;
+    }
+    if (van_ilyen && !megvan) f.sehol.push_back({irva_valahol(b, nev), v});
+  }
+  // The nearest combination: a row of each relation.
+  std::vector<int> valasztott(static_cast<std::size_t>(l.n) + 1, 0);
+  for (int j = 1; j <= l.n; ++j) {
+    valasztott[static_cast<std::size_t>(j)] = legkozelebbi_sora(b, j, ertekek);
+    if (valasztott[static_cast<std::size_t>(j)] != 0) {
+      const int r = valasztott[static_cast<std::size_t>(j)];
+      f.legkozelebbi.push_back(sor_forrasai(b.m, relacio(l, j), r).front());
+    }
+  }
+  const auto erteke = [&](int j, std::string_view nev) -> std::optional<std::string_view> {
+    const int c = elso_oszlopa(relacio(l, j), nev);
+    const int r = valasztott[static_cast<std::size_t>(j)];
+    if (c < 0 || r == 0) return std::nullopt;
+    return ertek(relacio(l, j), r, c);
+  };
+  const auto elso_erteke = [&](int utolso, std::string_view nev) {
+    std::optional<std::string_view> v;
+    for (int j = 1; j <= utolso && !v; ++j) v = erteke(j, nev);
+    return v;
+  };
+  const auto resz = [&](std::string_view nev, std::string_view enyem, std::string_view ove) {
+    return kulonbseg{irva_valahol(b, nev), enyem, ove, kozelseg(enyem, ove, egesz_nev(b, nev), l.utf8)};
+  };
+  // The first join whose two sides part on a common attribute drops them.
+  for (int k = 1; k < l.n; ++k) {
+    const join_ismerete& j = joinrol(b.m, k);
+    const tabla& bal = oldala(b.m, k, 0);
+    for (const int c : j.bal_oszlopok) {
+      const std::string_view nev = ertek(bal, 0, c);
+      const auto balrol = elso_erteke(k, nev);
+      const auto jobbrol = erteke(k + 1, nev);
+      if (balrol && jobbrol && *balrol != *jobbrol) f.reszek.push_back(resz(nev, *balrol, *jobbrol));
+    }
+    if (!f.reszek.empty()) {
+      f.ejto_join = k;
+      return;
+    }
+  }
+  // They pass every join: where the answer's row parts from what they make.
+  for (const auto& [nev, v] : ertekek) {
+    const auto bemenet = elso_erteke(l.n, nev);
+    if (bemenet && *bemenet != v) f.reszek.push_back(resz(nev, v, *bemenet));
+  }
+}
+
+// A row's values as a key of the bag: each value's length, then its bytes.
+void kulcshoz(std::string& kulcs, std::string_view v) {
+  const auto n = static_cast<std::uint32_t>(v.size());
+  kulcs.append(reinterpret_cast<const char*>(&n), sizeof n);
+  kulcs.append(v);
+}
+
+lelet uj_lelet(lelet_fajta f, std::string attributum = {}) {
+  lelet x;
+  x.fajta = f;
+  x.attributum = std::move(attributum);
+  return x;
+}
+
+struct bejegyzes {
+  std::vector<std::string_view> ertekek;
+  int valaszban = 0;
+  int eredmenyben = 0;
+  int eredmeny_sora = 0;
+  int valasz_sora = 0;
+};
+
+}  // namespace
+
+bool tipp_szint_neve(std::string_view nev, tipp_szint& sz) {
+  if (nev == "verdict") sz = tipp_szint::itelet;
+  else if (nev == "rows") sz = tipp_szint::sorok;
+  else if (nev == "all") sz = tipp_szint::minden;
+  else return false;
+  return true;
+}
+
+biralat szinten(biralat b, tipp_szint sz) {
+  b.szint = sz;
+  if (sz == tipp_szint::itelet) {
+    b.leletek.clear();
+    b.elteresek = b.hianyzo = b.folosleges = b.darabszam = b.oszlop = 0;
+  } else if (sz == tipp_szint::sorok) {
+    for (lelet& f : b.leletek)
+      if (f.fajta == lelet_fajta::hianyzo_sor) f.ertekek.clear();
+  }
+  return b;
+}
+
+biralat valaszt_biral(magyarazo& m, const valasz& v) {
+  biralat b;
+  if (v.hiba != valasz_hiba::nincs) {
+    b.hiba = v.hiba;
+    b.sorszam = v.sorszam;
+    return b;
+  }
+  const lanc& l = *m.l;
+  const tabla& e = vegso(l);
+  const tabla& a = v.t;
+  const bemenet_nezet bn{m, l};
+
+  // Answer column i is result column `hol[i]`, or -1.
+  std::vector<int> hol(static_cast<std::size_t>(a.oszlop), -1);
+  std::vector<bool> hasznalt(static_cast<std::size_t>(e.oszlop), false);
+  for (int i = 0; i < a.oszlop; ++i) {
+    for (int k = 0; k < e.oszlop; ++k) {
+      if (hasznalt[static_cast<std::size_t>(k)] || ertek(e, 0, k) != ertek(a, 0, i)) continue;
+      hasznalt[static_cast<std::size_t>(k)] = true;
+      hol[static_cast<std::size_t>(i)] = k;
+      break;
+    }
+  }
+  for (int k = 0; k < e.oszlop; ++k)
+    if (!hasznalt[static_cast<std::size_t>(k)])
+      b.leletek.push_back(uj_lelet(lelet_fajta::hianyzo_oszlop, irva(e, k)));
+  for (int i = 0; i < a.oszlop; ++i) {
+    if (hol[static_cast<std::size_t>(i)] >= 0) continue;
+    const std::string_view nev = ertek(a, 0, i);
+    bool ismert = false;
+    for (int j = 1; j <= l.n && !ismert; ++j) ismert = elso_oszlopa(relacio(l, j), nev) >= 0;
+    lelet f = uj_lelet(hanyszor(a, nev) > 1 && hanyszor(e, nev) > 0 ? lelet_fajta::ketszeres_oszlop
+                       : ismert ? lelet_fajta::folosleges_oszlop
+                                : lelet_fajta::ismeretlen_oszlop,
+                       irva(a, i));
+    if (f.fajta == lelet_fajta::ismeretlen_oszlop) {
+      // The same name with another type.
+      const std::string_view neve = nev_es_tipus(a, i).first;
+      for (int j = 1; j <= l.n; ++j) {
+        const tabla& t = relacio(l, j);
+        for (int k = 0; k < t.oszlop; ++k) {
+          const auto [n, tipus] = nev_es_tipus(t, k);
+          if (n != neve || tipus.empty()) continue;
+          if (std::find(f.tipusok.begin(), f.tipusok.end(), tipus) == f.tipusok.end())
+            f.tipusok.emplace_back(tipus);
+        }
+      }
+    }
+    b.leletek.push_back(std::move(f));
+  }
+  b.oszlop = static_cast<int>(b.leletek.size());
+
+  // The rows as a bag: the answer's matched columns, in its order.
+  std::vector<int> valasz_oszlopai;
+  std::vector<int> eredmeny_oszlopai;
+  for (int i = 0; i < a.oszlop; ++i) {
+    if (hol[static_cast<std::size_t>(i)] < 0) continue;
+    valasz_oszlopai.push_back(i);
+    eredmeny_oszlopai.push_back(hol[static_cast<std::size_t>(i)]);
+  }
+  const int n = static_cast<int>(valasz_oszlopai.size());
+  std::vector<bejegyzes> zsak;
+  std::unordered_map<std::string, std::size_t> helye;
+  std::string kulcs;
+  const auto sor = [&](const tabla& t, const std::vector<int>& oszlopok, bool valaszbol) {
+    if (t.sor <= 1) return;
+    sorolvaso o = sorolvaso_kezd(t, oszlopok.data(), n);
+    std::vector<std::string_view> ertekek(static_cast<std::size_t>(n));
+    for (int r = 1; r < t.sor; ++r) {
+      sorra_all(o, t, r);
+      kulcs.clear();
+      for (int i = 0; i < n; ++i) {
+        ertekek[static_cast<std::size_t>(i)] = ertek(o, i);
+        kulcshoz(kulcs, ertekek[static_cast<std::size_t>(i)]);
+      }
+      const auto [hely, uj] = helye.try_emplace(kulcs, zsak.size());
+      if (uj) zsak.push_back({ertekek});
+      bejegyzes& z = zsak[hely->second];
+      if (valaszbol && z.valaszban++ == 0) z.valasz_sora = r;
+      if (!valaszbol && z.eredmenyben++ == 0) z.eredmeny_sora = r;
+    }
+  };
+  sor(e, eredmeny_oszlopai, false);
+  sor(a, valasz_oszlopai, true);
+
+  // The answer's rows' lines, for the findings that name one.
+  std::vector<int> sorszamok;
+  sorszamlalo szamlalo{tabla_szovege(a)};
+  for (int r = 1; r < a.sor; ++r) sorszamok.push_back(sorszama(szamlalo, adatsor_helye(a, r)));
+
+  for (const lelet_fajta fajta : {lelet_fajta::hianyzo_sor, lelet_fajta::folosleges_sor, lelet_fajta::darabszam}) {
+    for (const bejegyzes& z : zsak) {
+      const lelet_fajta f = z.valaszban == 0   ? lelet_fajta::hianyzo_sor
+                            : z.eredmenyben == 0 ? lelet_fajta::folosleges_sor
+                                                 : lelet_fajta::darabszam;
+      if (f != fajta || (f == lelet_fajta::darabszam && z.valaszban == z.eredmenyben)) continue;
+      lelet x = uj_lelet(f);
+      x.ertekek = z.ertekek;
+      x.valaszban = z.valaszban;
+      x.eredmenyben = z.eredmenyben;
+      x.eredmeny_sora = z.eredmeny_sora;
+      x.valasz_sora = z.valasz_sora;
+      if (z.valasz_sora != 0) x.valasz_sorszama = sorszamok[static_cast<std::size_t>(z.valasz_sora - 1)];
+      if (f == lelet_fajta::hianyzo_sor) {
+        ++b.hianyzo;
+        x.forrasai = sor_forrasai(m, e, z.eredmeny_sora);
+      } else if (f == lelet_fajta::darabszam) {
+        ++b.darabszam;
+      } else {
+        ++b.folosleges;
+        // All of the answer's values of the row, and each stored name's first.
+        x.ertekek.clear();
+        ertekek_nev_szerint nev_szerint;
+        for (int i = 0; i < a.oszlop; ++i) {
+          const std::string_view sajat = ertek(a, z.valasz_sora, i);
+          x.ertekek.push_back(sajat);
+          const std::string_view nev = ertek(a, 0, i);
+          if (std::none_of(nev_szerint.begin(), nev_szerint.end(),
+                           [&](const auto& p) { return p.first == nev; }))
+            nev_szerint.push_back({nev, sajat});
+        }
+        miert_folosleges(bn, nev_szerint, x);
+      }
+      b.leletek.push_back(std::move(x));
+    }
+  }
+  b.elteresek = static_cast<int>(b.leletek.size());
+  b.helyes = b.elteresek == 0;
+  return b;
+}

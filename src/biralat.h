@@ -1,0 +1,85 @@
+// A learner's answer judged against a kept run's final table: compared as a
+// bag of rows, columns matched by stored attribute name, values byte for
+// byte; and for each difference what tells it: a missing row's input rows,
+// an extra row's values found in no input row, its nearest combination of
+// input rows and the join that drops it or where its row parts from the
+// answer's, a row counted another number of times, a column missing, one too
+// many, one kept twice, one that no relation has. Findings, not words: the
+// console words them in its language, the web page in its own.
+//
+// How much the findings tell is a hint level: the verdict only; the rows
+// (how many differ, a missing row's input rows but not its values, all of an
+// extra or miscounted row, which is the learner's own); or everything.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "magyarazat.h"
+#include "valasz.h"
+
+enum class tipp_szint { itelet, sorok, minden };
+
+// The level that `--hints` or an exercise's address names ("verdict",
+// "rows" or "all"); false for another.
+bool tipp_szint_neve(std::string_view nev, tipp_szint& sz);
+
+enum class lelet_fajta {
+  hianyzo_oszlop,     // the result has the attribute, the answer not
+  folosleges_oszlop,  // a loaded relation has it, the result not
+  ketszeres_oszlop,   // the answer has a column of the result twice
+  ismeretlen_oszlop,  // no loaded relation has it
+  hianyzo_sor,
+  folosleges_sor,
+  darabszam  // a row counted another number of times
+};
+
+struct lelet {
+  lelet_fajta fajta = lelet_fajta::hianyzo_oszlop;
+  // A column's: the attribute as written, and for an unknown one the types
+  // that the loaded relations write its name with.
+  std::string attributum;
+  std::vector<std::string> tipusok;
+  // A row's: its values (the answer's columns that the result has, in the
+  // answer's order; an extra row's all of them), empty where the level
+  // hides them; how many times the answer and the result have it; a row of
+  // it in the result and in the answer (its line there too).
+  std::vector<std::string_view> ertekek;
+  int valaszban = 0;
+  int eredmenyben = 0;
+  int eredmeny_sora = 0;
+  int valasz_sora = 0;
+  int valasz_sorszama = 0;
+  // A missing row's input rows.
+  std::vector<bemeneti_sor> forrasai;
+  // An extra row's: its values found in no input row (attribute as written
+  // and value), the input rows nearest to it, one a relation, and the join
+  // that drops them (with where its two sides part), or, when none does,
+  // where the answer's row parts from what they make.
+  std::vector<std::pair<std::string, std::string_view>> sehol;
+  std::vector<bemeneti_sor> legkozelebbi;
+  int ejto_join = 0;
+  std::vector<kulonbseg> reszek;
+};
+
+struct biralat {
+  tipp_szint szint = tipp_szint::minden;  // what it tells
+  valasz_hiba hiba = valasz_hiba::nincs;  // unreadable, at `sorszam`
+  int sorszam = 0;
+  bool helyes = false;
+  // The findings, and how many of each (none at the verdict level).
+  std::vector<lelet> leletek;
+  int elteresek = 0;  // the findings of every kind
+  int hianyzo = 0;
+  int folosleges = 0;
+  int darabszam = 0;
+  int oszlop = 0;
+};
+
+// Judges the answer `v`, read against the run that `m` explains: all
+// that it finds.
+biralat valaszt_biral(magyarazo& m, const valasz& v);
+
+// What of `b` level `sz` tells.
+biralat szinten(biralat b, tipp_szint sz);

@@ -1,0 +1,22 @@
+#include "lanc.h"
+
+#include "ellenorzes.h"
+
+const tabla& relacio(const lanc& l, int j) {
+  NJ_ELLENORIZ(j >= 1 && j <= l.n);
+  return l.tablak[static_cast<std::size_t>(j - 1)];
+}
+
+const tabla& eredmeny(const lanc& l, int k) {
+  NJ_ELLENORIZ(k >= 1 && k < l.n);
+  return l.tablak[static_cast<std::size_t>(l.n + k - 1)];
+}
+
+const tabla& vegso(const lanc& l) { return l.n == 1 ? relacio(l, 1) : eredmeny(l, l.n - 1); }
+
+int relacio_szama(const lanc& l, const tabla* t) {
+  for (int j = 1; j <= l.n; ++j)
+    if (&relacio(l, j) == t) return j;
+  NJ_ELLENORIZ(false);
+  return 0;
+}

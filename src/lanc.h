@@ -1,0 +1,25 @@
+// A run's tables kept after it, for what is asked of the run afterwards
+// (where a row came from, why a row found no partner, whether a learner's
+// answer is its result): its loaded relations and each join's result in a
+// table of its own, where the console run's two result tables take turns.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "tabla.h"
+
+struct lanc {
+  std::vector<tabla> tablak;  // relations 1 to n, then the results of joins 1 to n-1
+  int n = 0;                  // the relations
+  std::string_view szoveg;    // the input text, which the tables point into
+  bool utf8 = false;          // whether the text is UTF-8, which its letters are
+};
+
+// Relation j (1 to n), the result of join k (1 to n-1), the final table.
+const tabla& relacio(const lanc& l, int j);
+const tabla& eredmeny(const lanc& l, int k);
+const tabla& vegso(const lanc& l);
+
+// The number (1 to n) of a loaded relation of the run.
+int relacio_szama(const lanc& l, const tabla* t);

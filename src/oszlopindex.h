@@ -1,0 +1,39 @@
+// The rows of a table's column by value, for finding the rows near a value:
+// the rows of each value, of each whole number (an integer attribute's
+// values, read as the join's warnings read them) and of each spelling
+// regardless of letter case (kozel.h). Each is built the first time it is
+// asked, in one pass over the column, so that finding the rows near a value
+// costs what they have in common with it, not the table's size.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "tabla.h"
+
+struct oszlopindex {
+  const tabla* t = nullptr;
+  int oszlop = 0;
+  bool egesz = false;  // an integer attribute's column
+  bool utf8 = false;   // the text is UTF-8
+  bool ertekek_kesz = false;
+  bool egeszek_kesz = false;
+  bool kisbetusek_kesz = false;
+  std::unordered_map<std::string_view, std::vector<int>> ertekek;
+  std::unordered_map<std::string, std::vector<int>> egeszek;  // by canonical form
+  std::unordered_map<std::string, std::vector<int>> kisbetusek;
+};
+
+// The index of column k of `t`, of an integer attribute where `egesz`, in a
+// text that is UTF-8 where `utf8`. Nothing is read yet.
+oszlopindex oszlopindex_kezd(const tabla& t, int k, bool egesz, bool utf8);
+
+// The data rows, ascending, whose value is `v`; null for none.
+const std::vector<int>* azonos_sorok(oszlopindex& x, std::string_view v);
+
+// Appends the data rows whose value is `v` or nearly `v` (`kozelseg`: the
+// same whole number, or the same but for letter case), ascending within
+// each kind, a row perhaps twice.
+void kozeli_sorok(oszlopindex& x, std::string_view v, std::vector<int>& ki);
