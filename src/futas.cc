@@ -79,8 +79,11 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
       join(*vegso, tablak[j - 1], cel, figyelmeztetesei);
     } catch (hiba& h) {
       h.join = j - 1;
+      // The joins before the refused one can still be asked about.
+      if (megtart) *b.megtart = {std::move(tablak), n, szoveg, utf8_e(szoveg)};
       throw;
     }
+
     lepest_jelez(b, kReszeredmeny, cel, vegso, &tablak[j - 1]);
     mutat({std::string(kReszeredmeny) + "\n", &cel, "\n\n"});
     vegso = &cel;

@@ -45,7 +45,9 @@ struct futas_beallitas {
   figyelmeztetes_kiiro figyelmeztetesek_ide = {};
   // The language of the warnings.
   nyelv ny = nyelv::magyar;
-  // When set, the run's tables are kept there once it is through.
+  // When set, the run's tables are kept there once it is through, or once a
+  // join is refused (the results before it are whole).
+
   lanc* megtart = nullptr;
 };
 

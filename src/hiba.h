@@ -26,6 +26,10 @@ struct hiba {
 // Refuses the run: throws the `hiba`, which `main` reports.
 [[noreturn]] void elutasit(int kod, std::string fajl, int sorszam, uzenet mit);
 
+// The file that the refusal's line names: its own, or for a refusal of the
+// input that names none, `be_nev`; none when empty.
+std::string hiba_fajlja(const hiba& h, const std::string& be_nev);
+
 // The refusal's line, "natjoin: FILE:LINE: MESSAGE" and its end, with the
 // names as the error output shows them and the message in `ny`. A refusal of
 // the input that names no file names `be_nev`.

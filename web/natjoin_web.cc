@@ -35,6 +35,9 @@
 #include "sqliro.h"
 #include "tabla.h"
 #include "valasz.h"
+#include "biralat.h"
+#include "lanc.h"
+#include "magyarazat.h"
 
 namespace {
 
@@ -48,7 +51,9 @@ constexpr int kMutatottSor = 1000;
 struct jelzes {
   bool elutasitas;
   int sorszam;  // its line in the input, 0 when it names none
-  std::string szoveg;  // without the line end
+  std::string szoveg;  // the console's line, without its end
+  std::string fajl;    // the file its line names; none when empty
+  uzenet mit;          // what it says, for the page to word
 };
 
 // What a run leaves for the page.
@@ -67,17 +72,44 @@ struct futas_eredmenye {
   std::string egeszek;  // the latest natjoin_egeszek's answer
   std::vector<const tabla*> relaciok;  // the loaded relations, in order
   std::string_view szoveg;             // the input text
+  // The run's tables, kept for what the page asks of them, while `tablak`:
+  // a load of another text gives them back.
+  lanc l;
+  magyarazo m;
+  bool tablak = false;
+  int kod = 0;  // the run's exit status
 };
 futas_eredmenye e;
 
-void uzenetet_gyujt(bool elutasitas, int sorszam, std::string_view s) {
+// The latest question's answer (part query).
+std::string kerdes;
+
+void uzenetet_gyujt(bool elutasitas, int sorszam, std::string_view s, std::string fajl, uzenet mit) {
   if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
-  e.uzenetek.push_back({elutasitas, sorszam, std::string(s)});
+  e.uzenetek.push_back({elutasitas, sorszam, std::string(s), std::move(fajl), std::move(mit)});
 }
 
 // A warning line, kept with the line of the input that it names.
-void figyelmeztetest_gyujt(int sorszam, const uzenet&, const std::string& s) {
-  uzenetet_gyujt(false, sorszam, s);
+void figyelmeztetest_gyujt(int sorszam, const uzenet& mit, const std::string& s) {
+  uzenetet_gyujt(false, sorszam, s, e.be_nev, mit);
+}
+
+// A message as the page words it: its kind's name in uzenetek.json, and its
+// values, each a text or messages.
+void uzenetet_ir(rekord& r, const uzenet& u) {
+  szoveg(r, "kind", uzenet_neve(u.fajta));
+  rekordok(r, "values", u.ertekek.size());
+  for (const uzenet_ertek& v : u.ertekek) {
+    rekord ve = rekord_kezd(r.ide);
+    szoveg(ve, "text", v.szoveg);
+    rekordok(ve, "messages", v.uzenetek.size());
+    for (const uzenet& m : v.uzenetek) {
+      rekord me = rekord_kezd(r.ide);
+      uzenetet_ir(me, m);
+      rekord_zar(me);
+    }
+    rekord_zar(ve);
+  }
 }
 
 bool fejlecben(const tabla& t, std::string_view nev) {
@@ -318,6 +350,8 @@ void rekordot_ir() {
     szam(m, "refusal", u.elutasitas ? 1 : 0);
     szam(m, "line", static_cast<std::uint32_t>(u.sorszam));
     szoveg(m, "text", u.szoveg);
+    szoveg(m, "file", u.fajl);
+    uzenetet_ir(m, u.mit);
     rekord_zar(m);
   }
   szam(r, "refusedJoin", static_cast<std::uint32_t>(e.elutasitott_join));
@@ -394,6 +428,162 @@ void valaszt_rogzit(rekord& r, const std::string& nev, const valasz& v) {
   szamok(r, "lines", sorok);
 }
 
+
+// The run's tables are given back (another text is loaded).
+void tablak_nelkul() {
+  e.tablak = false;
+  e.m = magyarazo{};
+  e.l = lanc{};
+}
+
+// --- what the page asks of the run's tables ---------------------------------
+
+// A row of a loaded relation: its relation's number and name, its row and
+// its input line.
+void bemeneti_sorok(rekord& r, std::string_view nev, const std::vector<bemeneti_sor>& sorok) {
+  rekordok(r, nev, sorok.size());
+  for (const bemeneti_sor& b : sorok) {
+    rekord x = rekord_kezd(r.ide);
+    szam(x, "relation", static_cast<std::uint32_t>(b.relacio));
+    szoveg(x, "name", tabla_neve(relacio(e.l, b.relacio)));
+    szam(x, "row", static_cast<std::uint32_t>(b.sor));
+    szam(x, "line", static_cast<std::uint32_t>(b.sorszam));
+    rekord_zar(x);
+  }
+}
+
+// How two different values part, by the page's name for it.
+protokoll::near_kind::fajta kozel_neve(kozel_fajta f) {
+  switch (f) {
+    case kozel_fajta::egesz:
+      return protokoll::near_kind::integer;
+    case kozel_fajta::kisbetu:
+      return protokoll::near_kind::letter_case;
+    case kozel_fajta::mas:
+      break;
+  }
+  return protokoll::near_kind::other;
+}
+
+// Where two rows part: per attribute (as written), this row's value, the
+// other's, and how near they are.
+void kulonbsegek(rekord& r, std::string_view nev, const std::vector<kulonbseg>& k) {
+  rekordok(r, nev, k.size());
+  for (const kulonbseg& d : k) {
+    rekord x = rekord_kezd(r.ide);
+    szoveg(x, "attribute", d.irva);
+    szoveg(x, "mine", d.enyem);
+    szoveg(x, "theirs", d.ove);
+    szam(x, "kind", kozel_neve(d.fajta));
+    rekord_zar(x);
+  }
+}
+
+// A field of texts, each a record of its `text`.
+template <typename T>
+void szovegek(rekord& r, std::string_view nev, const std::vector<T>& sz) {
+  rekordok(r, nev, sz.size());
+  for (const T& s : sz) {
+    rekord x = rekord_kezd(r.ide);
+    szoveg(x, "text", s);
+    rekord_zar(x);
+  }
+}
+
+// Begins the answer to a question: `tables`, whether the run's tables are
+// there to answer it (else the page runs the input again and asks anew), and
+// whether the question is about a join `k` that the run has.
+rekord kerdest_kezd(bool ervenyes) {
+  kerdes.clear();
+  rekord r = rekord_kezd(kerdes);
+  szam(r, "tables", e.tablak && ervenyes ? 1 : 0);
+  return r;
+}
+
+// Whether join k has a result to ask about: a join of the run before the
+// one refused, if any.
+bool joinja(int k) {
+  return e.tablak && k >= 1 && k < e.l.n && (e.elutasitott_join == 0 || k < e.elutasitott_join);
+}
+
+// What differs in an answer, by the page's name for it.
+protokoll::finding_kind::fajta lelet_neve(lelet_fajta f) {
+  using nev = protokoll::finding_kind::fajta;
+  constexpr std::pair<lelet_fajta, nev> kNevek[] = {
+      {lelet_fajta::hianyzo_oszlop, nev::column_missing},
+      {lelet_fajta::folosleges_oszlop, nev::column_too_many},
+      {lelet_fajta::ketszeres_oszlop, nev::column_twice},
+      {lelet_fajta::ismeretlen_oszlop, nev::column_unknown},
+      {lelet_fajta::hianyzo_sor, nev::missing},
+      {lelet_fajta::folosleges_sor, nev::extra},
+      {lelet_fajta::darabszam, nev::count},
+  };
+  for (const auto& [fajta, neve] : kNevek)
+    if (fajta == f) return neve;
+  std::abort();
+}
+
+// Why data row r of side `oldal` of join k found no partner.
+void miert_ir(rekord& r, int k, int oldal, int sor) {
+  const miert_nincs m = miert_nincs_parja(e.m, k, oldal, sor);
+  rekordok(r, "values", m.ertekek.size());
+  for (const kozos_ertek& v : m.ertekek) {
+    rekord x = rekord_kezd(r.ide);
+    szoveg(x, "attribute", v.irva);
+    szoveg(x, "value", v.ertek);
+    rekord_zar(x);
+  }
+  szam(r, "otherRows", static_cast<std::uint32_t>(m.masik_sorai));
+  szam(r, "nearestCount", static_cast<std::uint32_t>(m.legkozelebbi_szama));
+  szam(r, "agreeMin", static_cast<std::uint32_t>(m.egyezik_legalabb));
+  szam(r, "agreeMax", static_cast<std::uint32_t>(m.egyezik_legfeljebb));
+  rekordok(r, "nearest", m.legkozelebbi.size());
+  for (const kozeli_sor& n : m.legkozelebbi) {
+    rekord x = rekord_kezd(r.ide);
+    szam(x, "row", static_cast<std::uint32_t>(n.sor));
+    bemeneti_sorok(x, "sources", n.forrasok);
+    kulonbsegek(x, "parts", n.reszek);
+    rekord_zar(x);
+  }
+  rekordok(r, "clashes", m.ket_tipus.size());
+  for (const ket_tipusu_nev& c : m.ket_tipus) {
+    rekord x = rekord_kezd(r.ide);
+    szoveg(x, "name", c.nev);
+    szovegek(x, "left", c.bal);
+    szovegek(x, "right", c.jobb);
+    rekord_zar(x);
+  }
+}
+
+// A judged answer's findings.
+void leletek_ir(rekord& r, const biralat& b) {
+  rekordok(r, "findings", b.leletek.size());
+  for (const lelet& f : b.leletek) {
+    rekord x = rekord_kezd(r.ide);
+    szam(x, "kind", lelet_neve(f.fajta));
+    szoveg(x, "attribute", f.attributum);
+    szovegek(x, "types", f.tipusok);
+    szovegek(x, "values", f.ertekek);
+    szam(x, "answer", static_cast<std::uint32_t>(f.valaszban));
+    szam(x, "result", static_cast<std::uint32_t>(f.eredmenyben));
+    szam(x, "resultRow", static_cast<std::uint32_t>(f.eredmeny_sora));
+    szam(x, "answerRow", static_cast<std::uint32_t>(f.valasz_sora));
+    szam(x, "answerLine", static_cast<std::uint32_t>(f.valasz_sorszama));
+    bemeneti_sorok(x, "sources", f.forrasai);
+    rekordok(x, "nowhere", f.sehol.size());
+    for (const auto& [attributum, ertek_] : f.sehol) {
+      rekord y = rekord_kezd(r.ide);
+      szoveg(y, "attribute", attributum);
+      szoveg(y, "value", ertek_);
+      rekord_zar(y);
+    }
+    bemeneti_sorok(x, "nearest", f.legkozelebbi);
+    szam(x, "dropped", static_cast<std::uint32_t>(f.ejto_join));
+    kulonbsegek(x, "parts", f.reszek);
+    rekord_zar(x);
+  }
+}
+
 std::string_view resz(int melyik) {
   switch (static_cast<protokoll::part::fajta>(melyik)) {
     case protokoll::part::console:
@@ -408,6 +598,8 @@ std::string_view resz(int melyik) {
       return kivonat;
     case protokoll::part::answer:
       return valasz_rekord;
+    case protokoll::part::query:
+      return kerdes;
   }
   return {};
 }
@@ -446,11 +638,13 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
     e.szoveg = szoveget_betolt(std::string_view(bajtok, n));
     futas_beallitas b{e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr};
     b.figyelmeztetesek_ide = figyelmeztetest_gyujt;
+    b.megtart = &e.l;
     futtat(b, e.szoveg);
   } catch (const hiba& h) {
     // The console program leaves no output file.
     e.outputfajl = kimenet{};
-    uzenetet_gyujt(true, h.fajl.empty() || h.fajl == e.be_nev ? h.sorszam : 0, hibasor(h, e.be_nev));
+    uzenetet_gyujt(true, h.fajl.empty() || h.fajl == e.be_nev ? h.sorszam : 0, hibasor(h, e.be_nev),
+                   hiba_fajlja(h, e.be_nev), h.mit);
     e.elutasitott_join = h.join;
     kod = h.kod;
   } catch (const std::bad_alloc&) {
@@ -459,6 +653,9 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
     e.lepesszam = 0;
     kod = -1;
   }
+  e.kod = kod;
+  e.tablak = kod >= 0 && e.l.n > 0;
+  if (e.tablak) e.m = magyarazo_kezd(e.l);
   try {
     rekordot_ir();
   } catch (const std::bad_alloc&) {
@@ -526,6 +723,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   // The input's text is given back now, so no tables of it are left.
   e.relaciok.clear();
   e.szoveg = {};
+  tablak_nelkul();
   kivonat.clear();
   try {
     rekord r = rekord_kezd(kivonat);
@@ -562,12 +760,14 @@ EMSCRIPTEN_KEEPALIVE void natjoin_valasz(const char* bajtok, std::size_t n, cons
   valasz_rekord.clear();
   try {
     e.relaciok.clear();
+    tablak_nelkul();
     e.szoveg = szoveget_betolt("");
     valasz eredmenyblokk;
-    valaszt_olvas(eredmenyblokk, "result.txt", std::string_view(eredmeny, m), fejlec{});
+    valaszt_olvas(eredmenyblokk, "result.txt", szoveget_melle_tolt(std::string_view(eredmeny, m)), fejlec{});
     valasz v;
     if (eredmenyblokk.hiba == valasz_hiba::nincs)
-      valaszt_olvas(v, "answer.txt", std::string_view(bajtok, n), tabla_fejlece(eredmenyblokk.t));
+      valaszt_olvas(v, "answer.txt", szoveget_melle_tolt(std::string_view(bajtok, n)),
+                    tabla_fejlece(eredmenyblokk.t));
     rekord r = rekord_kezd(valasz_rekord);
     rekordok(r, "result", 1);
     rekord er = rekord_kezd(valasz_rekord);
@@ -580,6 +780,166 @@ EMSCRIPTEN_KEEPALIVE void natjoin_valasz(const char* bajtok, std::size_t n, cons
     rekord_zar(r);
   } catch (const std::bad_alloc&) {
     valasz_rekord.clear();
+  }
+}
+
+// --- what the page asks of the latest run's tables -----------------------------
+//
+// Each answer is a record (part query) whose field `tables` is 0 when the
+// run's tables are gone (another text was loaded since: the page runs the
+// input again and asks anew) or the question names no row the run has.
+
+// Where data row r of join k's result came from: `sources`, the loaded
+// relations' rows it was made of; `results`, the rows of the results it went
+// through (join, row: the row asked first, then those of the joins before);
+// `matches`, per join up to k, its common attributes each once (as
+// `written` and `stored`) with the row's `value`.
+EMSCRIPTEN_KEEPALIVE void natjoin_eredet(int k, int r) {
+  try {
+    const bool van = joinja(k) && r >= 1 && r < eredmeny(e.l, k).sor;
+    rekord q = kerdest_kezd(van);
+    if (van) {
+      const eredet o = sor_eredete(e.m, k, r);
+      bemeneti_sorok(q, "sources", o.forrasok);
+      rekordok(q, "results", o.eredmenyek.size());
+      for (const auto& [join, sor] : o.eredmenyek) {
+        rekord x = rekord_kezd(kerdes);
+        szam(x, "join", static_cast<std::uint32_t>(join));
+        szam(x, "row", static_cast<std::uint32_t>(sor));
+        rekord_zar(x);
+      }
+      rekordok(q, "matches", o.egyezesek.size());
+      for (std::size_t j = 0; j < o.egyezesek.size(); ++j) {
+        rekord x = rekord_kezd(kerdes);
+        szam(x, "join", static_cast<std::uint32_t>(j + 1));
+        rekordok(x, "attributes", o.egyezesek[j].size());
+        for (const kozos_ertek& v : o.egyezesek[j]) {
+          rekord y = rekord_kezd(kerdes);
+          szoveg(y, "written", v.irva);
+          szoveg(y, "stored", v.tarolt);
+          szoveg(y, "value", v.ertek);
+          rekord_zar(y);
+        }
+        rekord_zar(x);
+      }
+    }
+    rekord_zar(q);
+  } catch (const std::bad_alloc&) {
+    kerdes.clear();
+  }
+}
+
+// Join k as its explanations tell it: `twice`, the common attributes that a
+// side holds twice (as written); `sides`, for its left and its right side,
+// `all` (the rows without a partner), `size` (the side's rows) and
+// `ofResult` (whether the side is the result so far).
+EMSCRIPTEN_KEEPALIVE void natjoin_join(int k) {
+  try {
+    rekord q = kerdest_kezd(joinja(k));
+    if (joinja(k)) {
+      const join_ismerete& j = joinrol(e.m, k);
+      szovegek(q, "twice", j.ketszer);
+      rekordok(q, "sides", 2);
+      for (int oldal = 0; oldal < 2; ++oldal) {
+        rekord x = rekord_kezd(kerdes);
+        szam(x, "all", static_cast<std::uint32_t>(j.par_nelkul[oldal].size()));
+        szam(x, "size", static_cast<std::uint32_t>(oldala(e.m, k, oldal).sor - 1));
+        szam(x, "ofResult", oldal == 0 && k > 1 ? 1 : 0);
+        rekord_zar(x);
+      }
+    }
+    rekord_zar(q);
+  } catch (const std::bad_alloc&) {
+    kerdes.clear();
+  }
+}
+
+// The rows `tol` to `tol` + `db` - 1 (counted from 0) of side `oldal` (0
+// left, 1 right) of join k that found no partner, in `rows`: each its `row`,
+// the loaded relations' rows it came from (`sources`), and why it found none:
+// its `values` of the common attributes (`attribute` as written, `value`),
+// the other side's rows (`otherRows`), the nearest rows of the other side
+// (`nearest`, the first three: each its `row`, `sources` and `parts`, where
+// it parts: `attribute`, `mine`, `theirs`, `kind` of protocol.json's
+// nearKind), how many are as near (`nearestCount`) and on how few and how
+// many common attributes they agree (`agreeMin`, `agreeMax`), and the names
+// with two types (`clashes`: `name`, the `left` and `right` types).
+EMSCRIPTEN_KEEPALIVE void natjoin_par_nelkul(int k, int oldal, int tol, int db) {
+  try {
+    const bool van = joinja(k) && (oldal == 0 || oldal == 1) && tol >= 0 && db >= 0;
+    rekord q = kerdest_kezd(van);
+    if (van) {
+      const std::vector<int>& sorok = joinrol(e.m, k).par_nelkul[oldal];
+      const std::size_t eleje = std::min(static_cast<std::size_t>(tol), sorok.size());
+      const std::size_t vege = std::min(eleje + static_cast<std::size_t>(db), sorok.size());
+      rekordok(q, "rows", vege - eleje);
+      for (std::size_t i = eleje; i < vege; ++i) {
+        rekord x = rekord_kezd(kerdes);
+        szam(x, "row", static_cast<std::uint32_t>(sorok[i]));
+        bemeneti_sorok(x, "sources", sor_forrasai(e.m, oldala(e.m, k, oldal), sorok[i]));
+        rekordok(x, "why", 1);
+        rekord w = rekord_kezd(kerdes);
+        miert_ir(w, k, oldal, sorok[i]);
+        rekord_zar(w);
+        rekord_zar(x);
+      }
+    }
+    rekord_zar(q);
+  } catch (const std::bad_alloc&) {
+    kerdes.clear();
+  }
+}
+
+// Judges the `n` bytes at `bajtok`, a learner's answer to the latest run (of
+// status 0), at hint level `szint` (protocol.json's hints): why it cannot be
+// read (`error` of protocol.json's answerError, its `line`, a row's `count`
+// of values against the `want`ed, and `refusal`, natjoin's refusal of it as
+// a message: `file`, `line`, `text`, `kind`, `values`); or whether it is
+// `right`, the `level` it is told at, the `differences` and, per kind, the
+// `missing`, `extra` and `counted` rows and the `columns` findings, and the
+// `findings` (leletek_ir), each of protocol.json's findingKind.
+EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, int szint) {
+  try {
+    const bool van = e.tablak && e.kod == 0;
+    rekord q = kerdest_kezd(van);
+    if (van) {
+      valasz v;
+      valaszt_olvas(v, "answer.txt", szoveget_melle_tolt(std::string_view(bajtok, n)),
+                    tabla_fejlece(vegso(e.l)));
+      const tipp_szint sz = szint == protokoll::hints::verdict ? tipp_szint::itelet
+                            : szint == protokoll::hints::rows  ? tipp_szint::sorok
+                                                               : tipp_szint::minden;
+      const biralat b = szinten(valaszt_biral(e.m, v), sz);
+      szam(q, "error", valasz_hiba_neve(v.hiba));
+      szam(q, "line", static_cast<std::uint32_t>(v.sorszam));
+      szam(q, "count", static_cast<std::uint32_t>(v.ertekszam));
+      szam(q, "want", static_cast<std::uint32_t>(v.vart));
+      const bool elutasitva = v.hiba == valasz_hiba::elutasitva;
+      rekordok(q, "refusal", elutasitva ? 1 : 0);
+      if (elutasitva) {
+        rekord x = rekord_kezd(kerdes);
+        szoveg(x, "file", hiba_fajlja(v.elutasitas, "answer.txt"));
+        szam(x, "line", static_cast<std::uint32_t>(v.elutasitas.sorszam));
+        std::string sor = hibasor(v.elutasitas, "answer.txt");
+        if (!sor.empty() && sor.back() == '\n') sor.pop_back();
+        szoveg(x, "text", sor);
+        uzenetet_ir(x, v.elutasitas.mit);
+        rekord_zar(x);
+      }
+      szam(q, "right", b.helyes ? 1 : 0);
+      szam(q, "level", szint == protokoll::hints::verdict ? protokoll::hints::verdict
+                       : szint == protokoll::hints::rows  ? protokoll::hints::rows
+                                                          : protokoll::hints::all);
+      szam(q, "differences", static_cast<std::uint32_t>(b.elteresek));
+      szam(q, "missing", static_cast<std::uint32_t>(b.hianyzo));
+      szam(q, "extra", static_cast<std::uint32_t>(b.folosleges));
+      szam(q, "counted", static_cast<std::uint32_t>(b.darabszam));
+      szam(q, "columns", static_cast<std::uint32_t>(b.oszlop));
+      leletek_ir(q, b);
+    }
+    rekord_zar(q);
+  } catch (const std::bad_alloc&) {
+    kerdes.clear();
   }
 }
 
