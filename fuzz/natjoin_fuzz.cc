@@ -16,6 +16,14 @@
 // script and as CSV (the run again, without its report): the script refused
 // with one line that names an input line, or made only of the lines its
 // writer writes, none broken by a value; the CSV a line per row.
+//
+// The run's tables are kept, and answers to it are judged: the result block
+// itself, that block changed (a row dropped, doubled or changed, the header
+// left out) and the fuzz bytes as free text. An answer that reads is judged
+// as a plain comparison of its cells with the final table's judges it (the
+// columns matched by stored name, the rows as bags); the explanations of
+// each join's first rows without a partner and of its first rows are told.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +32,7 @@
 #include <vector>
 
 #include "bemenet.h"
+#include "biralat.h"
 #include "csv.h"
 #include "eredmeny.h"
 #include "figyelmeztetes.h"
@@ -31,6 +40,8 @@
 #include "hiba.h"
 #include "join.h"
 #include "konzol.h"
+#include "lanc.h"
+#include "magyarazat.h"
 #include "sqliro.h"
 #include "tabla.h"
 
@@ -302,6 +313,132 @@ void kivonatok_ellenoriz(std::string_view szoveg) {
   futtat(b, szoveg);
 }
 
+// The plain comparison of an answer's cells with the final table's: the
+// column findings and the rows missing, extra and counted otherwise.
+struct osszevetes {
+  int oszlop = 0;
+  int hianyzo = 0;
+  int folosleges = 0;
+  int darabszam = 0;
+};
+
+osszevetes egyszeruen_osszevet(const tabla& a, const tabla& e) {
+  osszevetes o;
+  std::vector<int> hol(static_cast<std::size_t>(a.oszlop), -1);
+  std::vector<bool> hasznalt(static_cast<std::size_t>(e.oszlop), false);
+  for (int i = 0; i < a.oszlop; ++i)
+    for (int k = 0; k < e.oszlop; ++k)
+      if (!hasznalt[static_cast<std::size_t>(k)] && ertek(a, 0, i) == ertek(e, 0, k)) {
+        hasznalt[static_cast<std::size_t>(k)] = true;
+        hol[static_cast<std::size_t>(i)] = k;
+        break;
+      }
+  o.oszlop = static_cast<int>(std::count(hasznalt.begin(), hasznalt.end(), false)) +
+             static_cast<int>(std::count(hol.begin(), hol.end(), -1));
+  std::vector<std::pair<std::vector<std::string_view>, std::pair<int, int>>> zsak;
+  const auto tesz = [&](std::vector<std::string_view> kulcs, bool valaszbol) {
+    auto i = std::find_if(zsak.begin(), zsak.end(), [&](const auto& z) { return z.first == kulcs; });
+    if (i == zsak.end()) i = zsak.insert(zsak.end(), {std::move(kulcs), {0, 0}});
+    ++(valaszbol ? i->second.first : i->second.second);
+  };
+  for (int r = 1; r < e.sor; ++r) {
+    std::vector<std::string_view> kulcs;
+    for (int i = 0; i < a.oszlop; ++i)
+      if (hol[static_cast<std::size_t>(i)] >= 0) kulcs.push_back(ertek(e, r, hol[static_cast<std::size_t>(i)]));
+    tesz(std::move(kulcs), false);
+  }
+  for (int r = 1; r < a.sor; ++r) {
+    std::vector<std::string_view> kulcs;
+    for (int i = 0; i < a.oszlop; ++i)
+      if (hol[static_cast<std::size_t>(i)] >= 0) kulcs.push_back(ertek(a, r, i));
+    tesz(std::move(kulcs), true);
+  }
+  for (const auto& [kulcs, db] : zsak) {
+    o.hianyzo += db.first == 0;
+    o.folosleges += db.second == 0;
+    o.darabszam += db.first != 0 && db.second != 0 && db.first != db.second;
+  }
+  return o;
+}
+
+// Judges `szoveg` as an answer to the kept run `l`.
+void valaszt_ellenoriz(magyarazo& m, const lanc& l, std::string_view szoveg) {
+  valasz v;
+  valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(szoveg), tabla_fejlece(vegso(l)));
+  const biralat b = valaszt_biral(m, v);
+  kell(b.hiba == v.hiba);
+  if (v.hiba != valasz_hiba::nincs) {
+    kell(!b.helyes && b.leletek.empty());
+    if (v.hiba == valasz_hiba::elutasitva) kell(egy_sor(v.elutasitas) && v.elutasitas.fajl == "valasz.txt");
+    return;
+  }
+  const osszevetes o = egyszeruen_osszevet(v.t, vegso(l));
+  kell(b.oszlop == o.oszlop && b.hianyzo == o.hianyzo && b.folosleges == o.folosleges &&
+       b.darabszam == o.darabszam);
+  kell(b.helyes == (o.oszlop + o.hianyzo + o.folosleges + o.darabszam == 0));
+  kell(static_cast<int>(b.leletek.size()) == b.elteresek);
+  const biralat itelet = szinten(b, tipp_szint::itelet);
+  kell(itelet.helyes == b.helyes && itelet.leletek.empty());
+}
+
+// The answers to a run that went through: its result block, changed in one
+// way that the input's bytes choose, and the input's bytes as free text; and
+// the explanations of its joins.
+void valaszokat_ellenoriz(const lanc& l, std::string_view bajtok, const std::string& blokk) {
+  magyarazo m = magyarazo_kezd(l);
+  const std::string eredeti = blokk.substr(1);  // without the separating line end
+  valaszt_ellenoriz(m, l, eredeti);
+  std::vector<std::string> sorok;
+  for (std::size_t p = 0; p < eredeti.size();) {
+    const std::size_t vege = eredeti.find('\n', p);
+    sorok.push_back(eredeti.substr(p, vege - p));
+    p = vege + 1;
+  }
+  const std::size_t h = std::hash<std::string_view>{}(bajtok);
+  const std::size_t r = sorok.size() > 1 ? 1 + h % (sorok.size() - 1) : 0;
+  std::vector<std::string> valtozott = sorok;
+  switch ((h >> 16) % 4) {
+    case 0:
+      valtozott.erase(valtozott.begin());  // no header
+      break;
+    case 1:
+      if (r != 0) valtozott.erase(valtozott.begin() + static_cast<std::ptrdiff_t>(r));
+      break;
+    case 2:
+      if (r != 0) valtozott.push_back(valtozott[r]);
+      break;
+    case 3:
+      if (r != 0 && !valtozott[r].empty()) valtozott[r][(h >> 24) % valtozott[r].size()] ^= 1;
+      break;
+  }
+  std::string szoveg;
+  for (const std::string& s : valtozott) szoveg += s + "\n";
+  valaszt_ellenoriz(m, l, szoveg);
+  valaszt_ellenoriz(m, l, bajtok);
+
+  // The explanations: a row's origin gives its values; a row without a
+  // partner has nearest rows of the other side, at most three.
+  for (int k = 1; k < l.n; ++k) {
+    const tabla& cel = eredmeny(l, k);
+    for (int s = 1; s < std::min(cel.sor, 4); ++s) {
+      const eredet e = sor_eredete(m, k, s);
+      kell(static_cast<int>(e.forrasok.size()) == k + 1 && static_cast<int>(e.egyezesek.size()) == k);
+      for (int c = 0; c < cel.oszlop; ++c) {
+        const auto [forras, oszlop] = oszlop_forrasa(cel, c);
+        const bemeneti_sor& b = e.forrasok[static_cast<std::size_t>(relacio_szama(l, forras) - 1)];
+        kell(ertek(cel, s, c) == ertek(*forras, b.sor, oszlop));
+      }
+    }
+    const join_ismerete& j = joinrol(m, k);
+    for (int oldal = 0; oldal < 2; ++oldal)
+      for (std::size_t i = 0; i < j.par_nelkul[oldal].size() && i < 3; ++i) {
+        const miert_nincs w = miert_nincs_parja(m, k, oldal, j.par_nelkul[oldal][i]);
+        kell(w.legkozelebbi.size() <= 3 && w.egyezik_legalabb <= w.egyezik_legfeljebb);
+        kell(static_cast<int>(w.legkozelebbi.size()) <= w.legkozelebbi_szama);
+      }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t meret) {
@@ -310,9 +447,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   kimenet kimeneti;
   megfigyeles m;
   m.szoveg = szoveget_betolt(bajtok);
+  lanc l;
   try {
     futas_beallitas b{"fuzz.txt", "ki.txt", &kimeneti, false, lepest_ellenoriz, &m};
     b.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
+    b.megtart = &l;
     futtat(b, m.szoveg);
   } catch (const hiba& h) {
     // A refusal of the input: exit status 2 and one line of text, after the
@@ -344,6 +483,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   kell(kimenet_szoveg.substr(0, meret) == bajtok);
   kell(kimenet_szoveg.substr(meret, 1) == "\n");
   kell(kimenet_szoveg.substr(meret + 1) == m.vegso_blokk);
+  valaszokat_ellenoriz(l, bajtok, m.vegso_blokk);
   kivonatok_ellenoriz(m.szoveg);
   return 0;
 }
