@@ -137,7 +137,7 @@ struct talalatok {
 void egyenlot_jegyez(talalatok& t, const bejegyzes& b, const szamtabla& elsok, bool jobbrol) {
   const szamtabla::hely* w = elsok.keres(b.sz, b.hash);
   if (w == nullptr || w->ertek == b.ertek) return;
-  if (t.talalt.betesz(b.sz, b.ertek, b.hash)) t.ki.push_back({jobbrol, b.ertek, w->ertek});
+  if (t.talalt.betesz(b.sz, b.ertek, b.hash)) t.ki.push_back({jobbrol, b.sor, b.ertek, w->ertek});
 }
 
 // The values of rows `sorok` of `o` that are whole numbers written

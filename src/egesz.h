@@ -95,10 +95,12 @@ struct egesz_oldal {
 };
 
 // A value of a row without a partner that is equal to a value of the other
-// side only as a whole number: the row's side, its value, and the first value
-// of the other side's column that is the same whole number.
+// side only as a whole number: the row's side and its data row, its value,
+// and the first value of the other side's column that is the same whole
+// number.
 struct egeszkent_egyenlo {
   bool jobbrol;
+  int sor;
   std::string_view ertek;
   std::string_view parja;
 };

@@ -8,11 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "betukozel.h"
+#include "bemenet.h"
 #include "egesz.h"
 #include "ertekhash.h"
 #include "figyelmeztetes.h"
 #include "hiba.h"
+#include "kisbetu.h"
+#include "kozel.h"
 #include "tabla.h"
+#include "utf8.h"
 
 std::array<int, kMaxKozos> kozos1;
 std::array<int, kMaxKozos> kozos2;
@@ -92,15 +97,15 @@ struct jobb_index {
   std::vector<std::uint16_t> lanc_kovetkezo;
 };
 
-// What the integer warning needs of the matching, found while it matches
-// (egesz.h): per right row its first left partner, and the rows of each side
-// without a partner; for a join on one attribute, in their place, the rows
-// whose values may be whole numbers written otherwise than canonically, and
-// the left rows without a partner whose number the right may write
-// otherwise, which the matching's hash of each left value tells.
+// What the near-miss warnings need of the matching, found while it matches:
+// per right row its first left partner, and the rows of each side without a
+// partner (betukozel.h); for the integer warning's join on one attribute
+// (egesz.h), also the rows whose values may be whole numbers written
+// otherwise than canonically, and the left rows without a partner whose
+// number the right may write otherwise, which the matching's hash of each
+// left value tells.
 struct illesztes {
-  bool gyujt = false;
-  bool egyetlen = false;  // gathers for a join on one attribute
+  bool egyetlen = false;  // gathers for an integer join on one attribute
   std::vector<std::uint16_t> elso_parja;  // per right row; 0 without a partner
   // A join on one attribute: the rows whose value may be written otherwise
   // (of the left only those without a partner), the left rows without a
@@ -112,7 +117,7 @@ struct illesztes {
   szamszuro jobb_szamai;
   // The common pairs of an integer type.
   std::vector<int> egesz_parok;
-  // A join on several attributes: the rows without a partner.
+  // The rows without a partner.
   std::vector<int> bal_par_nelkul;
   std::vector<int> jobb_par_nelkul;
 };
@@ -189,9 +194,9 @@ std::vector<int> jobb_par_nelkul(const std::vector<std::uint16_t>& elso_parja) {
 }
 
 // The pairs of matching data rows, in left row order and then right row
-// order: every left row walks the chain of its hash. When `ill` gathers, the
-// first left partner of each right row is noted on the way, and each left
-// row whose walk found none.
+// order: every left row walks the chain of its hash. The first left partner
+// of each right row is noted on the way into `ill`, and each left row whose
+// walk found none.
 std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n,
                                               const jobb_index& x, illesztes& ill) {
   // In locals: a pair stored may alias anything, and the chains would be
@@ -199,8 +204,7 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
   const std::uint16_t* const lanc_eleje = x.lanc_eleje.data();
   const std::uint16_t* const lanc_kovetkezo = x.lanc_kovetkezo.data();
   const std::size_t maszk = x.maszk;
-  const bool gyujt = ill.gyujt;
-  if (gyujt) ill.elso_parja.assign(static_cast<std::size_t>(jobb.sor), 0);
+  ill.elso_parja.assign(static_cast<std::size_t>(jobb.sor), 0);
   std::uint16_t* const elso_parja = ill.elso_parja.data();
   const bool szurt = ill.egyetlen && !ill.jobb_szamai.bitek.empty();
 
@@ -219,17 +223,17 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
         join_hibas(jobb, uzenet_fajta::join_tul_sok_par, kMaxAdatsor);
       parok.emplace_back(a, b);
       van_parja = true;
-      if (gyujt && elso_parja[b] == 0) elso_parja[b] = static_cast<std::uint16_t>(a);
+      if (elso_parja[b] == 0) elso_parja[b] = static_cast<std::uint16_t>(a);
     }
-    if (!gyujt || van_parja) continue;
-    if (!ill.egyetlen)
-      sort_jegyez(ill.bal_par_nelkul, a, bal.sor);
-    else if (nem_kanonikus_lehet(v))
+    if (van_parja) continue;
+    sort_jegyez(ill.bal_par_nelkul, a, bal.sor);
+    if (!ill.egyetlen) continue;
+    if (nem_kanonikus_lehet(v))
       ill.bal_mas_alaku.push_back(a);
     else if (szurt && szurheto(ill.jobb_szamai, h))
       ill.bal_szurt.push_back(a);
   }
-  if (gyujt && !ill.egyetlen) ill.jobb_par_nelkul = jobb_par_nelkul(ill.elso_parja);
+  ill.jobb_par_nelkul = jobb_par_nelkul(ill.elso_parja);
   return parok;
 }
 
@@ -258,12 +262,20 @@ struct joinolt {
   const illesztes& ill;
 };
 
+// The input line of the value in column k of data row r of `t`: the line of
+// the loaded relation's row that it comes from.
+int sor_sorszama(const tabla& t, int r, int k) {
+  const auto [forras, oszlop] = oszlop_forrasa(t, k);
+  for (std::size_t f = 0; f < forrasszam(t); ++f)
+    if (forrasa(t, f) == forras) return sorszama(tabla_szovege(t), adatsor_helye(*forras, forras_sora(t, r, f)));
+  return fejlec_sorszama(t);
+}
+
 // The values of an integer-typed common attribute in rows without a partner
 // that have no byte-equal value on the other side but one equal as a whole
 // number (010 and 10, +30 and 30): the join compares bytes. Each number once
-// per attribute, from whichever side comes first.
+// per attribute, from whichever side comes first, at the line of its row.
 void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& egeszek) {
-  const int sorszam = fejlec_sorszama(j.jobb);
   const illesztes& ill = j.ill;
   for (const int p : ill.egesz_parok) {
     const std::vector<egeszkent_egyenlo> egyenlok =
@@ -278,8 +290,73 @@ void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& ege
       if (!egeszek.mutat()) continue;
       const tabla& ez = e.jobbrol ? j.jobb : j.bal;
       const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, sorszam,
+      figyelmeztet(f, sor_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
                    {uzenet_fajta::egesz_kozel,
+                    {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
+                     megnevezes(masik), szovegkent(std::string(e.parja))}});
+    }
+  }
+}
+
+// A left and a right attribute whose stored names differ only in letter
+// case (and not one name with two types, which has a warning of its own):
+// the join takes them for two.
+
+struct kisbetus_par {
+  int bal;
+  int jobb;
+};
+
+// Each such pair of two tables once per pair of stored names, in left column
+// and then right column order.
+std::vector<kisbetus_par> csak_betuben_eltero_nevek(const tabla& bal, const tabla& jobb) {
+  std::vector<kisbetus_par> ki;
+  int utf8 = -1;  // whether the text is UTF-8, read once a name beyond ASCII asks it
+  for (int j = 0; j < bal.oszlop; ++j) {
+    for (int k = 0; k < jobb.oszlop; ++k) {
+      const std::string_view a = ertek(bal, 0, j);
+      const std::string_view b = ertek(jobb, 0, k);
+      if (a == b || a.size() != b.size()) continue;
+      // One name with two types has a warning of its own.
+      const auto [bnev, btipus] = nev_es_tipus(bal, j);
+      const auto [jnev, jtipus] = nev_es_tipus(jobb, k);
+      if (bnev == jnev && !btipus.empty() && !jtipus.empty()) continue;
+
+      if (!kisbetusen_egyenlo(a, b)) {
+        const auto ascii = [](std::string_view v) {
+          return std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        };
+        if (ascii(a) || ascii(b)) continue;
+        if (utf8 < 0) utf8 = utf8_e(tabla_szovege(bal)) ? 1 : 0;
+        if (kozelseg(a, b, false, utf8 == 1) != kozel_fajta::kisbetu) continue;
+      }
+      const bool latott = std::any_of(ki.begin(), ki.end(), [&](const kisbetus_par& m) {
+        return ertek(bal, 0, m.bal) == a && ertek(jobb, 0, m.jobb) == b;
+      });
+      if (!latott) ki.push_back({j, k});
+    }
+  }
+  return ki;
+}
+
+// The values of a common attribute in rows without a partner that have no
+// byte-equal value on the other side but one that differs only in letter
+// case (db1 and DB1): the join compares bytes. Each spelling once per
+// attribute, at the line of its row.
+void betu_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& betuk) {
+  const illesztes& ill = j.ill;
+  if (ill.bal_par_nelkul.empty() && ill.jobb_par_nelkul.empty()) return;
+  for (int p = 0; p < j.n; ++p) {
+    bool volt = false;
+    for (int q = 0; q < p && !volt; ++q) volt = ertek(j.bal, 0, kozos1[q]) == ertek(j.bal, 0, kozos1[p]);
+    if (volt) continue;
+    for (const betuvel_egyenlo& e : csak_betuben_elteroek({j.bal, kozos1[p], ill.bal_par_nelkul},
+                                                          {j.jobb, kozos2[p], ill.jobb_par_nelkul})) {
+      if (!betuk.mutat()) continue;
+      const tabla& ez = e.jobbrol ? j.jobb : j.bal;
+      const tabla& masik = e.jobbrol ? j.bal : j.jobb;
+      figyelmeztet(f, sor_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
+                   {uzenet_fajta::kisbetu_kozel,
                     {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
                      megnevezes(masik), szovegkent(std::string(e.parja))}});
     }
@@ -344,9 +421,20 @@ void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
   }
   osszegez(f, ketszer, {uzenet_fajta::ketszer_osszeg, {megnevezes(jobb)}});
 
+  szamlalo betunevek;
+  for (const kisbetus_par& kp : csak_betuben_eltero_nevek(bal, jobb))
+    if (betunevek.mutat())
+      figyelmeztet(f, sorszam,
+                   {uzenet_fajta::kisbetu_nev, {attributum(bal, kp.bal), attributum(jobb, kp.jobb)}});
+  osszegez(f, betunevek, {uzenet_fajta::kisbetu_nev_osszeg, {megnevezes(jobb)}});
+
   szamlalo egeszek;
-  if (j.ill.gyujt) egesz_figyelmeztetesek(j, f, egeszek);
+  if (!j.ill.egesz_parok.empty()) egesz_figyelmeztetesek(j, f, egeszek);
   osszegez(f, egeszek, {uzenet_fajta::egesz_kozel_osszeg, {megnevezes(jobb)}});
+
+  szamlalo betuk;
+  betu_figyelmeztetesek(j, f, betuk);
+  osszegez(f, betuk, {uzenet_fajta::kisbetu_kozel_osszeg, {megnevezes(jobb)}});
 }
 
 }  // namespace
@@ -366,8 +454,7 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) 
   illesztes ill;
   for (int p = 0; p < n; ++p)
     if (egesz_tipus(nev_es_tipus(bal, kozos1[p]).second)) ill.egesz_parok.push_back(p);
-  ill.gyujt = !ill.egesz_parok.empty();
-  ill.egyetlen = ill.gyujt && n == 1;
+  ill.egyetlen = !ill.egesz_parok.empty() && n == 1;
   const jobb_index x = indexel(jobb, n, ill);
   std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n, x, ill);
   joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));

@@ -8,6 +8,8 @@
 #include "bemenet.h"
 #include "figyelmeztetes.h"
 #include "hiba.h"
+#include "kisbetu.h"
+#include "utf8.h"
 
 folyam inp;
 char ch = '\0';
@@ -86,6 +88,40 @@ void kodolas_ellenoriz() {
     figyelmeztet(1, {uzenet_fajta::nul_bajtok, {}});
     inp.figyelo->lezarva = true;
   }
+}
+
+// Bytes as a message quotes them, in double quotes: a line end, a tab or
+// another control byte written as an escape (\n, \t, \x01), and bytes
+// beyond ASCII too unless they are whole UTF-8 characters.
+std::string idezve(std::string_view v) {
+  const bool utf8 = utf8_e(v);
+  std::string ki = "\"";
+  for (const char c : v) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == '\n') ki += "\\n";
+    else if (b == '\r') ki += "\\r";
+    else if (b == '\t') ki += "\\t";
+    else if (b < 0x20 || b == 0x7f || (b >= 0x80 && !utf8)) {
+      constexpr char kJegyek[] = "0123456789abcdef";
+      ki += "\\x";
+      ki.push_back(kJegyek[b >> 4]);
+      ki.push_back(kJegyek[b & 15]);
+    } else {
+      ki.push_back(c);
+    }
+  }
+  return ki + "\"";
+}
+
+// Warns of a file whose first five characters, which the join line's reader
+// skips whatever they are, are not JOIN( in any letter case (a file without
+// a join line, or with JOIN ( written apart): a name, or a block, is lost.
+// A byte-order mark has its own warning.
+void join_eleje_ellenoriz() {
+  const std::string_view s = inp.szoveg;
+  if (s.size() < 5 || s.substr(0, 3) == "\xef\xbb\xbf" || kisbetusen_egyenlo(s.substr(0, 5), "join("))
+    return;
+  figyelmeztet(1, {uzenet_fajta::nem_join, {szovegkent(idezve(s.substr(0, 5)))}});
 }
 
 // Reads bytes into `str` until the parentheses open at depth `melyseg` are
@@ -278,6 +314,7 @@ void olvasast_kezd(std::string nev, std::string_view szoveg, figyelmeztetesek& f
 
 int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek) {
   kodolas_ellenoriz();
+  join_eleje_ellenoriz();
   for (int i = 0; i < 6; ++i) karakter_kell(uzenet_fajta::vege_join_sorban);
   int n = 0;
   std::string nev;

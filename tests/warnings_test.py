@@ -76,13 +76,34 @@ CASES = [
       (3, "3 " + ROWS + " t relacionak 4"), (4, "3 " + ROWS + " t relacionak 4")]),
     # 9. An integer attribute whose values are equal only as whole numbers
     # (07 has a byte-equal partner and is not named); the fourth is counted.
+    # Each at the line of its row.
     ("integer_near_miss", 0,
-     [(9, "a(z) dept int attributumban a(z) emp relacio 010 erteke csak egesz szamkent "
+     [(3, "a(z) dept int attributumban a(z) emp relacio 010 erteke csak egesz szamkent "
           "egyenlo a(z) dep relacio 10 ertekevel, bajtonkent nem"),
-      (9, "a(z) emp relacio +30 erteke csak egesz szamkent egyenlo a(z) dep relacio 30"),
-      (9, "a(z) emp relacio -0 erteke csak egesz szamkent egyenlo a(z) dep relacio 0 "),
+      (5, "a(z) emp relacio +30 erteke csak egesz szamkent egyenlo a(z) dep relacio 30"),
+      (6, "a(z) emp relacio -0 erteke csak egesz szamkent egyenlo a(z) dep relacio 0 "),
       (None, "a(z) dep relacio csak egesz szamkent egyezo ertekei kozul a fentiek, es meg 1 "
              "hasonlo sor")]),
+    # 10. Values that differ only in letter case (Db1 is db1's spelling, told
+    # once; the right side's rows are the same spellings); the fourth, a
+    # UTF-8 letter, is counted.
+    ("case_near_miss", 0,
+     [(3, "a(z) dept char(5) attributumban a(z) emp relacio db1 erteke csak kis- es "
+          "nagybetukben ter el a(z) dep relacio DB1 erteketol"),
+      (4, "a(z) emp relacio DB2 erteke csak kis- es nagybetukben ter el a(z) dep relacio db2"),
+      (7, "a(z) emp relacio QB erteke csak kis- es nagybetukben ter el a(z) dep relacio qb"),
+      (None, "a(z) dep relacio csak kis- es nagybetukben eltero ertekei kozul a fentiek, es meg 1 "
+             "hasonlo sor")]),
+    # 11. Attribute names that differ only in letter case: two attributes,
+    # and so a cross product; a name with two types has its own warning.
+    ("name_case", 0,
+     [(5, "nincs kozos attributum"),
+      (5, "a(z) Dept attributum tipusa a ket oldalon mas (Dept INT, illetve Dept int)"),
+      (5, "a(z) Sid int es a(z) sid int attributum neve csak kis- es nagybetukben ter el")]),
+    # 12. The five characters that the join line skips are not JOIN(, in any
+    # letter case.
+    ("not_join", 0, [(1, 'a fajl elso ot karaktere "JOIN ", nem JOIN(')]),
+    ("join_lower_case", 0, []),
     # A warning, then a refusal: the refusal is the last line.
     ("warning_then_refusal", 2, [(2, "a relacioblokk neve workers")]),
 ]
@@ -127,7 +148,7 @@ class Warnings(NatjoinCase):
 
 
 
-# --- the integer near-miss warning against a plain join written here ---------
+# --- the near-miss warnings against a plain join written here -----------------
 
 INTEGER_TYPES = ("int", "integer", "smallint", "bigint")
 
@@ -142,14 +163,18 @@ def whole(v):
     return ("-" if m.group(1) == "-" and digits != "0" else "") + digits
 
 
+def stored(a):
+    return (a[0] + a[1]).encode("latin-1")
+
+
 def plain_join(left, right):
-    """The natural join of two relations, each (names, [(name, type)],
-    rows): every pair of rows that agrees under every pair of equal
+    """The natural join of two relations, each (names, [(name, type)], rows,
+    lines, header line), a row's lines being the input line of each of its
+    values: every pair of rows that agrees under every pair of equal
     attributes, the columns merged by stored name as natjoin merges them.
     Also the common pairs and the rows of each side without a partner."""
-    lnames, lattrs, lrows = left
-    rnames, rattrs, rrows = right
-    stored = lambda a: (a[0] + a[1]).encode("latin-1")
+    lnames, lattrs, lrows, llines, _ = left
+    rnames, rattrs, rrows, rlines, rheader = right
     pairs = [(j, k) for j in range(len(lattrs)) for k in range(len(rattrs))
              if stored(lattrs[j]) == stored(rattrs[k])]
     matched = [(a, b) for a in range(len(lrows)) for b in range(len(rrows))
@@ -165,18 +190,27 @@ def plain_join(left, right):
             cols.append((1, k)); i += 1; k += 1
     attrs = [(lattrs if s == 0 else rattrs)[c] for s, c in cols]
     rows = [[(lrows[a] if s == 0 else rrows[b])[c] for s, c in cols] for a, b in matched]
+    lines = [[(llines[a] if s == 0 else rlines[b])[c] for s, c in cols] for a, b in matched]
     lone = ([a for a in range(len(lrows)) if all(x != a for x, _ in matched)],
             [b for b in range(len(rrows)) if all(y != b for _, y in matched)])
-    return (lnames + rnames, attrs, rows), pairs, lone
+    return (lnames + rnames, attrs, rows, lines, rheader), pairs, lone
 
 
-def near_misses(left, right, pairs, lone):
-    """What natjoin warns of for one join: (attribute, side's names, value,
-    other side's names, partner) per whole number, then how many in all."""
-    found, count = [], 0
+def misses(left, right, pairs, lone, integer):
+    """What natjoin warns of for one join: the values of rows without a
+    partner that no value of the other side equals byte for byte but one
+    equals as a whole number (`integer`: every pair of an integer type) or but
+    for letter case (each attribute once); each (line, attribute, side's
+    names, value, other side's names, partner) of the first three, and how
+    many in all."""
+    found, count, told = [], 0, set()
     for j, k in pairs:
-        if lattr_type(left, j).lower() not in INTEGER_TYPES:
+        if integer and left[1][j][1].lower() not in INTEGER_TYPES:
             continue
+        if not integer:
+            if stored(left[1][j]) in told:
+                continue
+            told.add(stored(left[1][j]))
         warned = set()
         for side in (0, 1):
             this, other = (left, right) if side == 0 else (right, left)
@@ -184,47 +218,69 @@ def near_misses(left, right, pairs, lone):
             values = [r[ocol] for r in other[2]]
             for r in lone[side]:
                 v = this[2][r][col]
-                c = whole(v)
-                if v in values or c is None:
+                key = whole(v) if integer else v.lower()
+                if v in values or key is None:
                     continue
-                w = next((x for x in values if whole(x) == c), None)
-                if w is None or c in warned:
+                w = next((x for x in values if (whole(x) if integer else x.lower()) == key), None)
+                if w is None or key in warned:
                     continue
-                warned.add(c)
+                warned.add(key)
                 count += 1
                 if count <= 3:
-                    found.append((" ".join(left[1][j]), this[0], v, other[0], w))
+                    found.append((this[3][r][col], " ".join(left[1][j]), this[0], v, other[0], w))
     return found, count
 
 
-def lattr_type(rel, j):
-    return rel[1][j][1]
+def name_pairs(left, right):
+    """The left and right attributes whose stored names differ only in
+    letter case (not one name with two types), each pair once."""
+    found = []
+    for a in left[1]:
+        for b in right[1]:
+            if stored(a) == stored(b) or stored(a).lower() != stored(b).lower():
+                continue
+            if a[0] == b[0]:
+                continue
+            if (a, b) not in found:
+                found.append((a, b))
+    return found
 
 
 def random_chain(rng):
     """An input of 2 to 4 relations on a few attributes, most of them integer,
-    with values near one another as whole numbers, headers now and then out of
-    order, and one name now and then of two types."""
-    def value():
+    some named alike but for letter case, with values near one another as
+    whole numbers or but for letter case, headers now and then out of order,
+    one name now and then of two types, and a join line now and then that
+    does not start with JOIN(."""
+    def value(typ):
         n = str(rng.randint(0, 5))
+        if typ.startswith("char"):
+            return rng.choice([n, "x", "X", "ab", "Ab", "aB", "AB", "b", ""])
         return rng.choice([n, n, n, "0" + n, "+" + n, "-" + n, "-0" + n, "00" + n, "", "x"])
     rels = []
     for i in range(rng.randint(2, 4)):
-        names = rng.sample("abcd", rng.randint(1, 3))
+        names = rng.sample("abcdA", rng.randint(1, 3))
         if rng.random() < 0.7:
             names.sort()
-        attrs = [(n, rng.choice(["int", "int", "INT", "bigint", "char(2)"])) for n in names]
-        rows = [[value() for _ in attrs] for _ in range(rng.randint(0, 9))]
+        attrs = [(n, rng.choice(["int", "int", "INT", "bigint", "char(2)", "char(2)"])) for n in names]
+        rows = [[value(a[1]) for a in attrs] for _ in range(rng.randint(0, 9))]
         rels.append(("r%d" % i, attrs, rows))
-    text = "JOIN(%s)\n" % ",".join(r[0] for r in rels)
+    start = rng.choice(["JOIN(", "JOIN(", "JOIN(", "join(", "Join(", "JOIN[", "JOINS"])
+    text = start + "%s)\n" % ",".join(r[0] for r in rels)
+    line = 1
+    read = []
     for name, attrs, rows in rels:
         text += "%s(%s)\n" % (name, ", ".join("%s %s" % a for a in attrs))
+        line += 1
+        header = line
         text += "".join(",".join(r) + "\n" for r in rows)
-    # The values as natjoin reads the rows: the byte after a comma belongs to
-    # the next value, so two commas end one value, not an empty one; and an
-    # empty line (one empty value) is no row at all.
-    return text, [(name, attrs, [as_read(",".join(r), len(attrs)) for r in rows if ",".join(r)])
-                  for name, attrs, rows in rels]
+        # The values as natjoin reads the rows: the byte after a comma belongs
+        # to the next value, so two commas end one value, not an empty one;
+        # and an empty line (one empty value) is no row at all.
+        kept = [(as_read(",".join(r), len(attrs)), line + 1 + i) for i, r in enumerate(rows) if ",".join(r)]
+        line += len(rows)
+        read.append(([name], attrs, [r for r, _ in kept], [[n] * len(attrs) for _, n in kept], header))
+    return text, start, read
 
 
 def as_read(row, n):
@@ -240,10 +296,17 @@ def as_read(row, n):
     return (values + [""] * n)[:n]
 
 
-NEAR = re.compile(r"figyelmeztetes: a\(z\) (.+) attributumban (.+) (\S*) erteke csak egesz "
-                  r"szamkent egyenlo (.+) (\S*) ertekevel, bajtonkent nem")
-COUNTED = re.compile(r"figyelmeztetes: .* csak egesz szamkent egyezo ertekei kozul a fentiek, "
-                     r"es meg (\d+) hasonlo sor")
+WARNED = re.compile(r"^natjoin: in\.txt(?::(\d+))?: figyelmeztetes: (.*)$")
+KINDS = [
+    ("integer", re.compile(r"^a\(z\) (.+) attributumban (.+) (\S*) erteke csak egesz szamkent egyenlo "
+                           r"(.+) (\S*) ertekevel, bajtonkent nem")),
+    ("case", re.compile(r"^a\(z\) (.+) attributumban (.+) (\S*) erteke csak kis- es nagybetukben ter el "
+                        r"(.+) (\S*) erteketol")),
+    ("names", re.compile(r"^a\(z\) (.+) es a\(z\) (.+) attributum neve csak kis- es nagybetukben ter el")),
+    ("start", re.compile(r'^a fajl elso ot karaktere "(.*)", nem JOIN\(')),
+    ("counted", re.compile(r"^.* csak (?:egesz szamkent egyezo ertekei|kis- es nagybetukben eltero "
+                           r"(?:ertekei|nevu attributumai)) kozul a fentiek, es meg (\d+) hasonlo sor")),
+]
 
 
 def named(names):
@@ -251,33 +314,47 @@ def named(names):
             else "az eddigi eredmeny (%s)" % ", ".join(names))
 
 
-class IntegerNearMisses(NatjoinCase):
+class NearMisses(NatjoinCase):
 
     def test_random_chains_against_a_plain_join(self):
         # Fewer under an emulator, where each run starts a Windows program.
         rng = random.Random(21)
+        told = {kind: 0 for kind, _ in KINDS}
         for n in range(40 if EMULATOR else 300):
-            text, rels = random_chain(rng)
+            text, start, rels = random_chain(rng)
             expected = []
-            cur = ([rels[0][0]], rels[0][1], rels[0][2])
-            for name, attrs, rows in rels[1:]:
-                right = ([name], attrs, rows)
+            if start.lower() != "join(":
+                expected.append(("start", 1, start))
+            cur = rels[0]
+            for right in rels[1:]:
                 result, pairs, lone = plain_join(cur, right)
-                found, count = near_misses(cur, right, pairs, lone)
-                expected += [(a, named(s), v, named(o), w) for a, s, v, o, w in found]
-                if count > 3:
-                    expected.append(count - 3)
+                found = name_pairs(cur, right)
+                expected += [("names", right[4], " ".join(a), " ".join(b)) for a, b in found[:3]]
+                if len(found) > 3:
+                    expected.append(("counted", None, str(len(found) - 3)))
+                for integer in (True, False):
+                    found, count = misses(cur, right, pairs, lone, integer)
+                    expected += [("integer" if integer else "case", line, a, named(s), v, named(o), w)
+                                 for line, a, s, v, o, w in found]
+                    if count > 3:
+                        expected.append(("counted", None, str(count - 3)))
                 cur = result
             self.put("in.txt", text.encode("latin-1"))
             proc = run(["in.txt", "out.txt"], cwd=self.dir, stdin=subprocess.DEVNULL)
             got = []
             for line in proc.stderr.decode("latin-1").splitlines():
-                m = NEAR.search(line)
-                if m:
-                    got.append(m.groups())
-                elif COUNTED.search(line):
-                    got.append(int(COUNTED.search(line).group(1)))
+                m = WARNED.match(line)
+                if not m:
+                    continue
+                for kind, pattern in KINDS:
+                    k = pattern.match(m.group(2))
+                    if k:
+                        got.append((kind, int(m.group(1)) if m.group(1) else None, *k.groups()))
+                        told[kind] += 1
+                        break
             self.assertEqual(got, expected, "input %d:\n%s" % (n, text))
+        # Each kind was met.
+        self.assertTrue(all(v > 0 for v in told.values()), told)
 
 
 if __name__ == "__main__":
