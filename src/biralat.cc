@@ -275,10 +275,6 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
   sor(e, eredmeny_oszlopai, false);
   sor(a, valasz_oszlopai, true);
 
-  // The answer's rows' lines, for the findings that name one.
-  std::vector<int> sorszamok;
-  sorszamlalo szamlalo{tabla_szovege(a)};
-  for (int r = 1; r < a.sor; ++r) sorszamok.push_back(sorszama(szamlalo, adatsor_helye(a, r)));
 
   for (const lelet_fajta fajta : {lelet_fajta::hianyzo_sor, lelet_fajta::folosleges_sor, lelet_fajta::darabszam}) {
     for (const bejegyzes& z : zsak) {
@@ -292,7 +288,7 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
       x.eredmenyben = z.eredmenyben;
       x.eredmeny_sora = z.eredmeny_sora;
       x.valasz_sora = z.valasz_sora;
-      if (z.valasz_sora != 0) x.valasz_sorszama = sorszamok[static_cast<std::size_t>(z.valasz_sora - 1)];
+      if (z.valasz_sora != 0) x.valasz_sorszama = adatsor_sorszama(a, z.valasz_sora);
       if (f == lelet_fajta::hianyzo_sor) {
         ++b.hianyzo;
         x.forrasai = sor_forrasai(m, e, z.eredmeny_sora);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "betukozel.h"
-#include "bemenet.h"
 #include "egesz.h"
 #include "ertekhash.h"
 #include "figyelmeztetes.h"
@@ -97,15 +96,15 @@ struct jobb_index {
   std::vector<std::uint16_t> lanc_kovetkezo;
 };
 
-// What the near-miss warnings need of the matching, found while it matches:
-// per right row its first left partner, and the rows of each side without a
-// partner (betukozel.h); for the integer warning's join on one attribute
-// (egesz.h), also the rows whose values may be whole numbers written
-// otherwise than canonically, and the left rows without a partner whose
-// number the right may write otherwise, which the matching's hash of each
-// left value tells.
+// What the integer warning needs of the matching, found while it matches
+// (egesz.h): per right row its first left partner, and the rows of each side
+// without a partner; for a join on one attribute, in their place, the rows
+// whose values may be whole numbers written otherwise than canonically, and
+// the left rows without a partner whose number the right may write
+// otherwise, which the matching's hash of each left value tells.
 struct illesztes {
-  bool egyetlen = false;  // gathers for an integer join on one attribute
+  bool gyujt = false;
+  bool egyetlen = false;  // gathers for a join on one attribute
   std::vector<std::uint16_t> elso_parja;  // per right row; 0 without a partner
   // A join on one attribute: the rows whose value may be written otherwise
   // (of the left only those without a partner), the left rows without a
@@ -117,9 +116,16 @@ struct illesztes {
   szamszuro jobb_szamai;
   // The common pairs of an integer type.
   std::vector<int> egesz_parok;
-  // The rows without a partner.
+  // A join on several attributes: the rows without a partner.
   std::vector<int> bal_par_nelkul;
   std::vector<int> jobb_par_nelkul;
+  // For the letter-case warning (betukozel.h), on a join with a common
+  // attribute of another type: the left rows without a partner (on one
+  // attribute only those whose value may hold a letter), and per right row
+  // a bit set when it has a partner.
+  bool betu = false;
+  std::vector<int> bal_betus;
+  std::vector<std::uint64_t> jobb_parja;
 };
 
 // Chains the right rows; gathers into `ill` for a join on one attribute.
@@ -194,9 +200,9 @@ std::vector<int> jobb_par_nelkul(const std::vector<std::uint16_t>& elso_parja) {
 }
 
 // The pairs of matching data rows, in left row order and then right row
-// order: every left row walks the chain of its hash. The first left partner
-// of each right row is noted on the way into `ill`, and each left row whose
-// walk found none.
+// order: every left row walks the chain of its hash. When `ill` gathers, the
+// first left partner of each right row is noted on the way, and each left
+// row whose walk found none.
 std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& jobb, int n,
                                               const jobb_index& x, illesztes& ill) {
   // In locals: a pair stored may alias anything, and the chains would be
@@ -204,8 +210,15 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
   const std::uint16_t* const lanc_eleje = x.lanc_eleje.data();
   const std::uint16_t* const lanc_kovetkezo = x.lanc_kovetkezo.data();
   const std::size_t maszk = x.maszk;
-  ill.elso_parja.assign(static_cast<std::size_t>(jobb.sor), 0);
+  const bool gyujt = ill.gyujt;
+  if (gyujt) ill.elso_parja.assign(static_cast<std::size_t>(jobb.sor), 0);
   std::uint16_t* const elso_parja = ill.elso_parja.data();
+  const bool betu = ill.betu;
+  if (betu) {
+    ill.jobb_parja.assign(static_cast<std::size_t>(jobb.sor) / 64 + 1, 0);
+    ill.bal_betus.reserve(static_cast<std::size_t>(bal.sor));
+  }
+  std::uint64_t* const jobb_parja = ill.jobb_parja.data();
   const bool szurt = ill.egyetlen && !ill.jobb_szamai.bitek.empty();
 
   std::vector<std::pair<int, int>> parok;
@@ -223,17 +236,21 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
         join_hibas(jobb, uzenet_fajta::join_tul_sok_par, kMaxAdatsor);
       parok.emplace_back(a, b);
       van_parja = true;
-      if (elso_parja[b] == 0) elso_parja[b] = static_cast<std::uint16_t>(a);
+      if (gyujt && elso_parja[b] == 0) elso_parja[b] = static_cast<std::uint16_t>(a);
+      if (betu) jobb_parja[b / 64] |= std::uint64_t{1} << (b % 64);
     }
     if (van_parja) continue;
-    sort_jegyez(ill.bal_par_nelkul, a, bal.sor);
-    if (!ill.egyetlen) continue;
-    if (nem_kanonikus_lehet(v))
+    // A value in hand is asked now; a row of several is read later.
+    if (betu && (n != 1 || betut_tarthat(v))) ill.bal_betus.push_back(a);
+    if (!gyujt) continue;
+    if (!ill.egyetlen)
+      sort_jegyez(ill.bal_par_nelkul, a, bal.sor);
+    else if (nem_kanonikus_lehet(v))
       ill.bal_mas_alaku.push_back(a);
     else if (szurt && szurheto(ill.jobb_szamai, h))
       ill.bal_szurt.push_back(a);
   }
-  ill.jobb_par_nelkul = jobb_par_nelkul(ill.elso_parja);
+  if (gyujt && !ill.egyetlen) ill.jobb_par_nelkul = jobb_par_nelkul(ill.elso_parja);
   return parok;
 }
 
@@ -262,15 +279,6 @@ struct joinolt {
   const illesztes& ill;
 };
 
-// The input line of the value in column k of data row r of `t`: the line of
-// the loaded relation's row that it comes from.
-int sor_sorszama(const tabla& t, int r, int k) {
-  const auto [forras, oszlop] = oszlop_forrasa(t, k);
-  for (std::size_t f = 0; f < forrasszam(t); ++f)
-    if (forrasa(t, f) == forras) return sorszama(tabla_szovege(t), adatsor_helye(*forras, forras_sora(t, r, f)));
-  return fejlec_sorszama(t);
-}
-
 // The values of an integer-typed common attribute in rows without a partner
 // that have no byte-equal value on the other side but one equal as a whole
 // number (010 and 10, +30 and 30): the join compares bytes. Each number once
@@ -290,7 +298,7 @@ void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& ege
       if (!egeszek.mutat()) continue;
       const tabla& ez = e.jobbrol ? j.jobb : j.bal;
       const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, sor_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
+      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
                    {uzenet_fajta::egesz_kozel,
                     {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
                      megnevezes(masik), szovegkent(std::string(e.parja))}});
@@ -339,23 +347,35 @@ std::vector<kisbetus_par> csak_betuben_eltero_nevek(const tabla& bal, const tabl
   return ki;
 }
 
-// The values of a common attribute in rows without a partner that have no
-// byte-equal value on the other side but one that differs only in letter
-// case (db1 and DB1): the join compares bytes. Each spelling once per
+// The values of a common attribute not of an integer type in rows without a
+// partner that have no byte-equal value on the other side but one that
+// differs only in letter case (db1 and DB1): the join compares bytes. Each spelling once per
 // attribute, at the line of its row.
 void betu_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& betuk) {
   const illesztes& ill = j.ill;
-  if (ill.bal_par_nelkul.empty() && ill.jobb_par_nelkul.empty()) return;
+  if (!ill.betu) return;
+  // The right rows without a partner, from their bits.
+  std::vector<int> jobb_nelkul;
+  std::vector<std::uint64_t> van = ill.jobb_parja;
+  van[0] |= 1;  // row 0, the header
+  van.back() |= ~std::uint64_t{0} << (j.jobb.sor % 64);  // past the last row
+  for (std::size_t w = 0; w < van.size(); ++w)
+    for (std::uint64_t m = ~van[w]; m != 0; m &= m - 1)
+      jobb_nelkul.push_back(static_cast<int>(64 * w) + std::countr_zero(m));
+  if (ill.bal_betus.empty() && jobb_nelkul.empty()) return;
   for (int p = 0; p < j.n; ++p) {
+    // An integer attribute's values are whole numbers, whose near misses
+    // have a warning of their own.
+    if (egesz_tipus(nev_es_tipus(j.bal, kozos1[p]).second)) continue;
     bool volt = false;
     for (int q = 0; q < p && !volt; ++q) volt = ertek(j.bal, 0, kozos1[q]) == ertek(j.bal, 0, kozos1[p]);
     if (volt) continue;
-    for (const betuvel_egyenlo& e : csak_betuben_elteroek({j.bal, kozos1[p], ill.bal_par_nelkul},
-                                                          {j.jobb, kozos2[p], ill.jobb_par_nelkul})) {
+    for (const betuvel_egyenlo& e : csak_betuben_elteroek({j.bal, kozos1[p], ill.bal_betus},
+                                                          {j.jobb, kozos2[p], jobb_nelkul})) {
       if (!betuk.mutat()) continue;
       const tabla& ez = e.jobbrol ? j.jobb : j.bal;
       const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, sor_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
+      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
                    {uzenet_fajta::kisbetu_kozel,
                     {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
                      megnevezes(masik), szovegkent(std::string(e.parja))}});
@@ -429,7 +449,7 @@ void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
   osszegez(f, betunevek, {uzenet_fajta::kisbetu_nev_osszeg, {megnevezes(jobb)}});
 
   szamlalo egeszek;
-  if (!j.ill.egesz_parok.empty()) egesz_figyelmeztetesek(j, f, egeszek);
+  if (j.ill.gyujt) egesz_figyelmeztetesek(j, f, egeszek);
   osszegez(f, egeszek, {uzenet_fajta::egesz_kozel_osszeg, {megnevezes(jobb)}});
 
   szamlalo betuk;
@@ -454,7 +474,9 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) 
   illesztes ill;
   for (int p = 0; p < n; ++p)
     if (egesz_tipus(nev_es_tipus(bal, kozos1[p]).second)) ill.egesz_parok.push_back(p);
-  ill.egyetlen = !ill.egesz_parok.empty() && n == 1;
+  ill.gyujt = !ill.egesz_parok.empty();
+  ill.egyetlen = ill.gyujt && n == 1;
+  ill.betu = static_cast<int>(ill.egesz_parok.size()) < n;
   const jobb_index x = indexel(jobb, n, ill);
   std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n, x, ill);
   joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));

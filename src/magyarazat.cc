@@ -8,17 +8,6 @@
 
 namespace {
 
-// The input lines of relation j's data rows.
-const std::vector<int>& relacio_sorszamai(magyarazo& m, int j) {
-  std::vector<int>& s = m.sorszamok[static_cast<std::size_t>(j - 1)];
-  const tabla& t = relacio(*m.l, j);
-  if (s.empty() && t.sor > 1) {
-    sorszamlalo sz{m.l->szoveg};
-    for (int r = 1; r < t.sor; ++r) s.push_back(sorszama(sz, adatsor_helye(t, r)));
-  }
-  return s;
-}
-
 bool fejlecben(const tabla& t, std::string_view nev) {
   for (int k = 0; k < t.oszlop; ++k)
     if (ertek(t, 0, k) == nev) return true;
@@ -57,7 +46,6 @@ void egyszer(std::vector<std::string>& v, std::string s) {
 magyarazo magyarazo_kezd(const lanc& l) {
   magyarazo m;
   m.l = &l;
-  m.sorszamok.resize(static_cast<std::size_t>(l.n));
   m.joinok.resize(static_cast<std::size_t>(std::max(l.n - 1, 0)));
   return m;
 }
@@ -77,7 +65,7 @@ std::vector<bemeneti_sor> sor_forrasai(magyarazo& m, const tabla& t, int r) {
   for (std::size_t f = 0; f < forrasszam(t); ++f) {
     const int j = relacio_szama(*m.l, forrasa(t, f));
     const int sor = forras_sora(t, r, f);
-    ki.push_back({j, sor, relacio_sorszamai(m, j)[static_cast<std::size_t>(sor - 1)]});
+    ki.push_back({j, sor, adatsor_sorszama(*forrasa(t, f), sor)});
   }
   return ki;
 }

@@ -3,9 +3,8 @@
 // such a row, the rows of the other side nearest to it. Facts, not words: a
 // front end words them in its language. Every row of every table is told.
 //
-// What is worked out once (the input lines of the relations' rows, a join's
-// common attributes and rows without a partner, the indexes of the columns
-// that rows are told against) is kept in the `magyarazo`, built as it is
+// What is worked out once (a join's common attributes and rows without a
+// partner, the indexes of the columns that rows are told against) is kept in the `magyarazo`, built as it is
 // first asked; telling a row then costs what it has in common with the other
 // side, not the other side's size.
 #pragma once
@@ -66,7 +65,6 @@ struct join_ismerete {
 
 struct magyarazo {
   const lanc* l = nullptr;
-  std::vector<std::vector<int>> sorszamok;  // per relation: its data rows' lines, once asked
   std::vector<join_ismerete> joinok;        // per join
   std::map<std::pair<const tabla*, int>, oszlopindex> indexek;
 };

@@ -383,6 +383,7 @@ void feltolt(tabla& t, const fejlec* fej) {
       tul_sok(kezd, uzenet_fajta::tul_sok_adatsor, kMaxAdatsor);
     }
     const std::size_t ertekszam = adatsort_tarol(sor_hatarai(t, r), oszlop, kezd, veg, hosszak);
+    sor_sorszamat_tarol(t, r, inp.sorszam);
     rovid_sora |= ertekszam < oszlop;
     if (ertekszam != oszlop && elterok.mutat()) {
       NJ_ELLENORIZ(inp.sorszam == sorszama(kezd));
@@ -423,14 +424,13 @@ std::vector<beolvasott_sor> blokkot_olvas(std::string nev, std::string_view szov
   // Each row's line, and its number of values counted again: the table keeps
   // those of its columns.
   std::vector<beolvasott_sor> sorok;
-  sorszamlalo sorszamok{szoveg};
   std::array<std::uint32_t, kMaxOszlop + 1> hatarok;
   for (int r = 1; r < t.sor; ++r) {
     const std::size_t kezd = adatsor_helye(t, r);
     std::size_t vege = kezd;
     while (vege < szoveg.size() && !terkoz(static_cast<unsigned char>(szoveg[vege]))) ++vege;
     std::size_t hosszak = 0;
-    sorok.push_back({sorszama(sorszamok, kezd), adatsort_tarol(hatarok.data(), 0, kezd, vege, hosszak)});
+    sorok.push_back({adatsor_sorszama(t, r), adatsort_tarol(hatarok.data(), 0, kezd, vege, hosszak)});
   }
   return sorok;
 }

@@ -50,10 +50,6 @@ int relacio_szama(const sql_szkript& s, const tabla* t) {
   elutasit(kHibasInput, s.be_nev, sorszam, std::move(mit));
 }
 
-// The input line of data row r of the loaded relation `t`.
-int adatsor_sorszama(const tabla& t, int r) {
-  return sorszama(tabla_szovege(t), adatsor_helye(t, r));
-}
 
 // What keeps a text out of the script, in words.
 uzenet_ertek hibaszoveg(szoveghiba h) {

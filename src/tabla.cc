@@ -62,6 +62,7 @@ void urit(tabla& t) {
   t.nev.clear();
   t.nevhossz.clear();
   t.hatarok = nullptr;
+  t.sorszamok = nullptr;
   t.forrasok.clear();
   t.forrassorok.clear();
   t.helyek.clear();
@@ -91,6 +92,7 @@ void relaciot_kezd(tabla& t, std::string_view szoveg, fejlec f, std::size_t max_
   t.sor = 1;
   const std::size_t lepes = static_cast<std::size_t>(t.oszlop) + 1;
   t.hatarok = static_cast<std::uint32_t*>(terulet_foglal(max_sor * lepes * sizeof(std::uint32_t)));
+  t.sorszamok = static_cast<std::uint32_t*>(terulet_foglal(max_sor * sizeof(std::uint32_t)));
   t.rovid_sora = t.rovid_ertekei = false;
 }
 
@@ -149,6 +151,7 @@ void joint_tarol(tabla& cel, const tabla& bal, const tabla& jobb,
   cel.fejsor = jobb.fejsor;
   cel.szoveg = jobb.szoveg;
   cel.hatarok = nullptr;
+  cel.sorszamok = nullptr;
   cel.rovid_sora = cel.rovid_ertekei = false;
   cel.oszlop = static_cast<int>(cel.helyek.size());
   cel.sor = 1 + static_cast<int>(parok.size());
@@ -173,6 +176,18 @@ std::pair<const tabla*, int> oszlop_forrasa(const tabla& t, int k) {
 std::size_t adatsor_helye(const tabla& t, int r) {
   NJ_ELLENORIZ(t.fajta == tablafajta::relacio && r >= 1 && r < t.sor);
   return t.hatarok[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(t.oszlop + 1)];
+}
+
+int adatsor_sorszama(const tabla& t, int r) {
+  NJ_ELLENORIZ(t.fajta == tablafajta::relacio && r >= 1 && r < t.sor);
+  return static_cast<int>(t.sorszamok[r - 1]);
+}
+
+int ertek_sorszama(const tabla& t, int r, int k) {
+  const auto [forras, oszlop] = oszlop_forrasa(t, k);
+  for (std::size_t f = 0; f < forrasszam(t); ++f)
+    if (forrasa(t, f) == forras) return adatsor_sorszama(*forras, forras_sora(t, r, f));
+  return fejlec_sorszama(t);
 }
 
 namespace {

@@ -83,6 +83,7 @@ struct tabla {
   // Value k starts at offset k and ends one byte (its comma) before offset
   // k + 1; a row's missing values are empty ones a byte apart past its end.
   std::uint32_t* hatarok = nullptr;
+  std::uint32_t* sorszamok = nullptr;  // per data row, its line in the input
   bool rovid_sora = false;     // a row has fewer values than attributes
   bool rovid_ertekei = false;  // every value is shorter than `kRovidErtek` bytes
 
@@ -162,6 +163,12 @@ inline std::uint32_t* sor_hatarai(tabla& t, int r) {
   return t.hatarok + static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(t.oszlop + 1);
 }
 
+// Where the reader stores the input line of data row r.
+inline void sor_sorszamat_tarol(tabla& t, int r, int sorszam) {
+  NJ_ELLENORIZ(t.fajta == tablafajta::relacio && r >= 1 && r < kMaxSor && sorszam >= 1);
+  t.sorszamok[r - 1] = static_cast<std::uint32_t>(sorszam);
+}
+
 // Ends the loading: rows 1 to `sor`-1 are stored.
 void relaciot_lezar(tabla& t, int sor, bool rovid_sora, bool rovid_ertekei);
 
@@ -199,8 +206,14 @@ int forras_sora(const tabla& t, int r, std::size_t f);
 // `t` itself and k for a loaded relation.
 std::pair<const tabla*, int> oszlop_forrasa(const tabla& t, int k);
 
-// Where data row r of a loaded relation starts in the input text.
+// Where data row r of a loaded relation starts in the input text, and its
+// line there.
 std::size_t adatsor_helye(const tabla& t, int r);
+int adatsor_sorszama(const tabla& t, int r);
+
+// The input line of the value in column k of data row r of `t`: the line of
+// the loaded relation's row that it comes from.
+int ertek_sorszama(const tabla& t, int r, int k);
 
 // --- reading the data rows -------------------------------------------------------
 

@@ -200,7 +200,7 @@ def misses(left, right, pairs, lone, integer):
     """What natjoin warns of for one join: the values of rows without a
     partner that no value of the other side equals byte for byte but one
     equals as a whole number (`integer`: every pair of an integer type) or but
-    for letter case (each attribute once); each (line, attribute, side's
+    for letter case (each attribute of another type once); each (line, attribute, side's
     names, value, other side's names, partner) of the first three, and how
     many in all."""
     found, count, told = [], 0, set()
@@ -208,7 +208,7 @@ def misses(left, right, pairs, lone, integer):
         if integer and left[1][j][1].lower() not in INTEGER_TYPES:
             continue
         if not integer:
-            if stored(left[1][j]) in told:
+            if left[1][j][1].lower() in INTEGER_TYPES or stored(left[1][j]) in told:
                 continue
             told.add(stored(left[1][j]))
         warned = set()
