@@ -35,31 +35,35 @@ function textWidth(s) {
 }
 
 // `s` in lines that each fit in `width` pixels: broken after a blank or a
-// comma, and inside a word only where the word alone is wider. Nothing of it
-// is left out.
+// comma, and inside a word only where the word alone is wider than a line
+// (it then goes on from where the line has got to). Nothing of it is left
+// out.
 function wrap(s, width) {
   const fits = (t) => textWidth(t.trimEnd()) <= width;
   const lines = [];
   let line = "";
-  for (let piece of s.split(/(?<=[ ,])/)) {
+  for (const piece of s.split(/(?<=[ ,])/)) {
     if (fits(line + piece)) {
       line += piece;
-      continue;
+    } else if (fits(piece)) {
+      lines.push(line.trimEnd());
+      line = piece;
+    } else {
+      // As many of its characters as fit on each line.
+      let chars = [...piece];
+      while (!fits(line + chars.join(""))) {
+        let n = 0;
+        while (n < chars.length && fits(line + chars.slice(0, n + 1).join(""))) ++n;
+        if (n === 0 && line === "") n = 1;
+        lines.push((line + chars.slice(0, n).join("")).trimEnd());
+        line = "";
+        chars = chars.slice(n);
+      }
+      line += chars.join("");
     }
-    if (line !== "") lines.push(line.trimEnd());
-    line = "";
-    // A word wider than a line: as many of its characters as fit on each.
-    while (!fits(piece)) {
-      const chars = [...piece];
-      let n = 1;
-      while (n < chars.length && fits(chars.slice(0, n + 1).join(""))) ++n;
-      lines.push(chars.slice(0, n).join(""));
-      piece = chars.slice(n).join("");
-    }
-    line = piece;
   }
   lines.push(line.trimEnd());
-  return lines;
+  return lines.filter((l, i) => l !== "" || i === lines.length - 1);
 }
 
 // A part's label: its lines, and how many of them are the row count, last.
