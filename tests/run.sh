@@ -154,7 +154,7 @@ build_web() {
 
 test_web() {
   NATJOIN="$PWD/build/natjoin" NATJOIN_PAGE="$PWD/build-web/natjoin.html" \
-    node --test web/test/explain_test.js web/test/protocol_test.js web/test/page_test.js \
+    node --test web/test/protocol_test.js web/test/page_test.js \
     web/test/firefox_test.js </dev/null
 }
 

@@ -1,46 +1,29 @@
-// The answer box: a learner's result checked against the run of the input
-// (answer.js compares them) and what differs, in the page's words: each
-// missing row with the input rows that make it, each extra row with why it
-// cannot be in the result, each row whose count differs, and the columns.
+// The answer box: a learner's result judged against the run of the input by
+// natjoin's core (what it reads and finds is the core's: runner_client.js's
+// check) and what differs, in the page's words: each missing row with the
+// input rows that make it, each extra row with why it cannot be in the
+// result, each row whose count differs, and the columns; as much as the
+// hint level lets the core tell.
 //
 // For scripts and tests: after a check the body's data-answer is right,
 // wrong or unreadable, and each finding is an `li` of #answer-report with
-// data-kind (missing, extra, count or columns) and, for a row, data-row (its
-// values joined by commas).
-import * as answer from "./answer.js";
-import { attributes, chainOf, sourceRow, texts } from "./chain.js";
-import * as explain from "./explain.js";
-import { nearMiss, nearMissWords } from "./near_miss.js";
+// data-kind (missing, extra, count or columns) and, for a row whose values
+// are told, data-row (its values joined by commas).
+import { messageLine } from "./messages.js";
+import protocol from "./protocol.json" with { type: "json" };
+import * as runnerClient from "./runner_client.js";
 import * as status from "./status.js";
-import { say } from "./words.js";
+import { nearWords, say } from "./words.js";
 
 const $ = (id) => document.getElementById(id);
 const words = () => status.words();
+const utf8 = new TextDecoder();
 let said = null; // what the latest check said, to say again in another language: () => void
 
-// The loaded relations as answer.js reads them, and each join's common
-// attributes (stored names).
-function answerChain(result, decoder) {
-  const { relations, joins } = chainOf(result.steps);
-  return {
-    relations: relations.map((s) => ({ name: texts(s, decoder).name, attributes: attributes(s, decoder),
-                                       integer: s.integer, rows: texts(s, decoder).rows.slice(1), lines: s.lines })),
-    joins: joins.map((s) => attributes(s, decoder).filter((a, k) => s.common[k]).map((a) => a.stored)),
-  };
-}
-
-// How two different values of the attribute stored as `s` part (near_miss.js):
-// `wholes` holds each value's whole number, read only for an attribute of
-// an integer type.
-function nearness(relations, wholes) {
-  const integer = new Set();
-  for (const rel of relations)
-    rel.attributes.forEach((a, c) => rel.integer[c] && integer.add(a.stored));
-  return (s, a, b) => {
-    const whole = (v) => (integer.has(s) && wholes.get(v)) || "";
-    return nearMiss(a, whole(a), b, whole(b));
-  };
-}
+// The name of each number of a group of protocol.json.
+const namesOf = (group) => Object.fromEntries(Object.entries(group).map(([name, n]) => [n, name]));
+const findingName = namesOf(protocol.findingKind);
+const errorName = namesOf(protocol.answerError);
 
 function show(verdict, kind, items) {
   const v = $("answer-verdict");
@@ -52,106 +35,89 @@ function show(verdict, kind, items) {
 }
 
 // Checks the answer box against the run `shown` ({result, bytes, decoder})
-// of the input; `readAnswer(answer, result)` reads the answer and the result
-// block by natjoin's reader, `wholes(values)` reads values as natjoin's
-// integer check.
-export async function check(shown, readAnswer, wholes) {
+// of the input, telling what hint level `level` ("verdict", "rows" or
+// "all") lets tell.
+export async function check(shown, level) {
   const text = $("answer").value;
-  const w = words();
   if (text.trim() === "") {
     said = () => show(words().answerEmpty, "", []);
     said();
     return;
   }
-  const { result, bytes, decoder } = shown;
-  if (result.status !== 0) {
+  const { result, decoder } = shown;
+  let judged = null;
+  try {
+    if (result.status === 0) judged = await runnerClient.check(new TextEncoder().encode(text), protocol.hints[level]);
+  } catch (e) {
+    return; // a new run stopped the runner: the check is of an input no longer shown
+  }
+  if (!judged || !judged.tables) {
     said = () => show(words().answerNoResult, "", []);
     said();
     return;
   }
-  const record = await readAnswer(new TextEncoder().encode(text), result.output.subarray(bytes.length));
-  const r = answer.resultOf(record, decoder);
-  const a = answer.answerOf(record);
-  if (a.error) {
+  if (judged.error !== protocol.answerError.none) {
     said = () => {
-      const ww = words();
-      const why = say(ww, a.error.key, ...a.error.args);
-      show(ww.answerUnreadable(a.error.line, why), "unreadable", []);
+      const w = words();
+      const key = errorName[judged.error];
+      const why = key === "refused" ? w.answerRefused(messageLine(judged.refusal[0], w.lang, utf8, false))
+        : key === "valueCount" ? w.valueCount(judged.count, judged.want) : say(w, key);
+      show(w.answerUnreadable(judged.line, why), "unreadable", []);
     };
     said();
     return;
   }
-  const { relations, joins } = answerChain(result, decoder);
-  const known = (s) => relations.some((rel) => rel.attributes.some((at) => at.stored === s));
-  const typesOf = (name) => [...new Set(relations.flatMap((rel) => rel.attributes)
-    .filter((at) => at.name === name && at.type).map((at) => at.type))];
-  const { findings } = answer.compare(a, r, known, typesOf);
-  const attrs = a.attributes || r.attributes;
-  // The values an extra row is told against, read as natjoin's integer
-  // check reads them: the extra rows' own, and the integer columns of the
-  // attributes the answer has. Nothing is asked when no row is extra.
-  const extra = findings.filter((f) => f.kind === "extra");
-  const values = new Set();
-  if (extra.length) {
-    const named = new Set(attrs.map((at) => at.stored));
-    for (const rel of relations)
-      rel.attributes.forEach((at, c) => rel.integer[c] && named.has(at.stored) &&
-                             rel.rows.forEach((row) => values.add(row[c])));
-    for (const f of extra) for (const v of a.rows[f.answerRow - 1].values) values.add(v);
-  }
-  const list = [...values];
-  const read = list.length ? await wholes(list) : [];
-  const near = nearness(relations, new Map(list.map((v, i) => [v, read[i]])));
-  said = () => show(findings.length ? words().answerWrong(findings.length) : words().answerRight,
-                    findings.length ? "wrong" : "right",
-                    findings.map((f) => findingElement(f, a, attrs, result, decoder, relations, joins, near)));
+  said = () => {
+    const w = words();
+    if (judged.right) show(w.answerRight, "right", []);
+    else if (judged.level === protocol.hints.verdict) show(w.answerWrongOnly, "wrong", []);
+    else show(w.answerWrong(judged.differences), "wrong", judged.findings.map((f) => findingElement(w, f, decoder)));
+  };
   said();
 }
 
-function findingElement(f, a, attrs, result, decoder, relations, joins, near) {
-  const w = words();
+// A finding in words `w`. What the run has is decoded as the run is shown
+// (`decoder`); what the answer has, as the UTF-8 it was typed in.
+function findingElement(w, f, decoder) {
   const li = document.createElement("li");
-  li.dataset.kind = f.kind;
+  const kind = findingName[f.kind];
+  const list = (texts, d) => texts.map((t) => d.decode(t.text));
+  const rows = (sources) => sources.map((s) => w.inputRow(decoder.decode(s.name), s.relation, s.row, s.line)).join("; ");
   const parts = [];
-  if (f.kind === "columns") {
-    const key = { missing: "colMissing", tooMany: "colTooMany", twice: "colTwice", unknown: "colUnknown" }[f.what];
-    parts.push(w[key](f.attribute));
-    if (f.types && f.types.length) parts.push(w.otherType(f.attribute.split(" ")[0], f.types.join(w.and)));
+  if (kind.startsWith("column")) {
+    li.dataset.kind = "columns";
+    const attribute = (kind === "columnMissing" ? decoder : utf8).decode(f.attribute);
+    const key = { columnMissing: "colMissing", columnTooMany: "colTooMany", columnTwice: "colTwice",
+                  columnUnknown: "colUnknown" }[kind];
+    parts.push(w[key](attribute));
+    const types = list(f.types, decoder);
+    if (types.length) parts.push(w.otherType(attribute.split(" ")[0], types.join(w.and)));
   } else {
-    const values = f.kind === "extra" ? a.rows[f.answerRow - 1].values : f.values;
-    li.dataset.row = values.join(",");
+    li.dataset.kind = kind;
+    const values = list(f.values, kind === "extra" ? utf8 : decoder);
+    if (values.length) li.dataset.row = values.join(",");
     const row = w.rowValues(values);
-    if (f.kind === "missing") {
-      parts.push(w.missing(row, f.result));
-      const from = madeOf(result, f.resultRow, decoder);
-      if (from.length) parts.push(w.madeOf(from.map((s) => w.inputRow(s.name, s.relation, s.row, s.line)).join("; ")));
-    } else if (f.kind === "count") {
+    if (kind === "missing") {
+      parts.push(values.length ? w.missing(row, f.result) : w.missingRow(f.result));
+      if (f.sources.length) parts.push(w.madeOf(rows(f.sources)));
+    } else if (kind === "count") {
       parts.push(w.countDiffers(row, f.answer, f.result));
     } else {
       parts.push(w.extra(row));
-      const byName = new Map();
-      attrs.forEach((at, i) => byName.has(at.stored) || byName.set(at.stored, values[i]));
-      const why = answer.whyExtra(byName, relations, joins, near);
-      for (const n of why.nowhere) parts.push(w.nowhere(n.attribute, n.value));
-      if (why.rows.length) parts.push(w.nearestRows(why.rows.map((s) => w.inputRow(s.name, s.relation, s.row, s.line)).join("; ")));
-      const said = (list, word) => list.map((p) => word(p.attribute, p.mine, p.theirs) + nearMissWords(w, p.kind))
-        .join("; ");
-      if (why.dropped) parts.push(w.droppedAt(why.dropped.join, said(why.dropped.parts, w.partOf)));
-      else if (why.differs.length) parts.push(w.differsFrom(said(why.differs, w.partYours)));
+      for (const n of f.nowhere) parts.push(w.nowhere(decoder.decode(n.attribute), utf8.decode(n.value)));
+      if (f.nearest.length) parts.push(w.nearestRows(rows(f.nearest)));
+      // Where the nearest rows part: at the join that drops them, both
+      // values the input's; else the answer's value against the input's.
+      const told = (word, mine) => f.parts.map((p) => word(decoder.decode(p.attribute), mine.decode(p.mine),
+                                                           decoder.decode(p.theirs)) + nearWords(w, p.kind)).join("; ");
+      if (f.dropped > 0) parts.push(w.droppedAt(f.dropped, told(w.partOf, decoder)));
+      else if (f.parts.length) parts.push(w.differsFrom(told(w.partYours, utf8)));
     }
   }
   li.textContent = parts.join(" ");
   return li;
 }
 
-// The input rows that make row `row` of the final result, as far as the
-// page has them (the first rows of each table).
-function madeOf(result, row, decoder) {
-  const { relations, joins } = chainOf(result.steps);
-  if (joins.length === 0) return row < relations[0].shownRows ? [sourceRow(relations, 1, row, decoder)] : [];
-  if (row >= joins[joins.length - 1].shownRows) return [];
-  return explain.origin(result.steps, joins.length, row, decoder).sources;
-}
 
 // Says the latest check again, in the page's language.
 export function sayAgain() {

@@ -23,6 +23,20 @@ if (!depfile) {
 }
 const read = (name) => fs.readFileSync(name, "utf8");
 
+// A JSON file that a script imports (protocol.json, the core's message
+// catalogue) without its "about", which says what the file is to its
+// readers and is nothing to the page.
+const withoutAbout = {
+  name: "without-about",
+  setup(build) {
+    build.onLoad({ filter: /\.json$/ }, async (args) => {
+      const data = JSON.parse(await fs.promises.readFile(args.path, "utf8"));
+      delete data.about;
+      return { contents: JSON.stringify(data), loader: "json" };
+    });
+  },
+};
+
 // Both scripts are classic scripts, each one function run once: the page's
 // in a <script> element; the runner's as a worker's script, or, where no
 // worker can start, run on the page by runner_client.js (so not an ES
@@ -38,6 +52,7 @@ async function bundle(entry, options = {}) {
     write: false,
     metafile: true,
     logLevel: "warning",
+    plugins: [withoutAbout],
     ...options,
   });
   // A warning of esbuild's is a fault of the page's (a key twice in one

@@ -1,6 +1,6 @@
 // The run's chain as the page reads it from the record (record.js): the
 // steps in the chain's order, a step's texts decoded once, its attributes as
-// stored and as written, and a row of a loaded relation as a row's source.
+// stored and as written.
 import { written } from "./attribute.js";
 import protocol from "./protocol.json" with { type: "json" };
 
@@ -13,26 +13,16 @@ export function chainOf(steps) {
   };
 }
 
-// A step's texts, decoded once: its name, its attributes, its shown rows
-// (the header first), and for a join each side's values of the common
-// attributes (`keys`) and those values as natjoin's integer check reads them
-// (`whole`: a whole number's canonical form, or "" for a value that is none;
-// null for a join without an integer attribute).
+// A step's texts, decoded once: its name, its attributes and its shown
+// rows (the header first).
 export function texts(step, decoder) {
   if (step.texts) return step.texts;
-  const table = (bytes) => {
-    const lines = decoder.decode(bytes).split("\n");
-    lines.pop();
-    return lines.map((l) => l.split("\t"));
-  };
-  const side = (bytes) => (bytes.length === 0 ? null : table(bytes));
-  const join = step.kind === protocol.stepKind.join;
+  const lines = decoder.decode(step.cells).split("\n");
+  lines.pop();
   step.texts = {
     name: decoder.decode(step.name),
-    rows: table(step.cells),
+    rows: lines.map((l) => l.split("\t")),
     attributes: attributes(step, decoder),
-    keys: join ? [side(step.leftKeys), side(step.rightKeys)] : null,
-    whole: join ? [side(step.leftWhole), side(step.rightWhole)] : null,
   };
   return step.texts;
 }
@@ -57,11 +47,4 @@ export function attributes(step, decoder) {
 // ascending order of name keep a common attribute twice).
 export function commonWritten(step, decoder) {
   return [...new Set(attributes(step, decoder).filter((a, k) => step.common[k]).map((a) => a.written))];
-}
-
-// Row `r` of loaded relation number `j` (1-based), as a row's source:
-// {relation: its number, name, row, line (its input line)}.
-export function sourceRow(relations, j, r, decoder) {
-  const relation = relations[j - 1];
-  return { relation: j, name: texts(relation, decoder).name, row: r, line: relation.lines[r - 1] };
 }

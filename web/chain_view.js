@@ -3,14 +3,18 @@
 // the chain's order, with a bar under each that shows its rows against the
 // largest table's, so that where rows are lost shows at a glance. A join
 // without a common attribute is drawn as the cross product it is, in the
-// warning's style. Choosing a part opens its step. A paragraph says the same
-// in words, for those who do not see the picture.
+// warning's style. A part's label is whole, in as many lines as it needs,
+// and the part as high as they are. Choosing a part opens its step. A
+// paragraph says the same in words, for those who do not see the picture.
 import { chainOf, commonWritten } from "./chain.js";
 import * as status from "./status.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 const W = 170; // a part's width
-const H = 64; // and height
+const H = 64; // and height, with one line of its label
+const LINE = 16; // a line of a label, which grows the part's height
+const PAD = 10; // around a part's label
+const FONT_PX = 13; // as the style sheet sets for the picture
 const GAP = 36;
 const $ = (id) => document.getElementById(id);
 const words = () => status.words();
@@ -22,8 +26,61 @@ function el(name, attrs, text) {
   return e;
 }
 
-// A text cut to `n` characters, with an ellipsis.
-const cut = (s, n) => (s.length > n ? s.slice(0, n - 1) + "…" : s);
+let measure = null; // a canvas's context, which measures a text as the picture's font sets it
+
+function textWidth(s) {
+  if (!measure) measure = document.createElement("canvas").getContext("2d");
+  measure.font = FONT_PX + "px " + getComputedStyle($("chain")).fontFamily;
+  return measure.measureText(s).width;
+}
+
+// `s` in lines that each fit in `width` pixels: broken after a blank or a
+// comma, and inside a word only where the word alone is wider than a line
+// (it then goes on from where the line has got to). Nothing of it is left
+// out.
+function wrap(s, width) {
+  const fits = (t) => textWidth(t.trimEnd()) <= width;
+  const lines = [];
+  let line = "";
+  for (const piece of s.split(/(?<=[ ,])/)) {
+    if (fits(line + piece)) {
+      line += piece;
+    } else if (fits(piece)) {
+      lines.push(line.trimEnd());
+      line = piece;
+    } else {
+      // As many of its characters as fit on each line.
+      let chars = [...piece];
+      while (!fits(line + chars.join(""))) {
+        let n = 0;
+        while (n < chars.length && fits(line + chars.slice(0, n + 1).join(""))) ++n;
+        if (n === 0 && line === "") n = 1;
+        lines.push((line + chars.slice(0, n).join("")).trimEnd());
+        line = "";
+        chars = chars.slice(n);
+      }
+      line += chars.join("");
+    }
+  }
+  lines.push(line.trimEnd());
+  return lines.filter((l, i) => l !== "" || i === lines.length - 1);
+}
+
+// A part's label: its lines, and how many of them are the row count, last.
+function label(part, w) {
+  let head;
+  if (part.kind === "relation") head = part.number + ". " + part.name;
+  else if (part.refused) head = "⋈ " + part.number;
+  else head = (part.common.length ? "⋈ " + part.common.join(", ") : "× " + w.crossShort);
+  const count = part.refused ? w.refusedShort : w.rowCount(part.rows);
+  const inner = W - 2 * PAD;
+  const first = wrap(head, inner);
+  const last = wrap(count, inner);
+  return { lines: [...first, ...last], counts: last.length };
+}
+
+// The height of a part whose label has `lines` lines.
+const heightOf = (lines) => H + (lines - 2) * LINE;
 
 // The chain's parts: relations ({kind: "relation", number, name, rows})
 // and joins ({kind: "join", number, common: [written], rows, refused}).
@@ -38,33 +95,27 @@ function partsOf(result, decoder) {
   return { relations, joins };
 }
 
-// A part of the picture: a box that opens its step.
-function box(x, y, part, max, w) {
+// A part of the picture, `h` high: a box that opens its step.
+function box(x, y, h, part, max, w) {
   const id = (part.kind === "join" ? "join-" : "relation-") + part.number;
   const a = el("a", { href: "#" + id, class: "part " + part.kind + (part.kind === "join" && !part.refused &&
     part.common.length === 0 ? " cross" : "") + (part.refused ? " refused" : "") });
-  let title;
-  let lines;
-  if (part.kind === "relation") {
-    title = w.chainRelation(part.number, part.name, part.rows);
-    lines = [part.number + ". " + cut(part.name, 18), w.rowCount(part.rows)];
-  } else if (part.refused) {
-    title = w.chainRefused(part.number);
-    lines = ["⋈ " + part.number, w.refusedShort];
-  } else {
-    title = w.chainJoin(part.number, part.common, part.rows);
-    lines = [(part.common.length ? "⋈ " : "× ") + cut(part.common.length ? part.common.join(", ") : w.crossShort, 20),
-             w.rowCount(part.rows)];
-  }
+  const title = part.kind === "relation" ? w.chainRelation(part.number, part.name, part.rows)
+    : part.refused ? w.chainRefused(part.number) : w.chainJoin(part.number, part.common, part.rows);
+  const { lines, counts } = label(part, w);
   // Its name is its text as shown; the title says it in full.
   a.append(el("title", {}, title));
-  a.append(el("rect", { x, y, width: W, height: H, rx: 6 }));
-  a.append(el("text", { x: x + 10, y: y + 22 }, lines[0]));
-  a.append(el("text", { x: x + 10, y: y + 42, class: "count" }, lines[1]));
-  // Its rows against the largest table's.
+  a.append(el("rect", { x, y, width: W, height: h, rx: 6 }));
+  // The label's lines from the top, the row count a little apart.
+  lines.forEach((line, i) => {
+    const count = i >= lines.length - counts;
+    a.append(el("text", { x: x + PAD, y: y + 22 + i * LINE + (count ? 4 : 0), ...(count ? { class: "count" } : {}) },
+                line));
+  });
+  // Its rows against the largest table's, at the foot.
   const bar = max > 0 ? Math.max(part.rows > 0 ? 2 : 0, Math.round(((W - 20) * part.rows) / max)) : 0;
-  a.append(el("rect", { x: x + 10, y: y + 50, width: W - 20, height: 6, class: "bar-room" }));
-  a.append(el("rect", { x: x + 10, y: y + 50, width: bar, height: 6, class: "bar" }));
+  a.append(el("rect", { x: x + PAD, y: y + h - 14, width: W - 20, height: 6, class: "bar-room" }));
+  a.append(el("rect", { x: x + PAD, y: y + h - 14, width: bar, height: 6, class: "bar" }));
   a.addEventListener("click", (event) => {
     event.preventDefault();
     const d = $(id);
@@ -91,9 +142,13 @@ export function show(result, decoder) {
   const w = words();
   const max = Math.max(...relations.map((r) => r.rows), ...joins.map((j) => j.rows));
   // Relation 1 and the joins along the bottom; relation k + 1 above join k.
+  // Each row of parts is as high as its longest label needs.
   const columns = 1 + joins.length;
   const width = columns * (W + GAP) - GAP + 20;
-  const height = joins.length ? 2 * H + GAP + 20 : H + 20;
+  const tallest = (parts) => Math.max(H, ...parts.map((part) => heightOf(label(part, w).lines.length)));
+  const top = joins.length ? tallest(relations.slice(1)) : 0;
+  const low = tallest([relations[0], ...joins]);
+  const height = joins.length ? top + low + GAP + 20 : low + 20;
   const svg = el("svg", { width, height, viewBox: `0 0 ${width} ${height}`, role: "group",
                           "aria-labelledby": "chain-heading", "aria-describedby": "chain-words" });
   const defs = el("defs", {});
@@ -102,17 +157,17 @@ export function show(result, decoder) {
   marker.append(el("path", { d: "M0,0 L10,5 L0,10 z" }));
   defs.append(marker);
   svg.append(defs);
-  const bottom = joins.length ? H + GAP + 10 : 10;
-  svg.append(box(10, bottom, relations[0], max, w));
+  const bottom = joins.length ? top + GAP + 10 : 10;
+  svg.append(box(10, bottom, low, relations[0], max, w));
   joins.forEach((j, i) => {
     const x = 10 + (i + 1) * (W + GAP);
     const right = relations[i + 1];
-    svg.append(arrow(x - GAP, bottom + H / 2, x - 2, bottom + H / 2));
+    svg.append(arrow(x - GAP, bottom + low / 2, x - 2, bottom + low / 2));
     if (right) {
-      svg.append(box(x, 10, right, max, w));
-      svg.append(arrow(x + W / 2, 10 + H, x + W / 2, bottom - 2));
+      svg.append(box(x, 10, top, right, max, w));
+      svg.append(arrow(x + W / 2, 10 + top, x + W / 2, bottom - 2));
     }
-    svg.append(box(x, bottom, j, max, w));
+    svg.append(box(x, bottom, low, j, max, w));
   });
   box0.replaceChildren(svg);
   box0.hidden = false;

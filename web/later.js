@@ -2,13 +2,16 @@
 // first, in the task that shows the run; the rest waits until it scrolls
 // near the screen (`whenNear`) or runs in short slices between frames
 // (`add`), so that the page paints the run at once and answers while it
-// fills in the rest. A new run drops what the one before left undone.
+// fills in the rest; what the runner is asked for it is awaited (`track`).
+// A new run drops what the one before left undone.
 
 const SLICE_MS = 8; // a slice's work, so that a frame is never held up for long
 let queue = []; // tasks: each does a little and says whether more is left
 let started = false; // a slice is planned
 let fresh = true; // nothing done since the run was shown: wait a frame more
-let settled = []; // called once the queue is empty
+let settled = []; // called once the queue is empty and no answer is awaited
+let awaited = 0; // answers awaited (`track`)
+let generation = 0; // a new run's: the answers of the run before are not awaited
 let observers = [];
 
 // The next slice, as a task of its own after the frame being drawn; the
@@ -33,7 +36,11 @@ function slice() {
     if (!queue[0]()) queue.shift();
   }
   if (queue.length > 0) plan();
-  else for (const f of settled.splice(0)) f();
+  else settle();
+}
+
+function settle() {
+  if (queue.length === 0 && awaited === 0 && !started) for (const f of settled.splice(0)) f();
 }
 
 // Does `task` in slices: it is called until it returns false.
@@ -42,10 +49,24 @@ export function add(task) {
   plan();
 }
 
-// Calls `f` once every task added is done (at once when none is left).
+// Calls `f` once every task added is done and every answer tracked is in
+// (at once when none is left).
 export function whenSettled(f) {
-  if (queue.length === 0) f();
-  else settled.push(f);
+  settled.push(f);
+  settle();
+}
+
+// Waits for `promise`, an answer that what is shown now needs (the runner's
+// to a question of the run's tables), before the page is settled.
+export function track(promise) {
+  const g = generation;
+  ++awaited;
+  const done = () => {
+    if (g !== generation) return;
+    --awaited;
+    settle();
+  };
+  promise.then(done, done);
 }
 
 // Calls `f`, in the next slice, once `el` comes within `margin` pixels
@@ -69,6 +90,8 @@ export function reset() {
   queue = [];
   fresh = true;
   settled = [];
+  awaited = 0;
+  ++generation;
   for (const o of observers) o.disconnect();
   observers = [];
 }

@@ -3,10 +3,12 @@
 //
 // A run is the console program's own (futas.h): the console report gathers
 // in `konzol`, the output file's text in a buffer, the warnings and the
-// refusal as the lines the console program writes to standard error, and the
-// tables as the report shows them, with what the page explains of them. The
-// page reads each of these parts after the run (natjoin_resz) until the next
-// run.
+// refusal as the lines the console program writes to standard error and as
+// messages that the page words itself, and the tables as the report shows
+// them (their first rows). The page reads each of these parts after the run
+// (natjoin_resz) until the next run. The run's tables are kept after it, and
+// the page asks of them what it explains: where a row came from, which rows
+// found no partner and why, whether a learner's answer is the result.
 //
 // What is more than text is one record (rekord.h): the page reads it
 // field by field, by the names written here, so this file is the only place
@@ -14,7 +16,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -24,11 +25,9 @@
 
 #include "bemenet.h"
 #include "csv.h"
-#include "egesz.h"
 #include "figyelmeztetes.h"
 #include "futas.h"
 #include "hiba.h"
-#include "join.h"
 #include "konzol.h"
 #include "protokoll.h"
 #include "rekord.h"
@@ -69,9 +68,7 @@ struct futas_eredmenye {
   std::string lepesek;  // the tables' records, one after the other
   int lepesszam = 0;
   std::string rekord;  // the run's record, made at its end
-  std::string egeszek;  // the latest natjoin_egeszek's answer
-  std::vector<const tabla*> relaciok;  // the loaded relations, in order
-  std::string_view szoveg;             // the input text
+  std::string_view szoveg;  // the input text
   // The run's tables, kept for what the page asks of them, while `tablak`:
   // a load of another text gives them back.
   lanc l;
@@ -118,153 +115,6 @@ bool fejlecben(const tabla& t, std::string_view nev) {
   return false;
 }
 
-// The number (1 to n) of a loaded relation.
-std::uint32_t relacio_szama(const tabla* t) {
-  const auto i = std::find(e.relaciok.begin(), e.relaciok.end(), t);
-  return static_cast<std::uint32_t>(i - e.relaciok.begin()) + 1;
-}
-
-// The values of columns `oszlopok` of every data row of `t`, parted by tabs,
-// the rows by line feeds (`ertekek`); and with `egesz`, in one pass, each
-// value of an `egesz` column as the join's whole-number check reads it
-// (`egeszek`, laid out alike): its canonical form, or nothing when it is no
-// whole number (nor is any other column's value).
-struct kulcsszovegek {
-  std::string ertekek;
-  std::string egeszek;
-};
-
-kulcsszovegek oszlopai(const tabla& t, const std::vector<int>& oszlopok,
-                       const std::vector<std::uint32_t>* egesz) {
-  kulcsszovegek ki;
-  const int n = static_cast<int>(oszlopok.size());
-  sorolvaso o = sorolvaso_kezd(t, oszlopok.data(), n);
-  for (int r = 1; r < t.sor; ++r) {
-    sorra_all(o, t, r);
-    for (int i = 0; i < n; ++i) {
-      if (i > 0) {
-        ki.ertekek.push_back('\t');
-        if (egesz != nullptr) ki.egeszek.push_back('\t');
-      }
-      const std::string_view v = ertek(o, i);
-      ki.ertekek += v;
-      if (egesz == nullptr || (*egesz)[static_cast<std::size_t>(i)] == 0) continue;
-      egesz_szam sz;
-      if (egeszkent(v, sz)) {
-        if (sz.negativ) ki.egeszek.push_back('-');
-        ki.egeszek += sz.jegyek;
-      }
-    }
-    ki.ertekek.push_back('\n');
-    if (egesz != nullptr) ki.egeszek.push_back('\n');
-  }
-  return ki;
-}
-
-// The data rows of each side of a join that found no partner.
-struct par_nelkuliek {
-  std::vector<int> bal;
-  std::vector<int> jobb;
-};
-
-// The data rows of `bal` and of `jobb` that no row of their join `cel` was
-// made of, each in ascending order, from the left and right rows that the
-// join result keeps.
-par_nelkuliek par_nelkul(const tabla& bal, const tabla& jobb, const tabla& cel) {
-  par_nelkuliek pn;
-  // The right rows that have a partner, a bit each; row 0, the header, too.
-  std::vector<std::uint64_t> van(static_cast<std::size_t>(jobb.sor) / 64 + 1, 0);
-  van[0] = 1;
-  int kovetkezo = 1;  // the next left row that may have no partner
-  for (int r = 1; r < cel.sor; ++r) {
-    const auto [a, b] = joinolt_sorok(cel, r);
-    for (; kovetkezo < a; ++kovetkezo) pn.bal.push_back(kovetkezo);
-    kovetkezo = a + 1;
-    van[static_cast<std::size_t>(b) / 64] |= std::uint64_t{1} << (b % 64);
-  }
-  for (; kovetkezo < bal.sor; ++kovetkezo) pn.bal.push_back(kovetkezo);
-  // The bits past the last row.
-  van.back() |= ~std::uint64_t{0} << (jobb.sor % 64);
-  for (std::size_t w = 0; w < van.size(); ++w)
-    for (std::uint64_t m = ~van[w]; m != 0; m &= m - 1)
-      pn.jobb.push_back(static_cast<int>(64 * w) + std::countr_zero(m));
-  return pn;
-}
-
-// A join's fields: where each shown row came from, its common attributes and
-// what natjoin knows of them, and the rows of each side without a partner
-// with what tells why.
-void join_mezoi(rekord& r, const lepes& l, int sorok) {
-  const tabla& t = *l.t;
-  const std::size_t F = forrasszam(t);
-  std::vector<std::uint32_t> n;
-  for (std::size_t f = 0; f < F; ++f) n.push_back(relacio_szama(forrasa(t, f)));
-  // The loaded relations each row is made of, in the chain's order.
-  szamok(r, "sources", n);
-  // Per shown data row: its F source rows, then its left row.
-  n.clear();
-  for (int s = 1; s < sorok; ++s) {
-    for (std::size_t f = 0; f < F; ++f) n.push_back(static_cast<std::uint32_t>(forras_sora(t, s, f)));
-    n.push_back(static_cast<std::uint32_t>(joinolt_sorok(t, s).first));
-  }
-  szamok(r, "origin", n);
-
-  // The common attribute pairs, found again as the join found them: the left
-  // column of each.
-  const int kozos = std::min(kozosatr(*l.bal, *l.jobb), kMaxKozos);
-  const std::vector<int> bal_kulcs(kozos1.begin(), kozos1.begin() + kozos);
-  const std::vector<int> jobb_kulcs(kozos2.begin(), kozos2.begin() + kozos);
-  szamok(r, "keyColumns", std::vector<std::uint32_t>(bal_kulcs.begin(), bal_kulcs.end()));
-  std::vector<std::uint32_t> egesz;
-  for (int k : bal_kulcs) egesz.push_back(egesz_tipus(nev_es_tipus(*l.bal, k).second) ? 1 : 0);
-
-  // Each attribute name with two types on the two sides.
-  const std::vector<ket_tipus> kt = ket_tipusu_nevek(*l.bal, *l.jobb);
-  rekordok(r, "clashes", kt.size());
-  for (const ket_tipus& k : kt) {
-    rekord c = rekord_kezd(r.ide);
-    szoveg(c, "name", nev_es_tipus(*l.bal, k.bal).first);
-    szoveg(c, "left", nev_es_tipus(*l.bal, k.bal).second);
-    szoveg(c, "right", nev_es_tipus(*l.jobb, k.jobb).second);
-    rekord_zar(c);
-  }
-
-  // The rows of each side without a partner, at most as many as a table
-  // shows: how many in all, and per listed row the row and the loaded
-  // relations' rows it came from.
-  par_nelkuliek pn = par_nelkul(*l.bal, *l.jobb, t);
-  const bool van_par_nelkul = !pn.bal.empty() || !pn.jobb.empty();
-  rekordok(r, "unmatched", 2);
-  for (int oldal = 0; oldal < 2; ++oldal) {
-    const tabla& ez = oldal == 0 ? *l.bal : *l.jobb;
-    std::vector<int>& nelkul = oldal == 0 ? pn.bal : pn.jobb;
-    rekord u = rekord_kezd(r.ide);
-    szam(u, "all", static_cast<std::uint32_t>(nelkul.size()));
-    nelkul.resize(std::min<std::size_t>(nelkul.size(), kMutatottSor));
-    szam(u, "width", static_cast<std::uint32_t>(1 + forrasszam(ez)));
-    n.clear();
-    for (int s : nelkul) {
-      n.push_back(static_cast<std::uint32_t>(s));
-      for (std::size_t f = 0; f < forrasszam(ez); ++f)
-        n.push_back(static_cast<std::uint32_t>(forras_sora(ez, s, f)));
-    }
-    szamok(u, "rows", n);
-    rekord_zar(u);
-  }
-  // When a row has no partner: each side's values of the common attributes
-  // in every data row, as the cells are, and as the integer check reads them.
-  const bool egeszek = std::find(egesz.begin(), egesz.end(), 1u) != egesz.end();
-  const auto kulcsok = [&](const tabla& ez, const std::vector<int>& k) {
-    return van_par_nelkul ? oszlopai(ez, k, egeszek ? &egesz : nullptr) : kulcsszovegek{};
-  };
-  const kulcsszovegek bal_szoveg = kulcsok(*l.bal, bal_kulcs);
-  const kulcsszovegek jobb_szoveg = kulcsok(*l.jobb, jobb_kulcs);
-  szoveg(r, "leftKeys", bal_szoveg.ertekek);
-  szoveg(r, "rightKeys", jobb_szoveg.ertekek);
-  szoveg(r, "leftWhole", bal_szoveg.egeszek);
-  szoveg(r, "rightWhole", jobb_szoveg.egeszek);
-}
-
 // Keeps a table that the report shows, read now: the run reuses it later.
 void lepest_rogzit(void*, const lepes& l) {
   const tabla& t = *l.t;
@@ -281,7 +131,6 @@ void lepest_rogzit(void*, const lepes& l) {
     rekord_zar(r);
     return;
   }
-  if (!joinolt) e.relaciok.push_back(&t);
   if (joinolt && !e.volt_join) {
     // The report is printed as the run goes: a table after its step is told.
     e.volt_join = true;
@@ -322,21 +171,6 @@ void lepest_rogzit(void*, const lepes& l) {
   for (int k = 0; k < t.oszlop; ++k)
     n.push_back(static_cast<std::uint32_t>(nev_es_tipus(t, k).first.size()));
   szamok(r, "nameLengths", n);
-  // Per column: whether the attribute is of an integer type.
-  n.clear();
-  for (int k = 0; k < t.oszlop; ++k) n.push_back(egesz_tipus(nev_es_tipus(t, k).second) ? 1 : 0);
-  szamok(r, "integer", n);
-
-  if (joinolt) {
-    join_mezoi(r, l, sorok);
-  } else {
-    // The input line of each data row.
-    n.clear();
-    sorszamlalo sorszamok{e.szoveg};
-    for (int s = 1; s < t.sor; ++s)
-      n.push_back(static_cast<std::uint32_t>(sorszama(sorszamok, adatsor_helye(t, s))));
-    szamok(r, "lines", n);
-  }
   rekord_zar(r);
 }
 
@@ -368,9 +202,6 @@ std::string kivonat;
 // The text of the latest natjoin_kivonat, before it goes into its record.
 kimenet kivonat_szovege;
 
-// The latest natjoin_valasz's record.
-std::string valasz_rekord;
-
 // Why an answer cannot be read, by the page's name for it: each of
 // valasz.h's kinds paired with its name here, whatever their order.
 protokoll::answer_error::fajta valasz_hiba_neve(valasz_hiba h) {
@@ -387,47 +218,6 @@ protokoll::answer_error::fajta valasz_hiba_neve(valasz_hiba h) {
     if (hiba == h) return neve;
   return nev::refused;
 }
-
-// A block as read, in a record: why it cannot be read (`error`, with its
-// `line`, a row's `count` of values against the `want`ed, and a refusal's
-// line), or whether it has a `header`, its attributes (each `stored`,
-// `name`, `type`), its rows (`cells`: values parted by tabs, rows ended by
-// line feeds) and each row's input `lines`.
-void valaszt_rogzit(rekord& r, const std::string& nev, const valasz& v) {
-  szam(r, "error", valasz_hiba_neve(v.hiba));
-  szam(r, "line", static_cast<std::uint32_t>(v.sorszam));
-  szam(r, "count", static_cast<std::uint32_t>(v.ertekszam));
-  szam(r, "want", static_cast<std::uint32_t>(v.vart));
-  std::string elutasitas =
-      v.hiba == valasz_hiba::elutasitva ? hibasor(v.elutasitas, nev) : std::string();
-  if (!elutasitas.empty() && elutasitas.back() == '\n') elutasitas.pop_back();
-  szoveg(r, "refusal", elutasitas);
-  const bool olvashato = v.hiba == valasz_hiba::nincs;
-  szam(r, "header", v.fejleces ? 1 : 0);
-  const tabla& t = v.t;
-  rekordok(r, "attributes", olvashato ? static_cast<std::size_t>(t.oszlop) : 0);
-  for (int k = 0; olvashato && k < t.oszlop; ++k) {
-    rekord a = rekord_kezd(r.ide);
-    szoveg(a, "stored", ertek(t, 0, k));
-    szoveg(a, "name", nev_es_tipus(t, k).first);
-    szoveg(a, "type", nev_es_tipus(t, k).second);
-    rekord_zar(a);
-  }
-  std::string cellak;
-  std::vector<std::uint32_t> sorok;
-  sorszamlalo sorszamok{tabla_szovege(t)};
-  for (int s = 1; olvashato && s < t.sor; ++s) {
-    for (int k = 0; k < t.oszlop; ++k) {
-      if (k > 0) cellak.push_back('\t');
-      cellak += ertek(t, s, k);
-    }
-    cellak.push_back('\n');
-    sorok.push_back(static_cast<std::uint32_t>(sorszama(sorszamok, adatsor_helye(t, s))));
-  }
-  szoveg(r, "cells", cellak);
-  szamok(r, "lines", sorok);
-}
-
 
 // The run's tables are given back (another text is loaded).
 void tablak_nelkul() {
@@ -592,12 +382,8 @@ std::string_view resz(int melyik) {
       return tartalom(e.outputfajl);
     case protokoll::part::record:
       return e.rekord;
-    case protokoll::part::wholes:
-      return e.egeszek;
     case protokoll::part::exported:
       return kivonat;
-    case protokoll::part::answer:
-      return valasz_rekord;
     case protokoll::part::query:
       return kerdes;
   }
@@ -665,26 +451,6 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
   return kod;
 }
 
-// Reads the `n` bytes at `bajtok`, values parted by line feeds, as the
-// join's integer check reads a value: the answer (part `wholes`) holds,
-// per value and in order, its canonical whole number, or nothing when it is
-// none, each ended by a line feed. The page's check of an answer asks this.
-EMSCRIPTEN_KEEPALIVE void natjoin_egeszek(const char* bajtok, std::size_t n) {
-  std::string& ki = e.egeszek;
-  ki.clear();
-  std::string_view maradek(bajtok, n);
-  while (!maradek.empty()) {
-    const std::size_t vege = std::min(maradek.find('\n'), maradek.size());
-    egesz_szam sz;
-    if (egeszkent(maradek.substr(0, vege), sz)) {
-      if (sz.negativ) ki.push_back('-');
-      ki += sz.jegyek;
-    }
-    ki.push_back('\n');
-    maradek.remove_prefix(std::min(vege + 1, maradek.size()));
-  }
-}
-
 // The SQL script of `--sql` (`sql`) or the CSV of `--csv` over the `n`
 // bytes at `bajtok`, the input file `be_nev`, as the console program writes
 // them, in a record (part `exported`): `status`, the exit status; `text`,
@@ -721,7 +487,6 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     kod = -1;
   }
   // The input's text is given back now, so no tables of it are left.
-  e.relaciok.clear();
   e.szoveg = {};
   tablak_nelkul();
   kivonat.clear();
@@ -748,39 +513,6 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   }
   kivonat_szovege = kimenet{};
   return kod;
-}
-
-// Reads the `m` bytes at `eredmeny`, the result block of a run's output
-// file (from just after the input's copy), and the `n` bytes at `bajtok`, a
-// learner's answer to it, each by the rules of natjoin's reader (valasz.h):
-// the record (natjoin_resz(answer)) holds a record of each, `result` and
-// `answer` (valaszt_rogzit). The latest run's tables are given back.
-EMSCRIPTEN_KEEPALIVE void natjoin_valasz(const char* bajtok, std::size_t n, const char* eredmeny,
-                                         std::size_t m) {
-  valasz_rekord.clear();
-  try {
-    e.relaciok.clear();
-    tablak_nelkul();
-    e.szoveg = szoveget_betolt("");
-    valasz eredmenyblokk;
-    valaszt_olvas(eredmenyblokk, "result.txt", szoveget_melle_tolt(std::string_view(eredmeny, m)), fejlec{});
-    valasz v;
-    if (eredmenyblokk.hiba == valasz_hiba::nincs)
-      valaszt_olvas(v, "answer.txt", szoveget_melle_tolt(std::string_view(bajtok, n)),
-                    tabla_fejlece(eredmenyblokk.t));
-    rekord r = rekord_kezd(valasz_rekord);
-    rekordok(r, "result", 1);
-    rekord er = rekord_kezd(valasz_rekord);
-    valaszt_rogzit(er, "result.txt", eredmenyblokk);
-    rekord_zar(er);
-    rekordok(r, "answer", 1);
-    rekord vr = rekord_kezd(valasz_rekord);
-    valaszt_rogzit(vr, "answer.txt", v);
-    rekord_zar(vr);
-    rekord_zar(r);
-  } catch (const std::bad_alloc&) {
-    valasz_rekord.clear();
-  }
 }
 
 // --- what the page asks of the latest run's tables -----------------------------
@@ -944,9 +676,9 @@ EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, i
 }
 
 // A part of the latest run (protocol.json's part): the console report, the
-// output file, the run's record, the latest natjoin_egeszek's answer, the
-// latest natjoin_kivonat's record or the latest natjoin_valasz's. Its bytes, and their number in
-// `natjoin_resz_hossz`.
+// output file, the run's record, the latest natjoin_kivonat's record or the
+// answer to the latest question of the run's tables. Its bytes, and their
+// number in `natjoin_resz_hossz`.
 EMSCRIPTEN_KEEPALIVE const char* natjoin_resz(int melyik) { return resz(melyik).data(); }
 
 EMSCRIPTEN_KEEPALIVE std::size_t natjoin_resz_hossz(int melyik) { return resz(melyik).size(); }

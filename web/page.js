@@ -13,12 +13,15 @@
 // to wait on: `state` (idle, running, showing: the run is on the screen and
 // the rest is filled in, done, failed), `runs` (runs shown), `inputs`
 // (inputs put in the box), `runner` (worker or page) and, in an exercise,
-// `exercise` (hidden while the joins' results are, then shown).
+// `exercise` (hidden while the joins' results are, then shown) and `hints`
+// (how much a wrong answer tells while they are hidden: verdict, rows or
+// all).
 import * as answerView from "./answer_view.js";
 import * as chainView from "./chain_view.js";
 import * as editor from "./editor.js";
 import * as explainView from "./explain_view.js";
 import * as later from "./later.js";
+import { messageLine } from "./messages.js";
 import * as runnerClient from "./runner_client.js";
 import * as share from "./share.js";
 import * as sqlView from "./sql_view.js";
@@ -33,6 +36,7 @@ const body = document.body.dataset;
 
 let shown = null; // the run shown: {result, bytes, decoder}, or null
 let exercise = null; // in an exercise: "hidden" while the joins' results are, then "shown"
+let hints = "all"; // in an exercise: how much a wrong answer tells while its results are hidden
 let runs = 0;
 let runNumber = 0;
 let ticker = null;
@@ -90,7 +94,7 @@ function show(result, bytes, totalMs) {
   const refusal = result.messages.find((m) => m.refusal);
   if (ok) status.set("ok", "ok", OUT_NAME, result.ms.toFixed(1), totalMs.toFixed(0));
   else if (result.status > 0)
-    status.set("refused", "refused", result.status, refusal ? decoder.decode(refusal.text) : "");
+    status.set("refused", "refused", result.status, (w) => (refusal ? messageLine(refusal, w.lang, decoder, false) : ""));
   else status.set("failed", "outOfMemory");
   showTexts();
   showRunWords();
@@ -120,14 +124,27 @@ function showTexts() {
   $("download-csv").disabled = !ok || hidden;
 }
 
-// An exercise: "hidden" or "shown"; null ends it.
-function setExercise(state) {
+// An exercise: "hidden" or "shown"; null ends it. `level` is how much a
+// wrong answer tells in it ("verdict", "rows" or "all"), kept when not given.
+function setExercise(state, level = hints) {
   const was = exercise;
   exercise = state;
+  hints = state ? level : "all";
   $("exercise").hidden = state !== "hidden";
-  if (state) document.body.dataset.exercise = state;
-  else delete document.body.dataset.exercise;
+  if (state) {
+    document.body.dataset.exercise = state;
+    document.body.dataset.hints = hints;
+  } else {
+    delete document.body.dataset.exercise;
+    delete document.body.dataset.hints;
+  }
+  showHintsNote();
   if (shown && was === "hidden" && state !== "hidden") showTexts();
+}
+
+// The exercise's note of how much a wrong answer tells.
+function showHintsNote() {
+  $("exercise-hints").textContent = exercise ? status.words().hintsNote[hints] : "";
 }
 
 // What the page says in its own words of the run shown: the warnings and
@@ -142,7 +159,7 @@ function showRunWords() {
     li.className = m.refusal ? "refusal" : "warning";
     const b = document.createElement("button");
     b.type = "button";
-    b.textContent = decoder.decode(m.text) + (m.refusal ? words.exitStatus(result.status) : "");
+    b.textContent = messageLine(m, words.lang, decoder, !m.refusal) + (m.refusal ? words.exitStatus(result.status) : "");
     if (m.line > 0) {
       b.dataset.line = String(m.line);
       b.title = words.selectLine(m.line);
@@ -188,7 +205,8 @@ async function checkAnswer() {
   const bytes = editor.inputBytes();
   if (!shown || shown.bytes !== bytes) await run();
   if (!shown || shown.bytes !== bytes) return;
-  await answerView.check(shown, runnerClient.readAnswer, runnerClient.wholes);
+  // An exercise's answer tells what its level lets, until its results are shown.
+  await answerView.check(shown, exercise === "hidden" ? hints : "all");
   if (exercise === "hidden" && document.body.dataset.answer === "right") setExercise("shown");
 }
 
@@ -206,7 +224,7 @@ function loadFromAddress() {
     body.state = "idle";
     return true;
   }
-  setExercise(from.exercise ? "hidden" : null);
+  setExercise(from.exercise ? "hidden" : null, from.hints);
   if (from.answer !== null) $("answer").value = from.answer;
   editor.setInput(from.bytes, null, from.exercise ? "fromExercise" : "fromAddress");
   run();
@@ -225,6 +243,7 @@ function init() {
   status.onLanguage(() => {
     editor.sayAgain();
     answerView.sayAgain();
+    showHintsNote();
     sqlView.say();
     // The run shown: its report and output file stay as they are.
     if (shown) {
@@ -237,7 +256,7 @@ function init() {
   $("check").onclick = checkAnswer;
   $("example").onclick = example;
   $("share").onclick = () => share.share(editor.inputBytes());
-  $("share-exercise").onclick = () => share.share(editor.inputBytes(), true, $("answer").value);
+  $("share-exercise").onclick = () => share.share(editor.inputBytes(), { hints: $("hints").value }, $("answer").value);
   $("show-solution").onclick = () => setExercise("shown");
   $("file").onchange = async (event) => {
     const file = event.target.files[0];

@@ -6,10 +6,12 @@
 // A result, as the page takes it: `status` (the exit status, -1 when memory
 // ran out), `ms` (the run's time), `console` and `output` (the report's and
 // the output file's bytes), and the record's fields: `messages` (each
-// warning and the refusal: `refusal` 1 or 0, `line`, `text`), `refusedJoin`
+// warning and the refusal: `refusal` 1 or 0, `file` and `line`, `text`, the
+// console's line, and what it says, `kind` and `values`, which messages.js
+// words), `refusedJoin`
 // (the join refused, counted from 1, or 0), `reportJoinsAt` (where the
 // report's first join result begins) and `steps` (the tables the report
-// shows, with what the page explains of them).
+// shows, their first rows).
 import protocol from "./protocol.json" with { type: "json" };
 
 // Reads a record of natjoin_web.cc from `buffer`: an object of its fields.

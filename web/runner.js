@@ -5,13 +5,17 @@
 // page starts as a Web Worker or, where no worker can start, runs on the
 // page itself with a stand-in for the worker's `self` (runner_client.js).
 //
-// An export gives natjoin --sql's script or --csv's table in a record.
+// An export gives natjoin --sql's script or --csv's table in a record, and
+// a question of the latest run's tables (where a row came from, a join's
+// rows without a partner and why, a learner's answer judged) its answer in
+// a record.
 // A run gives the exit status, the run's time in milliseconds, the console
 // report and the output file (bytes), and the run's record (record.js reads
 // it), each a buffer of its own, which is handed over to the page, not
 // copied.
 import makeCore from "natjoin-core";
 import protocol from "./protocol.json" with { type: "json" };
+import { readRecord } from "./record.js";
 
 async function makeRunner(wasmBytes) {
   // The core's bytes are at hand: its module script need not look for its
@@ -81,39 +85,68 @@ async function makeRunner(wasmBytes) {
       return part(protocol.part.exported).buffer;
     },
 
-    // The answer `answerBytes` to the result block `resultBytes` (a run's
-    // output file from just after the input's copy), each read by natjoin's
-    // reader: a record (natjoin_web.cc's natjoin_valasz) of `result` and
-    // `answer`, a buffer that record.js reads.
-    readAnswer(answerBytes, resultBytes) {
-      const a = inMemory(answerBytes, false);
-      const r = inMemory(resultBytes, false);
-      try {
-        mod._natjoin_valasz(a, answerBytes.length, r, resultBytes.length);
-      } finally {
-        mod._free(a);
-        mod._free(r);
+    // Asks the latest run's tables (natjoin_web.cc's natjoin_eredet,
+    // natjoin_join, natjoin_par_nelkul, natjoin_ellenoriz): `question` is the
+    // entry point's name and `args` its numbers, or for natjoin_ellenoriz
+    // the answer's bytes and the hint level. The answer is a record, a
+    // buffer that record.js reads.
+    ask(question, args) {
+      if (question !== "ellenoriz") {
+        mod["_natjoin_" + question](...args);
+        return part(protocol.part.query).buffer;
       }
-      return part(protocol.part.answer).buffer;
-    },
-
-    // Each of `values` (texts) as natjoin's integer check reads it: its
-    // canonical whole number, or "" when it is none.
-    wholes(values) {
-      const bytes = encoder.encode(values.map((v) => v + "\n").join(""));
+      const [bytes, level] = args;
       const ptr = inMemory(bytes, false);
       try {
-        mod._natjoin_egeszek(ptr, bytes.length);
+        mod._natjoin_ellenoriz(ptr, bytes.length, level);
       } finally {
         mod._free(ptr);
       }
-      const text = new TextDecoder().decode(part(protocol.part.wholes));
-      return text === "" ? [] : text.slice(0, -1).split("\n");
+      return part(protocol.part.query).buffer;
     },
   };
 }
 
 let runner = null;
+// The latest run of the page's (not a warm-up's): its bytes and names, to
+// run again when the page asks of its tables and they are gone (an export
+// or a warm-up run loaded another text since).
+let latest = null;
+// The run whose tables the core holds: `latest`, or null after a warm-up
+// or an export, whose tables are another text's or none.
+let tablesOf = null;
+
+// The question of message `m`: the entry point and its arguments.
+const questions = {
+  [protocol.message.origin]: (m) => ["eredet", [m.join, m.row]],
+  [protocol.message.join]: (m) => ["join", [m.join]],
+  [protocol.message.unmatched]: (m) => ["par_nelkul", [m.join, m.side, m.from, m.count]],
+  [protocol.message.check]: (m) => ["ellenoriz", [m.answer, m.level]],
+};
+
+// The answer to question `m` of the latest run's tables, asked after
+// running that input again when its tables are gone: when another text was
+// loaded since, or when the core answers that it has no tables (`tables`
+// 0). The page never sees the difference.
+function answer(m) {
+  const [question, args] = questions[m.type](m);
+  const runAgain = () => {
+    runner.run(latest.bytes, latest.inName, latest.outName);
+    tablesOf = latest;
+  };
+  let ranAgain = false;
+  if (latest && tablesOf !== latest) {
+    runAgain();
+    ranAgain = true;
+  }
+  let record = runner.ask(question, args);
+  if (readRecord(record).tables === 0 && latest && !ranAgain) {
+    runAgain();
+    record = runner.ask(question, args);
+  }
+  return record;
+}
+
 self.onmessage = async (event) => {
   const m = event.data;
   try {
@@ -123,16 +156,18 @@ self.onmessage = async (event) => {
     } else if (m.type === protocol.message.warm) {
       // Runs that only let the browser compile the core's hot code well.
       for (let i = 0; i < m.runs; ++i) for (const bytes of m.inputs) runner.run(bytes, "warmup.txt", "warmup.out");
+      tablesOf = null;
       runner.touch(m.memory);
-    } else if (m.type === protocol.message.wholes) {
-      self.postMessage({ type: protocol.message.wholes, id: m.id, wholes: runner.wholes(m.values) });
-    } else if (m.type === protocol.message.readAnswer) {
-      const record = runner.readAnswer(m.answer, m.result);
-      self.postMessage({ type: protocol.message.answerRead, id: m.id, record }, [record]);
+    } else if (questions[m.type]) {
+      const record = answer(m);
+      self.postMessage({ type: protocol.message.answered, id: m.id, record }, [record]);
     } else if (m.type === protocol.message.export) {
       const record = runner.exported(m.bytes, m.inName, m.sql);
+      tablesOf = null;
       self.postMessage({ type: protocol.message.exported, id: m.id, record }, [record]);
     } else if (m.type === protocol.message.run) {
+      latest = { bytes: m.bytes, inName: m.inName, outName: m.outName };
+      tablesOf = latest;
       const result = runner.run(m.bytes, m.inName, m.outName);
       // Each part is a buffer of its own: handed over, not copied.
       self.postMessage({ type: protocol.message.result, id: m.id, result },

@@ -1,6 +1,6 @@
 // The runner's client: starts the runner (runner.js) in a Web Worker as soon
 // as the page opens, warms it up so that the first run is as fast as a later
-// one, hands it runs and questions, stops it when a new run comes before the
+// one, hands it runs, exports and questions of the latest run's tables, stops it when a new run comes before the
 // old one ends, and where no worker can start runs the runner on the page
 // itself: the same script, asked by the same messages.
 import protocol from "./protocol.json" with { type: "json" };
@@ -164,18 +164,36 @@ export async function run(bytes, name, outName, where) {
   return readResult((await answer).result);
 }
 
-// Each of `values` as natjoin's integer check reads it: a promise of their
-// canonical whole numbers ("" for a value that is none).
-export async function wholes(values) {
-  return (await ask(await started(), protocol.message.wholes, { values })).wholes;
+// A question of the latest run's tables, of message `type` with `fields`:
+// a promise of its answer's record (record.js), whose `tables` is 0 when
+// the question names nothing the run has. The runner answers of the latest
+// run it was given, running it again where it must.
+async function question(type, fields) {
+  return readRecord((await ask(await started(), type, fields)).record);
 }
 
-// The answer `answerBytes` to the result block `resultBytes`, each read by
-// natjoin's reader: a promise of the record (record.js) of `result` and
-// `answer`, as answer.js reads them.
-export async function readAnswer(answerBytes, resultBytes) {
-  const question = { answer: answerBytes, result: resultBytes };
-  return readRecord((await ask(await started(), protocol.message.readAnswer, question)).record);
+// Where row `row` of join `join`'s result came from (natjoin_web.cc's
+// natjoin_eredet).
+export function origin(join, row) {
+  return question(protocol.message.origin, { join, row });
+}
+
+// Join `join` as its explanations tell it (natjoin_join).
+export function joinFacts(join) {
+  return question(protocol.message.join, { join });
+}
+
+// The rows `from` to `from + count - 1` (from 0) of side `side` (0 left,
+// 1 right) of join `join` that found no partner, each with why
+// (natjoin_par_nelkul).
+export function unmatched(join, side, from, count) {
+  return question(protocol.message.unmatched, { join, side, from, count });
+}
+
+// The learner's answer `answer` (bytes) judged against the latest run's
+// result at hint level `level` (protocol.json's hints; natjoin_ellenoriz).
+export function check(answer, level) {
+  return question(protocol.message.check, { answer, level });
 }
 
 // The input's SQL script (`sql`) or CSV as natjoin --sql or --csv writes

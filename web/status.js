@@ -1,7 +1,7 @@
 // The page's language and its status line. The page's own words come from
 // words.js, in the language the browser asks for or the user chose
-// (remembered); the report, the output file and the warnings stay exactly as
-// natjoin writes them. The status line is kept as a word and its values, so
+// (remembered); the report and the output file stay exactly as natjoin
+// writes them. The status line is kept as a word and its values, so
 // that it can be said again in another language.
 import { languages, say } from "./words.js";
 
@@ -25,7 +25,7 @@ function chosenLanguage() {
 
 function show() {
   const s = $("status");
-  s.textContent = say(current, status.key, ...status.args);
+  s.textContent = say(current, status.key, ...status.args.map((a) => (typeof a === "function" ? a(current) : a)));
   s.className = status.kind;
 }
 
@@ -65,7 +65,9 @@ export function onLanguage(f) {
 }
 
 // The status line: of `kind` (ok, refused, failed or none), the word
-// `key` of words.js with `args`.
+// `key` of words.js with `args`; an argument that is a function is called
+// with the words of the page's language, so that what it says is said again
+// in another language.
 export function set(kind, key, ...args) {
   status = { kind, key, args };
   show();

@@ -1,12 +1,23 @@
-// The page's own words, in English and in Hungarian. The console report, the
-// output file and natjoin's warnings are not among them: they stay exactly as
-// the program writes them. A word is a text, or a function of the values it
-// names.
+// The page's own words, in English and in Hungarian. The console report and
+// the output file are not among them: they stay exactly as the program
+// writes them; natjoin's warnings and refusals are worded from the core's
+// catalogue (messages.js), in the language that `lang` names. A word is a
+// text, or a function of the values it names.
+
+import protocol from "./protocol.json" with { type: "json" };
 
 // A word said: the text, or the function called with `args`.
 export function say(w, key, ...args) {
   const word = w[key];
   return typeof word === "function" ? word(...args) : word;
+}
+
+// What words `w` add where two values part, by how near they are (a number
+// of protocol.json's nearKind): a near miss is named.
+const nearName = Object.fromEntries(Object.entries(protocol.nearKind).map(([name, n]) => [n, name]));
+export function nearWords(w, kind) {
+  const name = nearName[kind];
+  return name === "integer" ? w.integerMiss : name === "letterCase" ? w.caseMiss : "";
 }
 
 // A value as the words show it: the empty value named, in each language.
@@ -51,9 +62,14 @@ const times = {
   },
 };
 
+// How many of the common attributes the nearest rows agree on, from the
+// fewest to the most: "1", "0 or 1", "0 to 2" (`or`, `to` in the language).
+const agreeing = (min, max, or, to) => (min === max ? String(min) : max === min + 1 ? min + or + max : min + to + max);
+
 export const languages = {
   en: {
     ...alike(enValue, " and "),
+    lang: "en",
     languageLabel: "Language",
     intro: "The natural join of the relations in one text file, left to right, step by step, " +
       "run by natjoin's own core in this page. Nothing leaves your computer.",
@@ -123,15 +139,14 @@ export const languages = {
     sideLeft: (k) => k === 1 ? "left side" : "left side (the result so far)",
     sideRight: "right side",
     noPartner: (side, all) => "On the " + side + ", " + counted(all, "row", "rows") + " found no partner:",
-    moreRows: (n) => "and " + n + " more.",
     rowOf: (name, r) => "row " + r + " of " + name,
     resultRowOf: (r) => "row " + r + " of the result so far",
     lineList: (list) => (list.length === 1 ? "input line " : "input lines ") + list.join(", "),
     itsValues: (list) => "Its " + list + ".",
     otherEmpty: "The other side has no rows.",
-    nearest: (agree, n, count) => "Nearest on the other side" +
-      (count > 3 ? " (" + count + " rows, the first three)" : "") + ", agreeing on " + agree +
-      " of " + counted(n, "common attribute", "common attributes") + ":",
+    nearest: (min, max, n, count) => "Nearest on the other side" +
+      (count > 3 ? " (" + count + " rows, the first three)" : "") + ", agreeing on " +
+      agreeing(min, max, " or ", " to ") + " of " + counted(n, "common attribute", "common attributes") + ":",
     partsAt: (what, parts) => what + ": " + parts.join(", and "),
     partHere: (a, mine, theirs) => a + " is " + enValue(mine) + " here, " + enValue(theirs) + " there",
     twiceNote: (a) => "The attribute " + a + " stands twice on one side, because the headers are not in " +
@@ -154,6 +169,7 @@ export const languages = {
     answerNoResult: "The input above has no result to check against: its run was refused.",
     answerRight: "Right: your answer is the result, row for row.",
     answerWrong: (n) => "Not yet: " + counted(n, "thing differs", "things differ") + " from the result.",
+    answerWrongOnly: "Not yet: your answer is not the result.",
     answerUnreadable: (line, why) => "Your answer cannot be read at its line " + line + ": " + why,
     emptyAttribute: "an attribute of the header has no name.",
     anotherHeader: "a second header: an answer is one block, its header first.",
@@ -168,6 +184,8 @@ export const languages = {
     otherType: (name, types) => "The input writes " + name + " with the type " + types + ": the same name with " +
       "another type is another attribute.",
     missing: (row, times) => "Missing: " + row + (times > 1 ? " (" + times + " times in the result)" : "") + ".",
+    missingRow: (times) => "A row of the result is missing" + (times > 1 ? " (" + times + " times in the result)" : "") +
+      ".",
     extra: (row) => "Not in the result: " + row + ".",
     countDiffers: (row, mine, theirs) => "The row " + row + " is there " + times.en(mine) +
       " in your answer and " + times.en(theirs) + " in the result.",
@@ -188,8 +206,18 @@ export const languages = {
       : ", with no common attribute: the cross product") + ": " + counted(rows, "row", "rows") + ".",
     chainRefused: (k) => "Join " + k + " was refused.",
     shareExercise: "Share as an exercise",
+    hintsLabel: "What a wrong answer tells",
+    hintsVerdict: "the verdict only",
+    hintsRows: "the verdict and the rows",
+    hintsAll: "everything",
     exerciseNote: "An exercise: the joins' results are hidden until your answer below is right, or " +
       "until you choose to see the solution.",
+    // What a wrong answer tells in an exercise, by hint level (protocol.json's hints).
+    hintsNote: {
+      verdict: "A wrong answer is told only as wrong.",
+      rows: "A wrong answer is told with what differs, but a missing row without its values.",
+      all: "A wrong answer is told with everything that differs.",
+    },
     showSolution: "See the solution",
     hiddenText: "(The joins' results are hidden in this exercise.)",
     downloadCsv: "Download the result as CSV",
@@ -216,6 +244,7 @@ export const languages = {
   },
   hu: {
     ...alike(huValue, " és "),
+    lang: "hu",
     languageLabel: "Nyelv",
     intro: "Egy szövegfájl relációinak természetes joinja balról jobbra, lépésről lépésre, a " +
       "natjoin saját magjával, ebben az oldalban. Semmi sem hagyja el a gépét.",
@@ -285,15 +314,14 @@ export const languages = {
     sideLeft: (k) => k === 1 ? "bal oldalon" : "bal oldalon (az eddigi eredményben)",
     sideRight: "jobb oldalon",
     noPartner: (side, all) => "A " + side + " " + all + " sor nem talált párt:",
-    moreRows: (n) => "és még " + n + ".",
     rowOf: (name, r) => name + " " + nth(r) + " sora",
     resultRowOf: (r) => "az eddigi eredmény " + nth(r) + " sora",
     lineList: (list) => "a bemenet " + list.join(", ") + ". sora",
     itsValues: (list) => "Értékei: " + list + ".",
     otherEmpty: "A másik oldalnak nincs sora.",
-    nearest: (agree, n, count) => "A másik oldalon legközelebb" +
+    nearest: (min, max, n, count) => "A másik oldalon legközelebb" +
       (count > 3 ? " (" + count + " sor, az első három)" : "") + ", " + n + " közös attribútumból " +
-      agree + " egyezik:",
+      agreeing(min, max, " vagy ", "–") + " egyezik:",
     partsAt: (what, parts) => what + ": " + parts.join(", továbbá "),
     partHere: (a, mine, theirs) => a + " itt " + huValue(mine) + ", ott " + huValue(theirs),
     twiceNote: (a) => Az(a) + " attribútum az egyik oldalon kétszer áll, mert a fejlécek attribútumai nem " +
@@ -316,6 +344,7 @@ export const languages = {
     answerNoResult: "A fenti bemenetnek nincs eredménye, amivel össze lehetne vetni: a futását elutasította a program.",
     answerRight: "Helyes: a megoldása soronként megegyezik az eredménnyel.",
     answerWrong: (n) => "Még nem jó: " + n + " dologban tér el az eredménytől.",
+    answerWrongOnly: "Még nem jó: a megoldása nem egyezik az eredménnyel.",
     answerUnreadable: (line, why) => "A megoldás " + nth(line) + " sora nem olvasható: " + why,
     emptyAttribute: "a fejléc egyik attribútumának nincs neve.",
     anotherHeader: "egy második fejléc: a megoldás egy blokk, elöl a fejlécével.",
@@ -330,6 +359,7 @@ export const languages = {
     otherType: (name, types) => "A bemenetben " + az(name) + " típusa " + types + ": ugyanaz a név más " +
       "típussal másik attribútum.",
     missing: (row, n) => "Hiányzik: " + row + (n > 1 ? " (az eredményben " + times.hu(n) + ")" : "") + ".",
+    missingRow: (n) => "Hiányzik az eredmény egy sora" + (n > 1 ? " (az eredményben " + times.hu(n) + ")" : "") + ".",
     extra: (row) => "Nincs az eredményben: " + row + ".",
     countDiffers: (row, mine, theirs) => Az(row) + " sor a megoldásban " + times.hu(mine) +
       ", az eredményben " + times.hu(theirs) + " szerepel.",
@@ -351,8 +381,17 @@ export const languages = {
       : ", közös attribútum nélkül: Descartes-szorzat") + ": " + rows + " sor.",
     chainRefused: (k) => Az(nth(k)) + " joint elutasította a program.",
     shareExercise: "Megosztás feladatként",
+    hintsLabel: "Amit egy hibás megoldásról elárul",
+    hintsVerdict: "csak az ítéletet",
+    hintsRows: "az ítéletet és a sorokat",
+    hintsAll: "mindent",
     exerciseNote: "Feladat: a joinok eredménye rejtve marad, amíg a lenti megoldása helyes nem lesz, " +
       "vagy amíg meg nem nézi a megoldást.",
+    hintsNote: {
+      verdict: "Egy hibás megoldásról csak annyit mond, hogy hibás.",
+      rows: "Egy hibás megoldásról elmondja, miben tér el, de egy hiányzó sort az értékei nélkül.",
+      all: "Egy hibás megoldásról elmond mindent, amiben eltér.",
+    },
     showSolution: "A megoldás megtekintése",
     hiddenText: "(A joinok eredménye ebben a feladatban rejtve van.)",
     downloadCsv: "Az eredmény letöltése CSV-ként",

@@ -1,7 +1,8 @@
 // What the browser tests of the page share: where the console program
 // (NATJOIN, default build/natjoin) and the built page (NATJOIN_PAGE, default
 // build-web/natjoin.html) are, a scratch folder that goes when the tests
-// end, the console program run on an input's bytes, the decoder that the
+// end, the console program run on an input's bytes (its warnings in either
+// language), the decoder that the
 // page shows a run's texts with, an input's address, and what a page shows
 // of its latest run.
 // Each test file that imports it drives its own browser.
@@ -26,12 +27,14 @@ export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "natjoin-web-"));
 after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
 // Runs the console program on `bytes` as INPUT_NAME and OUT_NAME in a folder
-// of its own: {status, stdout, stderr, output (null when none)}.
-export function consoleRun(bytes, inName = IN_NAME) {
+// of its own, its warnings and refusal in language `lang` (its own, "hu",
+// by default): {status, stdout, stderr, output (null when none)}.
+export function consoleRun(bytes, inName = IN_NAME, lang = "hu") {
   const dir = fs.mkdtempSync(path.join(scratch, "run-"));
   fs.writeFileSync(path.join(dir, inName), bytes);
   const p = spawnSync(NATJOIN, [inName, OUT_NAME], {
-    cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: HANG_MS, maxBuffer: 1 << 30 });
+    cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: HANG_MS, maxBuffer: 1 << 30,
+    env: { ...process.env, NATJOIN_LANG: lang } });
   assert.equal(p.error, undefined, String(p.error));
   const out = path.join(dir, OUT_NAME);
   return {
@@ -70,9 +73,10 @@ export function shownTexts(p) {
 }
 
 // Checks what page `p` shows of its latest run of `bytes` against the
-// console program's run of them as the input file `inName`.
+// console program's run of them as the input file `inName`, its warnings in
+// the page's language.
 export async function sameAsConsole(p, bytes, inName = IN_NAME) {
-  const expected = consoleRun(bytes, inName);
+  const expected = consoleRun(bytes, inName, await p.evaluate(() => document.documentElement.lang));
   const dec = decoderFor(bytes);
   const shown = await shownTexts(p);
   assert.equal(expected.status, 0, "the console program's run");

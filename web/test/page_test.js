@@ -206,9 +206,10 @@ async function checkRun(p, bytes, expected, inName = IN_NAME) {
   assert.equal(s.consoleInner, report, "the console report as the page renders it");
   assert.match(s.status, new RegExp("xit status " + expected.status + "\\b"));
 
-  // The warnings and the refusal: the console program's standard error, line
-  // by line, each with the line it names.
-  const errLines = dec.decode(expected.stderr).split("\n").slice(0, -1);
+  // The warnings and the refusal: the console program's standard error in
+  // the page's language (English), line by line, each with the line it names.
+  const lang = await p.evaluate(() => document.documentElement.lang);
+  const errLines = dec.decode(consoleRun(bytes, inName, lang).stderr).split("\n").slice(0, -1);
   assert.deepEqual(s.diagnostics.map((d) => d.text.replace(/  \(exit status \d+\)$/, "")), errLines);
   const named = new RegExp("^natjoin: " + inName.replace(/\./g, "\\.") + ":(\\d+): ");
   s.diagnostics.forEach((d, i) => {
@@ -326,16 +327,30 @@ const CASES = [
   { name: "CR LF line ends with a warning", bytes: Buffer.from("JOIN(a,b)\r\na(x int, y int)\r\n1,2\r\n3\r\nb(x int)\r\n1\r\n") },
 ];
 
+// The page's warnings and refusal in Hungarian, each line as the console
+// program's own standard error has it, byte for byte (the line that the
+// core's record carries): the page words them from the same catalogue.
+async function checkHungarianLines(p, bytes, expected) {
+  await p.selectOption("#lang", "hu");
+  const lines = (await shown(p)).diagnostics.map((d) => d.text.replace(/  \(kilépési kód \d+\)$/, ""));
+  await p.selectOption("#lang", "en");
+  assert.deepEqual(lines, decoderFor(bytes).decode(expected.stderr).split("\n").slice(0, -1), "the lines in Hungarian");
+  return lines.length;
+}
+
 test("every case shows the console program's report, output file, warnings, refusal and tables", async (t) => {
   let clicked = 0;
+  let worded = 0;
   for (const c of CASES) {
     await t.test(c.name, async () => {
       const expected = consoleRun(c.bytes);
       await openAndRun(page, c.bytes);
       await checkRun(page, c.bytes, expected);
       clicked += await checkLineClicks(page, c.bytes);
+      worded += await checkHungarianLines(page, c.bytes, expected);
     });
   }
+  assert.ok(worded >= 30, "warnings and refusals worded in Hungarian: " + worded);
   assert.ok(clicked >= 20, "warnings and refusals with a line were clicked: " + clicked);
   // The cases cover warnings, refusals and several relations.
   const statuses = new Set(CASES.map((c) => consoleRun(c.bytes).status));
@@ -568,8 +583,9 @@ test("the largest inputs run in a worker while the page stays responsive", async
     const s = await shown(p);
     assert.match(s.status, new RegExp("xit status " + status));
     assert.equal(s.steps.length, tables);
+    // The refusal in the page's language, English.
     assert.deepEqual(s.diagnostics.map((d) => d.text.replace(/  \(exit status \d+\)$/, "") + "\n").join(""),
-                     expected.stderr.toString("latin1"));
+                     consoleRun(bytes, IN_NAME, "en").stderr.toString("latin1"));
     // Shown whole, in pieces laid out as they scroll into view; the
     // downloads are whole too.
     assert.equal(s.console, expected.stdout.toString("latin1"));
@@ -628,6 +644,13 @@ test("the page is one file and makes no network request", async (t) => {
 
 const CHAIN = fs.readFileSync(path.join(DATA, "web", "explained_chain.txt"));
 
+// Chooses the row number `r` of join `k`'s result, and waits for the panel
+// of where it came from, which the runner's answer fills.
+async function showOrigin(p, k, r) {
+  await p.click(`#join-${k} tr[data-row='${r}'] th.rownum button`);
+  await p.waitForSelector(`#origin[data-join='${k}'][data-row='${r}']:not([hidden])`);
+}
+
 // What the page says about a run's rows: the origin panel, and per join the
 // rows without a partner (each list item's text).
 function explained(p) {
@@ -660,7 +683,7 @@ test("where a row came from, which rows found no partner and why: a small chain 
   const p = await openPage();
   await openAndRun(p, CHAIN);
   await checkRun(p, CHAIN, consoleRun(CHAIN));
-  await p.click("#join-2 tr[data-row='1'] th.rownum button");
+  await showOrigin(p, 2, 1);
   const e = await explained(p);
   // Final row Paris, FR, 10, 1, Anna, North: emp's Anna, dep's Paris row and
   // loc's Paris row, through row 1 of the first result.
@@ -735,7 +758,7 @@ test("a row's origin is marked in the tables that start closed", async () => {
   await openAndRun(p, bytes);
   assert.equal(await p.locator("#steps details[open]").count(), 0, "every table starts closed");
   await p.click("#join-1 > summary");
-  await p.click("#join-1 tr[data-row='5'] th.rownum button");
+  await showOrigin(p, 1, 5);
   const e = await explained(p);
   assert.deepEqual(e.origin.sources, ["a (relation 1), row 5, input line 7", "b (relation 2), row 5, input line 608"]);
   assert.deepEqual(e.marked.sort(), ["join-1:5", "relation-1:5", "relation-2:5"]);
@@ -890,6 +913,7 @@ test("everything works from the keyboard, with no trap", async () => {
   const button = p.locator("#join-2 tr[data-row='1'] th.rownum button");
   await button.focus();
   await p.keyboard.press("Enter");
+  await p.waitForSelector("#origin[data-join='2'][data-row='1']:not([hidden])");
   assert.equal(await p.evaluate(() => document.activeElement.id), "origin-heading");
   await p.keyboard.press("Tab");
   assert.equal(await p.evaluate(() => document.activeElement.textContent), "Close");
@@ -925,7 +949,7 @@ test("axe-core finds no WCAG 2.2 A or AA violation and no best-practice one", as
   await openAndRun(p, fs.readFileSync(path.join(DATA, "warnings", "integer_near_miss.txt")));
   await check("after a run with warnings");
   await openAndRun(p, CHAIN);
-  await p.click("#join-2 tr[data-row='1'] th.rownum button");
+  await showOrigin(p, 2, 1);
   await check("with a row's origin shown");
   await p.close();
 });
@@ -1091,7 +1115,7 @@ test("an exercise link hides the joins' results until the answer is right or the
   await p.waitForFunction(() => !document.getElementById("share-note").hidden);
   const address = await p.evaluate(() => location.href);
   assert.equal(address.slice(address.indexOf("#")),
-               "#in=" + base64url(example) + "&exercise&answer=" + base64url(Buffer.from("10,1,Anna,North\n")));
+               "#in=" + base64url(example) + "&exercise&hints=rows&answer=" + base64url(Buffer.from("10,1,Anna,North\n")));
   // A plain Share makes the address of today.
   await p.click("#share");
   assert.equal(await p.evaluate(() => location.hash), "#in=" + base64url(example));
@@ -1185,7 +1209,7 @@ test("the explanations name every attribute where rows part, count a near miss n
   assert.match(await p.textContent("#join-2 .step-info"), /: 1 row, 3 columns; joined on a int$/);
   assert.deepEqual(await p.evaluate(() => [...document.querySelectorAll("#join-2 thead th .written")].map((x) => x.textContent)),
                    ["a int", "b int", "a int"]);
-  await p.click("#join-2 tr[data-row='1'] th.rownum button");
+  await showOrigin(p, 2, 1);
   assert.deepEqual((await explained(p)).origin.matches, ["Join 1 matched them on a int = 10",
                                                          "Join 2 matched them on a int = 10"]);
   // One name with its two types on the left, and a join of two empty sides.
@@ -1196,6 +1220,229 @@ test("the explanations name every attribute where rows part, count a near miss n
   await openAndRun(p, Buffer.from("JOIN(r1,r2)\nr1(k int)\nr2(k int)\n"));
   assert.deepEqual(await unmatchedOf("join-1"), ["Both sides are empty."]);
   assert.match(await p.textContent("#relation-1 .step-info"), /: 0 rows, 1 column$/);
+  await p.close();
+});
+
+test("equally near rows that agree on different numbers of attributes are headed by how few and how many", async () => {
+  const p = await openPage();
+  // The row's item, waited for: a language switch makes the steps anew.
+  const rowOf = (id, r) => p.textContent("#" + id + " ul.side-left li[data-row='" + r + "']");
+  // 010,ab nearly misses both values of 10,Ab (agreeing on none); 10,x
+  // agrees on a and parts plainly on b: as near, agreeing on one.
+  await openAndRun(p, Buffer.from("JOIN(r1,r2)\nr1(a int, b char(2))\n10,Ab\nr2(a int, b char(2))\n010,ab\n10,x\n"));
+  assert.equal(await rowOf("join-1", 1),
+               "row 1 of r1 (input line 3) Its a int = 10, b char(2) = Ab. Nearest on the other side, agreeing on " +
+               "0 or 1 of 2 common attributes: row 1 of r2 (input line 5): a int is 10 here, 010 there — equal as " +
+               "whole numbers, not as bytes; natjoin compares bytes, and b char(2) is Ab here, ab there — different " +
+               "only in letter case; row 2 of r2 (input line 6): b char(2) is Ab here, x there.");
+  await p.selectOption("#lang", "hu");
+  assert.match(await rowOf("join-1", 1), /A másik oldalon legközelebb, 2 közös attribútumból 0 vagy 1 egyezik: /);
+  await p.selectOption("#lang", "en");
+  // Four near misses against two values agreed on: none to two.
+  await openAndRun(p, Buffer.from("JOIN(r1,r2)\nr1(a int, b char(2), c char(2), d char(2))\n10,Ab,Cd,Ef\n" +
+                                  "r2(a int, b char(2), c char(2), d char(2))\n010,ab,cd,ef\n10,Ab,x,y\n"));
+  assert.match(await rowOf("join-1", 1), /Nearest on the other side, agreeing on 0 to 2 of 4 common attributes: row 1 of r2/);
+  await p.selectOption("#lang", "hu");
+  assert.match(await rowOf("join-1", 1), /A másik oldalon legközelebb, 4 közös attribútumból 0–2 egyezik: /);
+  await p.selectOption("#lang", "en");
+  // Rows as near that agree alike keep the heading of one number.
+  await openAndRun(p, Buffer.from("JOIN(r1,r2)\nr1(a int, b char(2))\n10,Ab\nr2(a int, b char(2))\n10,x\n10,y\n"));
+  assert.match(await rowOf("join-1", 1), /Nearest on the other side, agreeing on 1 of 2 common attributes: /);
+  await p.close();
+});
+
+test("every row without a partner is listed, a block at a time as the list scrolls, and every row's origin is told", async () => {
+  // Relation a: rows 1 to 1500 find no partner, rows 1501 to 3000 meet b's
+  // 1500 rows (the join has 1500 rows); c meets the join's last row only.
+  const a = Array.from({ length: 3000 }, (_, i) => (i < 1500 ? 100001 + i : i + 1) + ",v" + (i + 1));
+  const b = Array.from({ length: 1500 }, (_, i) => 1501 + i + ",w" + (i + 1));
+  const bytes = Buffer.from("JOIN(a,b,c)\na(k int, v char(6))\n" + a.join("\n") + "\nb(k int, w char(6))\n" +
+                            b.join("\n") + "\nc(k int)\n3000\n");
+  const W = languages.en;
+  const p = await openPage();
+  await openAndRun(p, bytes);
+  const listed = () => p.evaluate(() => document.querySelectorAll("#join-1 ul.side-left li").length);
+  assert.equal(await listed(), 50, "the first block");
+  assert.match(await p.textContent("#join-1 .unmatched"), /On the left side, 1500 rows found no partner:/);
+  // Scrolled to, the list asks for the next block, until row 1450 is listed.
+  let asks = 0;
+  while (!(await p.$("#join-1 ul.side-left li[data-row='1450']"))) {
+    const before = await listed();
+    await p.evaluate(() => document.querySelector("#join-1 ul.side-left li:last-child").scrollIntoView());
+    await p.waitForFunction((n) => document.querySelectorAll("#join-1 ul.side-left li").length > n, before);
+    ++asks;
+  }
+  assert.ok(asks >= 28, "blocks asked as the list scrolled: " + asks);
+  const rows = await p.evaluate(() => [...document.querySelectorAll("#join-1 ul.side-left li")].map((li) => Number(li.dataset.row)));
+  assert.deepEqual(rows, Array.from({ length: rows.length }, (_, i) => i + 1), "the rows in order, each once");
+  const near = [1, 2, 3].map((r) => W.partsAt(W.unmatchedRow(W.rowOf("b", r), W.lineList([3003 + r])),
+                                              [W.partHere("k int", "101450", String(1500 + r))])).join("; ");
+  assert.equal(await p.textContent("#join-1 ul.side-left li[data-row='1450']"),
+               W.unmatchedRow(W.rowOf("a", 1450), W.lineList([1452])) + " " + W.itsValues(W.equalValue("k int", "101450")) +
+               " " + W.nearest(0, 0, 1, 1500) + " " + near + ".");
+  assert.equal(await p.$("#join-1 .unmatched .more"), null, "nothing is left out");
+  // The last join's row came through row 1500 of the first join's result,
+  // past the rows that its table shows.
+  await showOrigin(p, 2, 1);
+  const e = await explained(p);
+  assert.deepEqual(e.origin.sources, ["a (relation 1), row 3000, input line 3002",
+                                      "b (relation 2), row 1500, input line 4503", "c (relation 3), row 1, input line 4505"]);
+  assert.deepEqual(e.origin.results, ["row 1500 of the result of join 1"]);
+  // And a row of the first join's result that its table shows.
+  await showOrigin(p, 1, 1000);
+  assert.deepEqual((await explained(p)).origin.sources, ["a (relation 1), row 2500, input line 2502",
+                                                         "b (relation 2), row 1000, input line 4003"]);
+  await p.close();
+});
+
+test("an exercise tells a wrong answer as much as its link's hint level lets", async () => {
+  const example = fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
+  const right = "10,1,Anna,North\n10,1,Anna,East\n20,2,Bela,South\n10,3,Cili,North\n10,3,Cili,East\n";
+  // Made up: no row of it is in the result. Nearly right: Cili's East row
+  // with a near miss in dept.
+  const madeUp = "1,2,Zed,West\n";
+  const nearly = right.replace("10,3,Cili,East", "010,3,Cili,East");
+  const madeOf = "It is made of row 3 of emp (relation 1, input line 5); row 3 of dep (relation 2, input line 9).";
+  const extra = "Not in the result: 010, 3, Cili, East. The value 010 of dept int is in no input row. The input rows " +
+    "nearest to it: row 3 of emp (relation 1, input line 5); row 3 of dep (relation 2, input line 9). They make a " +
+    "result row that differs from yours: dept int is 010 in yours and 10 in the input — equal as whole numbers, not " +
+    "as bytes; natjoin compares bytes.";
+  // Share as an exercise carries the level chosen, rows unless chosen otherwise.
+  const s = await openPage();
+  assert.equal(await s.inputValue("#hints"), "rows");
+  await s.selectOption("#hints", "verdict");
+  await s.click("#share-exercise");
+  assert.equal(await s.evaluate(() => location.hash), "#in=" + base64url(example) + "&exercise&hints=verdict");
+  await s.close();
+
+  const open = async (hints) => {
+    const p = await openPage(PAGE_URL + "#in=" + base64url(example) + "&exercise" + (hints ? "&hints=" + hints : ""));
+    await waitForRuns(p, 1);
+    return p;
+  };
+  const note = (p) => p.textContent("#exercise-hints");
+  const data = (p) => p.evaluate(() => [document.body.dataset.exercise, document.body.dataset.hints]);
+
+  // The verdict only: that it is wrong, no count, no finding.
+  let p = await open("verdict");
+  assert.deepEqual(await data(p), ["hidden", "verdict"]);
+  assert.equal(await note(p), "A wrong answer is told only as wrong.");
+  for (const answer of [madeUp, nearly]) {
+    const c = await checkAnswer(p, answer);
+    assert.equal(c.verdict, "wrong");
+    assert.equal(c.said, "Not yet: your answer is not the result.");
+    assert.deepEqual(c.findings, []);
+  }
+  await p.selectOption("#lang", "hu");
+  assert.equal(await note(p), "Egy hibás megoldásról csak annyit mond, hogy hibás.");
+  assert.equal(await p.textContent("#answer-verdict"), "Még nem jó: a megoldása nem egyezik az eredménnyel.");
+  await p.selectOption("#lang", "en");
+  assert.equal((await checkAnswer(p, right)).verdict, "right");
+  assert.deepEqual(await data(p), ["shown", "verdict"]);
+  await p.close();
+
+  // The rows: the counts and findings, a missing row without its values.
+  p = await open("rows");
+  assert.deepEqual(await data(p), ["hidden", "rows"]);
+  assert.match(await note(p), /a missing row without its values/);
+  let c = await checkAnswer(p, nearly);
+  assert.equal(c.said, "Not yet: 2 things differ from the result.");
+  assert.deepEqual(c.findings, [
+    { kind: "missing", row: null, text: "A row of the result is missing. " + madeOf },
+    { kind: "extra", row: "010,3,Cili,East", text: extra },
+  ]);
+  c = await checkAnswer(p, madeUp);
+  assert.equal(c.said, "Not yet: 6 things differ from the result.");
+  const missing = c.findings.filter((f) => f.kind === "missing");
+  assert.equal(missing.length, 5);
+  for (const f of missing) {
+    assert.equal(f.row, null);
+    assert.match(f.text, /^A row of the result is missing\. It is made of row \d of emp/);
+    assert.doesNotMatch(f.text, /North|East|South|Anna|Bela|Cili/, "no value of the missing row");
+  }
+  assert.deepEqual(c.findings.filter((f) => f.kind === "extra").map((f) => f.row), ["1,2,Zed,West"]);
+  assert.match(c.findings[5].text, /^Not in the result: 1, 2, Zed, West\. The value 1 of dept int is in no input row\./);
+  await p.selectOption("#lang", "hu");
+  assert.match(await p.textContent("#answer-report li"), /^Hiányzik az eredmény egy sora\. Ezekből áll össze: /);
+  await p.selectOption("#lang", "en");
+  await p.close();
+
+  // Everything, as an exercise of before the levels opens too.
+  for (const hints of ["all", null]) {
+    p = await open(hints);
+    assert.deepEqual(await data(p), ["hidden", "all"]);
+    assert.equal(await note(p), "A wrong answer is told with everything that differs.");
+    c = await checkAnswer(p, nearly);
+    assert.deepEqual(c.findings, [
+      { kind: "missing", row: "10,3,Cili,East", text: "Missing: 10, 3, Cili, East. " + madeOf },
+      { kind: "extra", row: "010,3,Cili,East", text: extra },
+    ]);
+    c = await checkAnswer(p, madeUp);
+    assert.equal(c.said, "Not yet: 6 things differ from the result.");
+    assert.ok(c.findings.filter((f) => f.kind === "missing").every((f) => f.text.startsWith("Missing: " + f.row.split(",").join(", "))));
+    await p.close();
+  }
+});
+
+test("the English page words an input's warnings and refusal in English, the Hungarian page as natjoin writes them", async () => {
+  const p = await openPage();
+  const lines = async () => (await shown(p)).diagnostics.map((d) => d.text);
+  const stderr = (bytes, lang) => consoleRun(bytes, IN_NAME, lang).stderr.toString("latin1").split("\n").slice(0, -1);
+  const warnings = fs.readFileSync(path.join(DATA, "warnings", "integer_near_miss.txt"));
+  await openAndRun(p, warnings);
+  const en = await lines();
+  assert.ok(en.length > 0 && en.every((l) => /^natjoin: input\.txt(:\d+)?: warning: /.test(l)), en.join("\n"));
+  assert.deepEqual(en, stderr(warnings, "en"));
+  assert.notDeepEqual(en, stderr(warnings, "hu"));
+  await p.selectOption("#lang", "hu");
+  assert.deepEqual(await lines(), stderr(warnings, "hu"));
+  await p.selectOption("#lang", "en");
+  // A refusal after a warning: in the list and in the status line.
+  const refusal = fs.readFileSync(path.join(DATA, "warnings", "warning_then_refusal.txt"));
+  await openAndRun(p, refusal);
+  const err = stderr(refusal, "en");
+  const status = consoleRun(refusal).status;
+  assert.deepEqual(await lines(), [...err.slice(0, -1), err[err.length - 1] + "  (exit status " + status + ")"]);
+  assert.ok((await shown(p)).status.endsWith(err[err.length - 1]), (await shown(p)).status);
+  assert.doesNotMatch(err[err.length - 1], /figyelmeztetes|nem|relacio/);
+  await p.selectOption("#lang", "hu");
+  const hu = stderr(refusal, "hu");
+  assert.deepEqual(await lines(), [...hu.slice(0, -1), hu[hu.length - 1] + "  (kilépési kód " + status + ")"]);
+  assert.ok((await shown(p)).status.endsWith(hu[hu.length - 1]), (await shown(p)).status);
+  // The input's lines stay named and marked.
+  assert.deepEqual((await shown(p)).diagnostics.map((d) => d.line).filter((l) => l !== null).length > 0, true);
+  assert.ok(await p.$("#gutter-lines .marked.refusal"));
+  await p.close();
+});
+
+test("a label of the chain's picture is whole in either language, its part as high as it needs", async () => {
+  const long = "a_relation_with_a_rather_long_name_of_its_own";
+  const bytes = Buffer.from("JOIN(" + long + ",b,c)\n" + long + "(identifier_of_the_department int, name char(5))\n" +
+                            "1,Anna\nb(identifier_of_the_department int, city char(9))\n1,Paris\nc(z int)\n1\n");
+  const p = await openPage();
+  await openAndRun(p, bytes);
+  const parts = () => p.evaluate(() => [...document.querySelectorAll("#chain a.part")].map((a) => {
+    const rect = a.querySelector("rect").getBBox();
+    return {
+      lines: [...a.querySelectorAll("text:not(.count)")].map((t) => t.textContent),
+      inside: [...a.querySelectorAll("text")].every((t) => {
+        const b = t.getBBox();
+        return b.x >= rect.x && b.x + b.width <= rect.x + rect.width && b.y >= rect.y && b.y + b.height <= rect.y + rect.height;
+      }),
+    };
+  }));
+  const squeezed = (s) => s.replace(/\s+/g, "");
+  for (const lang of ["en", "hu"]) {
+    await p.selectOption("#lang", lang);
+    const shownParts = await parts();
+    const heads = shownParts.map((x) => squeezed(x.lines.join("")));
+    assert.deepEqual(heads, ["1." + long, "2.b", squeezed("⋈ identifier_of_the_department int"), "3.c",
+                             squeezed("× " + languages[lang].crossShort)], lang);
+    assert.ok(shownParts[0].lines.length > 1, "the long name wraps: " + shownParts[0].lines.join(" | "));
+    for (const x of shownParts) assert.ok(x.inside, lang + ": a label inside its part: " + x.lines.join(" | "));
+    assert.ok(shownParts.every((x) => x.lines.every((l) => !l.includes("…"))), lang);
+  }
+  await p.selectOption("#lang", "en");
   await p.close();
 });
 
@@ -1328,7 +1575,10 @@ test("every origin, row without a partner and reason agrees with a plain join, o
           });
           const top = Math.max(...scored.map((x) => x.score));
           const best = scored.filter((x) => x.score === top);
-          parts.push(W.nearest(best[0].agree, pairs.length, best.length) + " " + best.slice(0, 3).map((x) =>
+          // The heading tells how few and how many common attributes the
+          // equally near rows agree on.
+          const agree = best.map((x) => x.agree);
+          parts.push(W.nearest(Math.min(...agree), Math.max(...agree), pairs.length, best.length) + " " + best.slice(0, 3).map((x) =>
             W.partsAt(label(1 - side, x.i + 1, side === 1 && k > 1), x.said)).join("; ") + ".");
         }
         for (const g of clashes) parts.push(W.clash(g.name, g.left.join(W.and), g.right.join(W.and)));
@@ -1340,7 +1590,7 @@ test("every origin, row without a partner and reason agrees with a plain join, o
       told.unmatched += expected[0].length + expected[1].length;
       // Every row's origin: the loaded relations' rows it was made of.
       for (let r = 1; r <= joined.rows.length; ++r) {
-        await p.click(`#join-${k} tr[data-row='${r}'] th.rownum button`);
+        await showOrigin(p, k, r);
         const sources = (await explained(p)).origin.sources;
         assert.deepEqual(sources, joined.rows[r - 1].from.map((row, j) =>
           W.sourceRow(chain.relations[j].name, j + 1, row, lineOf(j, row))), where + ", row " + r);
