@@ -404,8 +404,8 @@ def main(argv):
         print("  %-8s %s" % ("emp_dep", "met (<= 5 MB)" if example[0] <= 5 * 1024
                              else "peak memory above 5 MB (%d KB)" % example[0]))
     instr_of = {s.name: instr for s, _, _, instr in table}
-    print("\nThe integer check's cost: instructions against the twin with the key typed char(9)"
-          " (busiest thread, all threads):")
+    print("\nThe integer check's cost: instructions against the twin with the key typed char(9),"
+          " where the letter-case check works instead (busiest thread, all threads):")
     for a in sorted(instr_of):
         b = a + "c"
         if not (instr_of.get(a) and instr_of.get(b)):

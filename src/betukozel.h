@@ -12,32 +12,10 @@
 // hold no letter reads nothing.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "ertekhash.h"
 #include "tabla.h"
-
-// Whether `v`, a value of the input text, holds a byte that may be a letter:
-// an ASCII letter, or a byte of a character beyond ASCII. Only such a value
-// can meet another only in letter case. Eight bytes at a time: every value
-// of the rows without a partner is asked.
-inline bool betut_tarthat(std::string_view v) {
-  constexpr std::uint64_t kEgyesek = 0x0101010101010101ull;
-  constexpr std::uint64_t kFelsok = 0x8080808080808080ull;
-  for (std::size_t i = 0; i < v.size(); i += 8) {
-    const std::uint64_t w = nyolc_bajt(v.data() + i, v.size() - i);
-    if ((w & kFelsok) != 0) return true;
-    // Each byte below 0x80, its small letter's bit set: a top bit from
-    // 'a' (0x61) on, and another from past 'z' (0x7a) on.
-    const std::uint64_t x = w | 0x2020202020202020ull;
-    const std::uint64_t a_tol = (x + (0x80 - 'a') * kEgyesek) & kFelsok;
-    const std::uint64_t z_utan = (x + (0x80 - 'z' - 1) * kEgyesek) & kFelsok;
-    if ((a_tol & ~z_utan) != 0) return true;
-  }
-  return false;
-}
 
 // One side of a join as the finder reads it: the table, the column of the
 // common attribute, and its data rows without a partner, ascending (a row

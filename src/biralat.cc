@@ -1,12 +1,13 @@
 #include "biralat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "bemenet.h"
 #include "egesz.h"
+#include "ertekhash.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int legkozelebbi_sora(const bemenet_nezet& b, int j, const ertekek_nev_szerint& 
     for (const auto& [k, v] : oszlopok) {
       const std::string_view e = ertek(t, r, k);
       if (e == v) pont += 2;
-      else if (kozelseg(v, e, egesz_oszlop(t, k), b.l.utf8) != kozel_fajta::mas) pont += 1;
+      else if (kozelseg(v, e, egesz_oszlop(t, k), szoveg_utf8(b.l)) != kozel_fajta::mas) pont += 1;
     }
     if (pont > csucs) {
       csucs = pont;
@@ -91,15 +92,15 @@ void miert_folosleges(const bemenet_nezet& b, const ertekek_nev_szerint& ertekek
   const lanc& l = b.l;
   // The values found in no input row that has the attribute.
   for (const auto& [nev, v] : ertekek) {
-    bool van_ilyen = false;
+    bool van_oszlopa = false;
     bool megvan = false;
     for (int j = 1; j <= l.n && !megvan; ++j) {
       const int c = elso_oszlopa(relacio(l, j), nev);
       if (c < 0) continue;
-      van_ilyen = true;
-      megvan = azonos_sorok(oszlop_indexe(b.m, relacio(l, j), c), v) != nullptr;
+      van_oszlopa = true;
+      megvan = van_ilyen(oszlop_indexe(b.m, relacio(l, j), c), v);
     }
-    if (van_ilyen && !megvan) f.sehol.push_back({irva_valahol(b, nev), v});
+    if (van_oszlopa && !megvan) f.sehol.push_back({irva_valahol(b, nev), v});
   }
   // The nearest combination: a row of each relation.
   std::vector<int> valasztott(static_cast<std::size_t>(l.n) + 1, 0);
@@ -122,7 +123,7 @@ void miert_folosleges(const bemenet_nezet& b, const ertekek_nev_szerint& ertekek
     return v;
   };
   const auto resz = [&](std::string_view nev, std::string_view enyem, std::string_view ove) {
-    return kulonbseg{irva_valahol(b, nev), enyem, ove, kozelseg(enyem, ove, egesz_nev(b, nev), l.utf8)};
+    return kulonbseg{irva_valahol(b, nev), enyem, ove, kozelseg(enyem, ove, egesz_nev(b, nev), szoveg_utf8(l))};
   };
   // The first join whose two sides part on a common attribute drops them.
   for (int k = 1; k < l.n; ++k) {
@@ -146,13 +147,6 @@ void miert_folosleges(const bemenet_nezet& b, const ertekek_nev_szerint& ertekek
   }
 }
 
-// A row's values as a key of the bag: each value's length, then its bytes.
-void kulcshoz(std::string& kulcs, std::string_view v) {
-  const auto n = static_cast<std::uint32_t>(v.size());
-  kulcs.append(reinterpret_cast<const char*>(&n), sizeof n);
-  kulcs.append(v);
-}
-
 lelet uj_lelet(lelet_fajta f, std::string attributum = {}) {
   lelet x;
   x.fajta = f;
@@ -160,13 +154,69 @@ lelet uj_lelet(lelet_fajta f, std::string attributum = {}) {
   return x;
 }
 
+// A row of the bag: its values are `n` of the bag's, from `eleje` on.
 struct bejegyzes {
-  std::vector<std::string_view> ertekek;
+  std::uint64_t hash = 0;
+  std::size_t eleje = 0;
   int valaszban = 0;
   int eredmenyben = 0;
   int eredmeny_sora = 0;
   int valasz_sora = 0;
 };
+
+// The rows of the result and of the answer as a bag, each distinct row once,
+// in the order they first came, found again by the hash of its values
+// through an open-addressing table: a row is read once, and nothing is
+// made of it but its place.
+struct zsak {
+  int n = 0;                                // values a row
+  std::vector<std::string_view> ertekek;    // each distinct row's, one after the other
+  std::vector<bejegyzes> sorok;
+  std::vector<int> helyek;  // a power of two of slots: an index into `sorok`, or -1
+  std::size_t maszk = 0;
+};
+
+zsak zsak_kezd(int n, std::size_t legfeljebb) {
+  zsak z;
+  z.n = n;
+  std::size_t meret = 16;
+  while (meret < 2 * legfeljebb) meret <<= 1;
+  z.helyek.assign(meret, -1);
+  z.maszk = meret - 1;
+  return z;
+}
+
+// Two values the same bytes: a short one in one load each (the text goes on
+// readable past a value).
+inline bool azonos(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() <= 8) return nyolc_bajt(a.data(), a.size()) == nyolc_bajt(b.data(), b.size());
+  return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The bag's row of the values `v` (`z.n` of them), made when new.
+bejegyzes& zsakba(zsak& z, const std::string_view* v) {
+  std::uint64_t h = 0;
+  for (int i = 0; i < z.n; ++i) h = kulcs_hashbe(h, v[i]);
+  h = kulcs_hash_vege(h);
+  for (std::size_t i = h & z.maszk;; i = (i + 1) & z.maszk) {
+    const int hely = z.helyek[i];
+    if (hely < 0) {
+      z.helyek[i] = static_cast<int>(z.sorok.size());
+      bejegyzes uj;
+      uj.hash = h;
+      uj.eleje = z.ertekek.size();
+      z.ertekek.insert(z.ertekek.end(), v, v + z.n);
+      z.sorok.push_back(uj);
+      return z.sorok.back();
+    }
+    bejegyzes& b = z.sorok[static_cast<std::size_t>(hely)];
+    if (b.hash != h) continue;
+    bool egyezik = true;
+    for (int k = 0; k < z.n && egyezik; ++k) egyezik = azonos(z.ertekek[b.eleje + static_cast<std::size_t>(k)], v[k]);
+    if (egyezik) return b;
+  }
+}
 
 }  // namespace
 
@@ -251,47 +301,39 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
     eredmeny_oszlopai.push_back(hol[static_cast<std::size_t>(i)]);
   }
   const int n = static_cast<int>(valasz_oszlopai.size());
-  std::vector<bejegyzes> zsak;
-  std::unordered_map<std::string, std::size_t> helye;
-  std::string kulcs;
+  zsak z = zsak_kezd(n, static_cast<std::size_t>(e.sor + a.sor));
   const auto sor = [&](const tabla& t, const std::vector<int>& oszlopok, bool valaszbol) {
     if (t.sor <= 1) return;
     sorolvaso o = sorolvaso_kezd(t, oszlopok.data(), n);
     std::vector<std::string_view> ertekek(static_cast<std::size_t>(n));
     for (int r = 1; r < t.sor; ++r) {
       sorra_all(o, t, r);
-      kulcs.clear();
-      for (int i = 0; i < n; ++i) {
-        ertekek[static_cast<std::size_t>(i)] = ertek(o, i);
-        kulcshoz(kulcs, ertekek[static_cast<std::size_t>(i)]);
-      }
-      const auto [hely, uj] = helye.try_emplace(kulcs, zsak.size());
-      if (uj) zsak.push_back({ertekek});
-      bejegyzes& z = zsak[hely->second];
-      if (valaszbol && z.valaszban++ == 0) z.valasz_sora = r;
-      if (!valaszbol && z.eredmenyben++ == 0) z.eredmeny_sora = r;
+      for (int i = 0; i < n; ++i) ertekek[static_cast<std::size_t>(i)] = ertek(o, i);
+      bejegyzes& zs = zsakba(z, ertekek.data());
+      if (valaszbol && zs.valaszban++ == 0) zs.valasz_sora = r;
+      if (!valaszbol && zs.eredmenyben++ == 0) zs.eredmeny_sora = r;
     }
   };
   sor(e, eredmeny_oszlopai, false);
   sor(a, valasz_oszlopai, true);
 
-
   for (const lelet_fajta fajta : {lelet_fajta::hianyzo_sor, lelet_fajta::folosleges_sor, lelet_fajta::darabszam}) {
-    for (const bejegyzes& z : zsak) {
-      const lelet_fajta f = z.valaszban == 0   ? lelet_fajta::hianyzo_sor
-                            : z.eredmenyben == 0 ? lelet_fajta::folosleges_sor
-                                                 : lelet_fajta::darabszam;
-      if (f != fajta || (f == lelet_fajta::darabszam && z.valaszban == z.eredmenyben)) continue;
+    for (const bejegyzes& zs : z.sorok) {
+      const lelet_fajta f = zs.valaszban == 0   ? lelet_fajta::hianyzo_sor
+                            : zs.eredmenyben == 0 ? lelet_fajta::folosleges_sor
+                                                  : lelet_fajta::darabszam;
+      if (f != fajta || (f == lelet_fajta::darabszam && zs.valaszban == zs.eredmenyben)) continue;
       lelet x = uj_lelet(f);
-      x.ertekek = z.ertekek;
-      x.valaszban = z.valaszban;
-      x.eredmenyben = z.eredmenyben;
-      x.eredmeny_sora = z.eredmeny_sora;
-      x.valasz_sora = z.valasz_sora;
-      if (z.valasz_sora != 0) x.valasz_sorszama = adatsor_sorszama(a, z.valasz_sora);
+      x.ertekek.assign(z.ertekek.begin() + static_cast<std::ptrdiff_t>(zs.eleje),
+                       z.ertekek.begin() + static_cast<std::ptrdiff_t>(zs.eleje) + n);
+      x.valaszban = zs.valaszban;
+      x.eredmenyben = zs.eredmenyben;
+      x.eredmeny_sora = zs.eredmeny_sora;
+      x.valasz_sora = zs.valasz_sora;
+      if (zs.valasz_sora != 0) x.valasz_sorszama = adatsor_sorszama(a, zs.valasz_sora);
       if (f == lelet_fajta::hianyzo_sor) {
         ++b.hianyzo;
-        x.forrasai = sor_forrasai(m, e, z.eredmeny_sora);
+        x.forrasai = sor_forrasai(m, e, zs.eredmeny_sora);
       } else if (f == lelet_fajta::darabszam) {
         ++b.darabszam;
       } else {
@@ -300,7 +342,7 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
         x.ertekek.clear();
         ertekek_nev_szerint nev_szerint;
         for (int i = 0; i < a.oszlop; ++i) {
-          const std::string_view sajat = ertek(a, z.valasz_sora, i);
+          const std::string_view sajat = ertek(a, zs.valasz_sora, i);
           x.ertekek.push_back(sajat);
           const std::string_view nev = ertek(a, 0, i);
           if (std::none_of(nev_szerint.begin(), nev_szerint.end(),

@@ -33,12 +33,13 @@ inline std::uint64_t rovid_hash(std::string_view v) {
 }
 
 // A key's hash `h` with value `v` (followed by 8 readable bytes) taken in:
-// its length, which ends the value ("a","b" differs from "ab",""), then its
-// bytes eight at a time. A key's hash starts from 0 and ends with
-// `kulcs_hash_vege`.
+// its bytes eight at a time, its length, which ends the value ("a","b"
+// differs from "ab",""), in the top byte of the first eight. A short value
+// takes one step. A key's hash starts from 0 and ends with `kulcs_hash_vege`.
 inline std::uint64_t kulcs_hashbe(std::uint64_t h, std::string_view v) {
-  h = (h ^ v.size()) * kHashSzorzo;
-  for (std::size_t i = 0; i < v.size(); i += 8) {
+  h = (h ^ nyolc_bajt(v.data(), v.size()) ^ (std::uint64_t{v.size()} << 56)) * kHashSzorzo;
+  h ^= h >> 32;
+  for (std::size_t i = 8; i < v.size(); i += 8) {
     h = (h ^ nyolc_bajt(v.data() + i, v.size() - i)) * kHashSzorzo;
     h ^= h >> 32;
   }

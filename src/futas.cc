@@ -10,7 +10,6 @@
 #include "nyomtato.h"
 #include "olvaso.h"
 #include "platform.h"
-#include "utf8.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
     } catch (hiba& h) {
       h.join = j - 1;
       // The joins before the refused one can still be asked about.
-      if (megtart) *b.megtart = {std::move(tablak), n, szoveg, utf8_e(szoveg)};
+      if (megtart) *b.megtart = {std::move(tablak), n, szoveg};
       throw;
     }
 
@@ -93,7 +92,7 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
   constexpr std::string_view kVegso = "-----------------JOIN EREDMENYTABLA------------------";
   lepest_jelez(b, kVegso, *vegso, nullptr, nullptr, true);
   // Moving the pool keeps the tables where they are, for the printer too.
-  if (megtart) *b.megtart = {std::move(tablak), n, szoveg, utf8_e(szoveg)};
+  if (megtart) *b.megtart = {std::move(tablak), n, szoveg};
 
   if (b.csak_tablak) return;
 

@@ -1,6 +1,7 @@
 #include "kozel.h"
 
 #include "egesz.h"
+#include "ertekhash.h"
 
 namespace {
 
@@ -46,28 +47,81 @@ void utf8_ir(std::string& ki, char32_t c) {
   }
 }
 
+// Calls f(c, n) for each character of `a` with its capital made small: its
+// code point (a byte of a text that is not UTF-8) and its bytes' count. A
+// two-byte character holds every letter that has a case here; others stand
+// as they are, a byte at a time.
+template <typename F>
+void kisbetunkent(std::string_view a, bool utf8, F f) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto b = static_cast<unsigned char>(a[i]);
+    if (!utf8 || b < 0x80) {
+      f(utf8 ? kisbetuje(b) : char32_t{latin2_kisbetuje(b)}, 1);
+    } else if ((b & 0xE0) == 0xC0 && i + 1 < a.size()) {
+      f(kisbetuje((char32_t{b & 0x1Fu} << 6) | (static_cast<unsigned char>(a[i + 1]) & 0x3Fu)), 2);
+      ++i;
+    } else {
+      f(char32_t{b} | 0x80000000u, 1);  // a byte of another character, as it is
+    }
+  }
+}
+
 }  // namespace
 
 std::string kisbetusen(std::string_view a, bool utf8) {
   std::string ki;
   ki.reserve(a.size());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto b = static_cast<unsigned char>(a[i]);
-    if (!utf8 || b < 0x80) {
-      ki.push_back(static_cast<char>(utf8 ? kisbetuje(b) : latin2_kisbetuje(b)));
-      continue;
-    }
-    // A two-byte character holds every letter that has a case here; others
-    // stand as they are.
-    if ((b & 0xE0) == 0xC0 && i + 1 < a.size()) {
-      const char32_t c = (char32_t{b & 0x1Fu} << 6) | (static_cast<unsigned char>(a[i + 1]) & 0x3Fu);
-      utf8_ir(ki, kisbetuje(c));
-      ++i;
-      continue;
-    }
-    ki.push_back(a[i]);
-  }
+  kisbetunkent(a, utf8, [&](char32_t c, int n) {
+    if (n == 2) utf8_ir(ki, c);
+    else ki.push_back(static_cast<char>(c & 0xFF));
+  });
   return ki;
+}
+
+std::uint64_t kisbetus_hash(std::string_view a, bool utf8) {
+  // ASCII, eight bytes at a time, each capital made small; a value with a
+  // byte beyond ASCII, whose folded form has one too, a character at a time.
+  constexpr std::uint64_t kEgyesek = 0x0101010101010101ull;
+  constexpr std::uint64_t kFelsok = 0x8080808080808080ull;
+  std::uint64_t h = (a.size() + 1) * kHashSzorzo;
+  for (std::size_t i = 0; i < a.size(); i += 8) {
+    std::uint64_t w = nyolc_bajt(a.data() + i, a.size() - i);
+    if ((w & kFelsok) != 0) {
+      h = a.size() * kHashSzorzo;
+      kisbetunkent(a, utf8, [&](char32_t c, int) {
+        h = (h ^ c) * kHashSzorzo;
+        h ^= h >> 29;
+      });
+      return h;
+    }
+    // A top bit from 'A' (0x41) on, and another from past 'Z' (0x5a) on.
+    const std::uint64_t nagy = (w + (0x80 - 'A') * kEgyesek) & ~(w + (0x80 - 'Z' - 1) * kEgyesek) & kFelsok;
+    w |= nagy >> 2;
+    h = (h ^ w) * kHashSzorzo;
+    h ^= h >> 32;
+  }
+  return h;
+}
+
+bool kisbetusen_egyenlo(std::string_view a, std::string_view b, bool utf8) {
+  if (a.size() != b.size()) return false;
+  // A letter and its other case take as many bytes, so the two are read in
+  // step: character i of each at one place.
+  std::size_t i = 0;
+  bool egyenlo = true;
+  kisbetunkent(a, utf8, [&](char32_t c, int n) {
+    if (!egyenlo) return;
+    char32_t d = 0xFFFFFFFFu;
+    bool elso = true;
+    kisbetunkent(b.substr(i, static_cast<std::size_t>(n)), utf8, [&](char32_t x, int m) {
+      if (elso && m == n) d = x;
+      elso = false;
+    });
+
+    egyenlo = c == d;
+    i += static_cast<std::size_t>(n);
+  });
+  return egyenlo;
 }
 
 kozel_fajta kozelseg(std::string_view a, std::string_view b, bool egesz_attributum, bool utf8) {
@@ -77,7 +131,6 @@ kozel_fajta kozelseg(std::string_view a, std::string_view b, bool egesz_attribut
     if (egeszkent(a, x) && egeszkent(b, y) && x.negativ == y.negativ && x.jegyek == y.jegyek)
       return kozel_fajta::egesz;
   }
-  // A letter and its other case take as many bytes.
-  if (a.size() == b.size() && kisbetusen(a, utf8) == kisbetusen(b, utf8)) return kozel_fajta::kisbetu;
+  if (kisbetusen_egyenlo(a, b, utf8)) return kozel_fajta::kisbetu;
   return kozel_fajta::mas;
 }

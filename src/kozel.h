@@ -5,8 +5,11 @@
 // explanations and an answer's check tell them by this one rule.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "ertekhash.h"
 
 enum class kozel_fajta {
   mas,     // they part plainly
@@ -25,3 +28,29 @@ kozel_fajta kozelseg(std::string_view a, std::string_view b, bool egesz_attribut
 // `a` with its capitals made small, as `kozelseg` compares letters: values
 // that differ only in letter case have one such form.
 std::string kisbetusen(std::string_view a, bool utf8);
+
+// Whether `a` and `b` have one such form, and a hash of `a`'s (`a` followed
+// by eight readable bytes, as a value of the input text is): without making
+// it.
+bool kisbetusen_egyenlo(std::string_view a, std::string_view b, bool utf8);
+std::uint64_t kisbetus_hash(std::string_view a, bool utf8);
+
+// Whether `v`, a value of the input text, holds a byte that may be a letter:
+// an ASCII letter, or a byte of a character beyond ASCII. Only such a value
+// can meet another only in letter case. Eight bytes at a time: every value
+// of the rows without a partner is asked.
+inline bool betut_tarthat(std::string_view v) {
+  constexpr std::uint64_t kEgyesek = 0x0101010101010101ull;
+  constexpr std::uint64_t kFelsok = 0x8080808080808080ull;
+  for (std::size_t i = 0; i < v.size(); i += 8) {
+    const std::uint64_t w = nyolc_bajt(v.data() + i, v.size() - i);
+    if ((w & kFelsok) != 0) return true;
+    // Each byte below 0x80, its small letter's bit set: a top bit from
+    // 'a' (0x61) on, and another from past 'z' (0x7a) on.
+    const std::uint64_t x = w | 0x2020202020202020ull;
+    const std::uint64_t a_tol = (x + (0x80 - 'a') * kEgyesek) & kFelsok;
+    const std::uint64_t z_utan = (x + (0x80 - 'z' - 1) * kEgyesek) & kFelsok;
+    if ((a_tol & ~z_utan) != 0) return true;
+  }
+  return false;
+}

@@ -1,6 +1,7 @@
 #include "lanc.h"
 
 #include "ellenorzes.h"
+#include "utf8.h"
 
 const tabla& relacio(const lanc& l, int j) {
   NJ_ELLENORIZ(j >= 1 && j <= l.n);
@@ -19,4 +20,9 @@ int relacio_szama(const lanc& l, const tabla* t) {
     if (&relacio(l, j) == t) return j;
   NJ_ELLENORIZ(false);
   return 0;
+}
+
+bool szoveg_utf8(const lanc& l) {
+  if (l.utf8 < 0) l.utf8 = utf8_e(l.szoveg) ? 1 : 0;
+  return l.utf8 == 1;
 }

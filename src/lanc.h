@@ -13,8 +13,12 @@ struct lanc {
   std::vector<tabla> tablak;  // relations 1 to n, then the results of joins 1 to n-1
   int n = 0;                  // the relations
   std::string_view szoveg;    // the input text, which the tables point into
-  bool utf8 = false;          // whether the text is UTF-8, which its letters are
+  mutable int utf8 = -1;      // whether it is UTF-8 (-1 until first asked)
 };
+
+// Whether the input text is UTF-8, which its letters are: read once, when a
+// near miss is first told, not by every run that keeps its tables.
+bool szoveg_utf8(const lanc& l);
 
 // Relation j (1 to n), the result of join k (1 to n-1), the final table.
 const tabla& relacio(const lanc& l, int j);

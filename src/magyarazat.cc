@@ -56,7 +56,7 @@ oszlopindex& oszlop_indexe(magyarazo& m, const tabla& t, int k) {
   const auto kulcs = std::make_pair(&t, k);
   auto i = m.indexek.find(kulcs);
   if (i == m.indexek.end())
-    i = m.indexek.emplace(kulcs, oszlopindex_kezd(t, k, egesz_oszlop(t, k), m.l->utf8)).first;
+    i = m.indexek.emplace(kulcs, oszlopindex_kezd(t, k, egesz_oszlop(t, k), szoveg_utf8(*m.l))).first;
   return i->second;
 }
 
@@ -175,7 +175,7 @@ miert_nincs miert_nincs_parja(magyarazo& m, int k, int oldal, int r) {
         ++c.egyezik;
         continue;
       }
-      const kozel_fajta f = kozelseg(enyem[p], ove, j.egesz[p], m.l->utf8);
+      const kozel_fajta f = kozelseg(enyem[p], ove, j.egesz[p], szoveg_utf8(*m.l));
       if (f != kozel_fajta::mas) ++c.kozel;
       c.reszek.push_back({ki.ertekek[p].irva, enyem[p], ove, f});
     }

@@ -346,7 +346,7 @@ void elofeltolt() {
   inp.fejlec = fuggo::kesz;
 }
 
-void feltolt(tabla& t, const fejlec* fej) {
+void feltolt(tabla& t, const fejlec* fej, std::vector<beolvasott_sor>* sorok) {
   ++inp.blokkszam;
   fejlec f;
   if (fej != nullptr) {
@@ -384,6 +384,7 @@ void feltolt(tabla& t, const fejlec* fej) {
     }
     const std::size_t ertekszam = adatsort_tarol(sor_hatarai(t, r), oszlop, kezd, veg, hosszak);
     sor_sorszamat_tarol(t, r, inp.sorszam);
+    if (sorok != nullptr) sorok->push_back({inp.sorszam, ertekszam});
     rovid_sora |= ertekszam < oszlop;
     if (ertekszam != oszlop && elterok.mutat()) {
       NJ_ELLENORIZ(inp.sorszam == sorszama(kezd));
@@ -414,23 +415,13 @@ std::vector<beolvasott_sor> blokkot_olvas(std::string nev, std::string_view szov
   bool zarojel = false;
   for (; veg < szoveg.size() && !terkoz(static_cast<unsigned char>(szoveg[veg])); ++veg)
     zarojel |= szoveg[veg] == '(';
+  std::vector<beolvasott_sor> sorok;
   if (zarojel) {
     elofeltolt();
-    feltolt(t);
+    feltolt(t, nullptr, &sorok);
   } else {
-    feltolt(t, &fej);
+    feltolt(t, &fej, &sorok);
   }
   masik_fejlec = inp.fejlec == fuggo::nincs ? 0 : inp.fej_sorszam;
-  // Each row's line, and its number of values counted again: the table keeps
-  // those of its columns.
-  std::vector<beolvasott_sor> sorok;
-  std::array<std::uint32_t, kMaxOszlop + 1> hatarok;
-  for (int r = 1; r < t.sor; ++r) {
-    const std::size_t kezd = adatsor_helye(t, r);
-    std::size_t vege = kezd;
-    while (vege < szoveg.size() && !terkoz(static_cast<unsigned char>(szoveg[vege]))) ++vege;
-    std::size_t hosszak = 0;
-    sorok.push_back({adatsor_sorszama(t, r), adatsort_tarol(hatarok.data(), 0, kezd, vege, hosszak)});
-  }
   return sorok;
 }

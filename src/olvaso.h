@@ -56,18 +56,19 @@ int nevbeolvas(std::array<std::string, kMaxNev + 1>& nevek);
 // Reads the first relation header into `str`.
 void elofeltolt();
 
-// Loads the next relation block into `t` and leaves the header after it
-// pending in `str`. Warns of a block whose name is not the join line's name in
-// its place, of empty attribute names, and of data rows whose number of values
-// is not the number of attributes. With `fej`, the block has no header in the
-// text: its data rows start at the next word, and `fej` is its header.
-void feltolt(tabla& t, const fejlec* fej = nullptr);
-
 // A data row as the reader read it: its input line and its number of values.
 struct beolvasott_sor {
   int sorszam;
   std::size_t ertekszam;
 };
+
+// Loads the next relation block into `t` and leaves the header after it
+// pending in `str`. Warns of a block whose name is not the join line's name in
+// its place, of empty attribute names, and of data rows whose number of values
+// is not the number of attributes. With `fej`, the block has no header in the
+// text: its data rows start at the next word, and `fej` is its header. With
+// `sorok`, each data row as read is put there too.
+void feltolt(tabla& t, const fejlec* fej = nullptr, std::vector<beolvasott_sor>* sorok = nullptr);
 
 // Reads `szoveg` (bemenet.h), the text `nev`, as one relation block whose
 // header may be left out: a first word that holds an opening parenthesis

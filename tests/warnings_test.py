@@ -353,8 +353,10 @@ class NearMisses(NatjoinCase):
                         told[kind] += 1
                         break
             self.assertEqual(got, expected, "input %d:\n%s" % (n, text))
-        # Each kind was met.
-        self.assertTrue(all(v > 0 for v in told.values()), told)
+        # Each kind was met: the generator's own check, made where all 300
+        # inputs run (40 under an emulator may miss the rarer kinds).
+        if not EMULATOR:
+            self.assertTrue(all(v > 0 for v in told.values()), told)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,74 @@
+#include "kozel.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+// A value of the input text: followed by eight readable bytes.
+struct ertek {
+  std::string tar;
+  explicit ertek(std::string v) : tar(v + std::string(8, '\xaa')), n(v.size()) {}
+  std::string_view sv() const { return std::string_view(tar.data(), n); }
+  std::size_t n;
+};
+
+// Pieces that letter case treats differently: ASCII letters and others,
+// UTF-8 letters with a case in two and three bytes and without one, bytes of
+// ISO 8859-2 letters, and bytes that are not UTF-8.
+const char* const kDarabok[] = {
+    "a", "A", "z", "Z", "0", "@", "[", "`", "{", "-",
+    "\xc3\xa1", "\xc3\x81", "\xc5\x91", "\xc5\x90", "\xce\xb1", "\xce\x91",
+    "\xd0\xb4", "\xd0\x94", "\xc3\x9f", "\xe2\x82\xac", "\xe1\xba\x9e",
+    "\xe1", "\xc1", "\xf5", "\xd5", "\xff", "\x80"};
+
+std::string veletlen_ertek(std::mt19937& rng) {
+  std::string v;
+  const int hossz = static_cast<int>(rng() % 20);
+  for (int i = 0; i < hossz; ++i) v += kDarabok[rng() % std::size(kDarabok)];
+  return v;
+}
+
+// Each value's letters flipped to the other case where that case is in the
+// pieces, so that most pairs are equal but for letter case.
+std::string mas_esetben(std::string v, std::mt19937& rng) {
+  for (char& c : v)
+    if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && rng() % 2) c ^= 0x20;
+  return v;
+}
+
+// The allocation-free comparison and hash say what comparing the small forms
+// says, on random values of each encoding, at every length across the
+// eight-byte steps.
+TEST(Kozel, FastCaseFoldAgreesWithTheSmallForm) {
+  std::mt19937 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    const bool utf8 = i % 2 == 0;
+    const std::string a = veletlen_ertek(rng);
+    const std::string b = rng() % 3 == 0 ? veletlen_ertek(rng) : mas_esetben(a, rng);
+    const ertek ea(a), eb(b);
+    const bool egyenlo = kisbetusen(a, utf8) == kisbetusen(b, utf8);
+    ASSERT_EQ(kisbetusen_egyenlo(ea.sv(), eb.sv(), utf8), egyenlo) << a << " / " << b << " utf8=" << utf8;
+    if (egyenlo) {
+      ASSERT_EQ(kisbetus_hash(ea.sv(), utf8), kisbetus_hash(eb.sv(), utf8)) << a << " / " << b;
+    }
+  }
+}
+
+// A value that may meet another in letter case holds a letter or a byte
+// beyond ASCII; every ASCII byte that is not a letter is passed by.
+TEST(Kozel, MayHoldALetter) {
+  for (int c = 0; c < 256; ++c) {
+    const bool betu = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+    for (int hely = 0; hely < 12; ++hely) {
+      std::string v(12, '5');
+      v[hely] = static_cast<char>(c);
+      const ertek e(v);
+      ASSERT_EQ(betut_tarthat(e.sv()), betu) << c << " at " << hely;
+    }
+  }
+}
+
+}  // namespace
