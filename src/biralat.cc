@@ -218,6 +218,30 @@ bejegyzes& zsakba(zsak& z, const std::string_view* v) {
   }
 }
 
+// Whether the answer `a` holds the result `e`'s rows in the result's own
+// order, as natjoin writes them: row r of the one the same values as row r of
+// the other. A right answer is most often a copy of the result block, and so
+// told right without the bag, whose hashing would cost a wide check about a
+// second run (wide: 101.5 -> 64.5 M instructions). Precondition: every
+// column of each is matched (`oszlopai` the answer's and the result's, in
+// pairs).
+bool sorrendben_azonos(const tabla& e, const tabla& a, const std::vector<int>& valasz_oszlopai,
+                       const std::vector<int>& eredmeny_oszlopai) {
+  const int n = static_cast<int>(valasz_oszlopai.size());
+  NJ_ELLENORIZ(n == a.oszlop && n == e.oszlop && eredmeny_oszlopai.size() == valasz_oszlopai.size());
+  if (a.sor != e.sor) return false;
+  if (a.sor <= 1) return true;
+  sorolvaso ov = sorolvaso_kezd(a, valasz_oszlopai.data(), n);
+  sorolvaso oe = sorolvaso_kezd(e, eredmeny_oszlopai.data(), n);
+  for (int r = 1; r < a.sor; ++r) {
+    sorra_all(ov, a, r);
+    sorra_all(oe, e, r);
+    for (int i = 0; i < n; ++i)
+      if (!azonos(ertek(ov, i), ertek(oe, i))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool tipp_szint_neve(std::string_view nev, tipp_szint& sz) {
@@ -301,6 +325,10 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
     eredmeny_oszlopai.push_back(hol[static_cast<std::size_t>(i)]);
   }
   const int n = static_cast<int>(valasz_oszlopai.size());
+  if (b.leletek.empty() && sorrendben_azonos(e, a, valasz_oszlopai, eredmeny_oszlopai)) {
+    b.helyes = true;
+    return b;
+  }
   zsak z = zsak_kezd(n, static_cast<std::size_t>(e.sor + a.sor));
   const auto sor = [&](const tabla& t, const std::vector<int>& oszlopok, bool valaszbol) {
     if (t.sor <= 1) return;

@@ -54,6 +54,16 @@ TEST(Biralat, RightAnswersWithOrWithoutAHeaderInAnyOrder) {
     EXPECT_TRUE(b.helyes) << v;
     EXPECT_TRUE(b.leletek.empty()) << v;
   }
+  // In the result's order but for the last value, or a row twice in place
+  // of another: wrong, each difference found.
+  for (const auto& [v, elteresek] : std::vector<std::pair<std::string, int>>{
+           {"Paris,10,1,Anna\nRome,20,2,Bel\n", 2},
+           {"Paris,10,1,Anna\nParis,10,1,Anna\n", 2},
+       }) {
+    const biralat b = biral(l, v);
+    EXPECT_FALSE(b.helyes) << v;
+    EXPECT_EQ(b.elteresek, elteresek) << v;
+  }
 }
 
 TEST(Biralat, RowsMissingExtraAndCountedOtherwise) {
