@@ -49,6 +49,8 @@ async function bundle(entry, options = {}) {
     format: "iife",
     target: "es2022",
     charset: "utf8",
+    // Shorter names and no white space: the page stays one small file.
+    minify: true,
     write: false,
     metafile: true,
     logLevel: "warning",
