@@ -44,6 +44,7 @@
 #include "magyarazat.h"
 #include "sqliro.h"
 #include "tabla.h"
+#include "utf8.h"
 
 namespace {
 
@@ -278,11 +279,13 @@ void szkript_ellenoriz(std::string_view s) {
   kell(s.substr(s.size() - 2) == ";\n");
 }
 
-// The CSV: the header line and a line per row, each ended with CR LF.
+// The CSV: the header line and a line per row, each ended with CR LF, after
+// a byte-order mark exactly where the input is UTF-8.
 void csv_ellenoriz(void* adat, const lepes& l) {
   csv_lepes(adat, l);
   if (!l.vegso) return;
   const std::string_view csv = tartalom(static_cast<csv_tabla*>(adat)->cel());
+  kell(csv.starts_with(kUtf8Bom) == utf8_e(tabla_szovege(*l.t)));
   std::size_t sorok = 0;
   for (std::size_t p = 0; (p = csv.find("\r\n", p)) != std::string_view::npos; p += 2) ++sorok;
   kell(sorok == static_cast<std::size_t>(l.t->sor));

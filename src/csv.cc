@@ -8,6 +8,7 @@
 #include "eredmeny.h"
 #include "platform.h"
 #include "tablairo.h"
+#include "utf8.h"
 
 void mezot_ir(kimenet& ki, std::string_view v, bool egyedul) {
   if (egyedul && v.empty()) {
@@ -71,5 +72,8 @@ void csv_ir(kimenet& ki, const tabla& t) {
 }
 
 void csv_lepes(void* adat, const lepes& l) {
-  if (l.vegso) csv_ir(static_cast<csv_tabla*>(adat)->cel(), *l.t);
+  if (!l.vegso) return;
+  kimenet& ki = static_cast<csv_tabla*>(adat)->cel();
+  if (utf8_e(tabla_szovege(*l.t))) ir(ki, kUtf8Bom);
+  csv_ir(ki, *l.t);
 }

@@ -4,7 +4,9 @@
 // when it holds a quote, a comma or a line end.
 //
 // As a run's step watcher (futas.h), `csv_lepes` writes the final table once
-// it is shown, where its `csv_tabla` says.
+// it is shown, where its `csv_tabla` says: after a UTF-8 byte-order mark
+// where the input is UTF-8 text, by which a spreadsheet knows its letters
+// (a CSV reader that reads UTF-8 with a signature, utf-8-sig, takes it off).
 #pragma once
 
 #include <functional>
@@ -14,6 +16,9 @@
 #include "tabla.h"
 
 void csv_ir(kimenet& ki, const tabla& t);
+
+// The byte-order mark that starts a CSV of UTF-8 text.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Writes one field of a CSV line, quoted where it must be; `egyedul` when it
 // is its line's only one: an empty line would read as no field at all, so

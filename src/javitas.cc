@@ -1,5 +1,6 @@
 #include "javitas.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "konzol.h"
 #include "magyarazat.h"
 #include "platform.h"
+#include "utf8.h"
 #include "valasz.h"
 
 namespace {
@@ -207,10 +209,13 @@ void osszesitest_ir(const std::vector<javitott>& jk, const szavak& s) {
 }
 
 // The summary as CSV: the file names as given, the verdicts and the counts
-// as data, the same in either language.
+// as data, the same in either language; after a byte-order mark, as --csv
+// writes one, where the names are UTF-8, so that a spreadsheet shows their
+// letters.
 void csv_osszesitest_ir(const std::vector<javitott>& jk, const javitas_beallitas& b) {
   eredmenyfajl f;
   megnyit(f, b.be_nev, b.osszesites);
+  if (std::all_of(jk.begin(), jk.end(), [](const javitott& j) { return utf8_e(j.nev); })) ir(f.ki, kUtf8Bom);
   const auto sor = [&](const std::vector<std::string>& mezok) {
     for (std::size_t i = 0; i < mezok.size(); ++i) {
       if (i > 0) ir(f.ki, ",");

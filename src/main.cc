@@ -40,11 +40,13 @@ constexpr std::string_view kSugo =
     "masolatat es utana a vegeredmenyt irja, result nevu relaciokent.\n"
     "A hianyzo fajlneveket a program bekeri.\n"
     "\n"
-    "A --sql a joint SQL szkriptkent irja ki: minden relacio egy tabla, es egy\n"
+    "A --sql a joint SQL szkriptkent irja ki: minden relacio egy ideiglenes\n"
+    "tabla (az adatbazis tablait nem erinti), es egy\n"
     "SELECT ugyanazokat a sorokat adja ugyanabban a sorrendben, mint a natjoin\n"
     "(sqlite3, psql PostgreSQL 13-tol, DuckDB); elotte egy megjegyzes mutatja\n"
     "ugyanezt NATURAL JOIN-nal, vagy hogy miben ternenek el. A --csv a\n"
-    "vegeredmenyt irja CSV-kent (RFC 4180, CR LF sorvegek) egy tablazatkezelonek.\n"
+    "vegeredmenyt irja CSV-kent (RFC 4180, CR LF sorvegek, UTF-8 bemenetnel\n"
+    "bajtsorrend-jellel) egy tablazatkezelonek.\n"
     "Mindketto a join kiirasa nelkul fut, es fajlnev nelkul a standard kimenetre\n"
     "ir. Pelda: natjoin --sql be.txt | sqlite3\n"
     "\n"
@@ -81,11 +83,13 @@ constexpr std::string_view kHelp =
     "input file followed by the final result, as a relation named result.\n"
     "The program asks for the file names that are not given.\n"
     "\n"
-    "--sql writes the join as an SQL script: a table per relation, and one\n"
+    "--sql writes the join as an SQL script: a temporary table per relation\n"
+    "(the database's own tables are left alone), and one\n"
     "SELECT that gives the same rows in the same order as natjoin (sqlite3, psql\n"
     "of PostgreSQL 13 or later, DuckDB); a comment before it shows the same with\n"
     "NATURAL JOIN, or where that would differ. --csv writes the final result as\n"
-    "CSV (RFC 4180, CR LF line ends) for a spreadsheet. Both run without the\n"
+    "CSV (RFC 4180, CR LF line ends, a byte-order mark for UTF-8 input) for a\n"
+    "spreadsheet. Both run without the\n"
     "report, and write to standard output without a file name.\n"
     "Example: natjoin --sql in.txt | sqlite3\n"
     "\n"
@@ -194,6 +198,36 @@ bool nyelvet_olvas(std::vector<std::string>& arg, nyelv& ny, hiba& h) {
   return false;
 }
 
+// The usage of an option that takes at most so many arguments, and the
+// refusal of one more: one line naming the surplus argument and the form.
+struct opcio_formaja {
+  std::string_view opcio;
+  std::size_t legfeljebb;  // arguments, the option's own included
+  std::string_view forma;     // as --help gives it
+  std::string_view form;      // and in English
+};
+constexpr opcio_formaja kFormak[] = {
+    {"--help", 1, "natjoin --help", "natjoin --help"},
+    {"--version", 1, "natjoin --version", "natjoin --version"},
+    {"--sql", 3, "natjoin --sql INPUTFAJL [SQLFAJL]", "natjoin --sql INPUTFILE [SQLFILE]"},
+    {"--csv", 3, "natjoin --csv INPUTFAJL [CSVFAJL]", "natjoin --csv INPUTFILE [CSVFILE]"},
+};
+
+// False, with the refusal in `h`, when an option is given more arguments
+// than it takes. (A run without an option ignores those after its two file
+// names; --check takes any number of answer files.)
+bool argumentumszamot_ellenoriz(const std::vector<std::string>& arg, nyelv ny, hiba& h) {
+  if (arg.empty()) return true;
+  for (const opcio_formaja& f : kFormak) {
+    if (arg[0] != f.opcio || arg.size() <= f.legfeljebb) continue;
+    h = {kHibasInput, "", 0,
+         {uzenet_fajta::folosleges_argumentum,
+          {szovegkent(arg[f.legfeljebb]), szovegkent(std::string(ny == nyelv::magyar ? f.forma : f.form))}}};
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +235,7 @@ int main(int argc, char** argv) {
   konzol_indit();
   nyelv ny = nyelv::magyar;
   if (hiba h; !nyelvet_olvas(arg, ny, h)) return elutasitas(h, "", ny);
+  if (hiba h; !argumentumszamot_ellenoriz(arg, ny, h)) return elutasitas(h, "", ny);
   const std::string_view elso = arg.size() == 1 ? std::string_view(arg[0]) : std::string_view();
   if (elso == "--help" || elso == "--version") {
     if (elso == "--help")

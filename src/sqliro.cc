@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -17,9 +18,17 @@ namespace {
 // PostgreSQL cuts a longer name short, so two names could become one.
 constexpr std::size_t kMaxNevhossz = 63;
 
+// A table's name leaves room for " row" in its row column's name.
+constexpr std::size_t kMaxTablanev = kMaxNevhossz - 4;
+
 // An INSERT holds at most this many rows: a script of 9999 rows a relation
 // stays a few statements that every database takes in its stride.
 constexpr int kSorPerInsert = 500;
+
+// Room kept in a statement for all but its values: its words, a table's and
+// a column's quoted names, a row's number.
+constexpr std::size_t kUtasitasFeje = 1024;
+static_assert(kSqlUtasitas >= 4 * kUtasitasFeje, "a statement holds a piece of a value");
 
 // What keeps a text out of an SQL script.
 enum class szoveghiba { nincs, nul, nem_utf8 };
@@ -43,6 +52,13 @@ int relacio_szama(const sql_szkript& s, const tabla* t) {
   return static_cast<int>(i - s.relaciok.begin());
 }
 
+// The bytes of the values of a loaded relation's row whose offsets are
+// `sor`: each value ends one byte before the next starts, so they add up
+// from the first offset and the last.
+std::size_t sor_bajtjai(const tabla& t, const std::uint32_t* sor) {
+  return sor[t.oszlop] - sor[0] - static_cast<std::size_t>(t.oszlop);
+}
+
 // --- what SQL text cannot hold ------------------------------------------------
 
 // Refuses the script at line `sorszam` of the input.
@@ -50,18 +66,21 @@ int relacio_szama(const sql_szkript& s, const tabla* t) {
   elutasit(kHibasInput, s.be_nev, sorszam, std::move(mit));
 }
 
-
 // What keeps a text out of the script, in words.
 uzenet_ertek hibaszoveg(szoveghiba h) {
   return uzenetkent({h == szoveghiba::nul ? uzenet_fajta::sql_nul : uzenet_fajta::sql_nem_utf8, {}});
 }
 
-// Refuses what a table of the script cannot hold: a name or value that is not
-// UTF-8 text, an attribute without a name, one too long for PostgreSQL, and
-// two attributes of one relation with one name.
+// Refuses what no SQL text can hold, a name or value that is not UTF-8 text
+// or holds a NUL byte, and what no database's table can hold: a row whose
+// values are more than SQLite's largest row.
 void ellenoriz(const sql_szkript& s) {
-  const bool szoveg_jo =
-      s.relaciok.empty() || szoveget_ellenoriz(tabla_szovege(*s.relaciok[0])) == szoveghiba::nincs;
+  if (s.relaciok.empty()) return;
+  const std::string_view szoveg = tabla_szovege(*s.relaciok[0]);
+  const bool szoveg_jo = szoveget_ellenoriz(szoveg) == szoveghiba::nincs;
+  // A row longer than the whole text can be is not looked for.
+  const bool hosszu_sor_lehet = szoveg.size() > kSqlSor;
+  if (szoveg_jo && !hosszu_sor_lehet) return;
   for (std::size_t j = 0; j < s.relaciok.size(); ++j) {
     const tabla* t = s.relaciok[j];
     const int fejsor = fejlec_sorszama(*t);
@@ -71,50 +90,209 @@ void ellenoriz(const sql_szkript& s) {
                    {uzenet_fajta::sql_relacionev,
                     {szamkent(static_cast<long long>(j) + 1),
                      hibaszoveg(szoveget_ellenoriz(rnev))}});
-    for (int k = 0; k < t->oszlop; ++k) {
+    for (int k = 0; k < t->oszlop && !szoveg_jo; ++k) {
       const std::string_view tarolt = ertek(*t, 0, k);
-      if (!szoveg_jo && szoveget_ellenoriz(tarolt) != szoveghiba::nincs)
+      if (szoveget_ellenoriz(tarolt) != szoveghiba::nincs)
         elutasit_sql(s, fejsor,
                      {uzenet_fajta::sql_attributumnev,
                       {szovegkent(rnev), szamkent(k + 1), hibaszoveg(szoveget_ellenoriz(tarolt))}});
-      const std::string_view nev = nev_es_tipus(*t, k).first;
-      if (nev.empty())
-        elutasit_sql(s, fejsor, {uzenet_fajta::sql_nincs_nev, {szovegkent(rnev), szamkent(k + 1)}});
-      const std::string eredmenyben = ujratagol(tarolt);
-      if (nev.size() > kMaxNevhossz || eredmenyben.size() > kMaxNevhossz)
-        elutasit_sql(s, fejsor,
-                     {uzenet_fajta::sql_hosszu_nev,
-                      {szovegkent(rnev), szamkent(k + 1),
-                       szovegkent(nev.size() > kMaxNevhossz ? std::string(nev) : eredmenyben),
-                       szamkent(static_cast<long long>(kMaxNevhossz))}});
-      for (int e = 0; e < k; ++e) {
-        const std::string_view elozo = nev_es_tipus(*t, e).first;
-        if (!nevek_egyeznek(elozo, nev)) continue;
-        if (elozo == nev)
-          elutasit_sql(s, fejsor,
-                       {uzenet_fajta::sql_nev_ketszer, {szovegkent(rnev), szovegkent(std::string(nev))}});
-        elutasit_sql(s, fejsor,
-                     {uzenet_fajta::sql_nev_ketszer_kisbetu,
-                      {szovegkent(rnev), szovegkent(std::string(elozo)), szovegkent(std::string(nev))}});
-      }
     }
-    if (szoveg_jo) continue;
-    for (int r = 1; r < t->sor; ++r)
-      for (int k = 0; k < t->oszlop; ++k) {
+    if (t->sor <= 1) continue;
+    sorolvaso o = sorolvaso_kezd(*t);
+    const sornezet ertekek = nezet(o);
+    for (int r = 1; r < t->sor; ++r) {
+      sorra_all(o, *t, r);
+      const std::size_t bajtok = sor_bajtjai(*t, egy_forras_sora(ertekek));
+      if (bajtok > kSqlSor)
+        elutasit_sql(s, adatsor_sorszama(*t, r),
+                     {uzenet_fajta::sql_hosszu_sor,
+                      {szovegkent(rnev), szamkent(r), szamkent(static_cast<long long>(bajtok)),
+                       szamkent(static_cast<long long>(kSqlSor))}});
+      for (int k = 0; k < t->oszlop && !szoveg_jo; ++k) {
         const szoveghiba h = szoveget_ellenoriz(ertek(*t, r, k));
         if (h == szoveghiba::nincs) continue;
         elutasit_sql(s, adatsor_sorszama(*t, r),
                      {uzenet_fajta::sql_ertek,
                       {szovegkent(rnev), szamkent(r), szamkent(k + 1), hibaszoveg(h)}});
       }
+    }
   }
+}
+
+// --- the names of the tables and columns -------------------------------------------
+
+// Why the script names a table or a column otherwise than the input names
+// its relation or attribute.
+enum class atnevezes_oka {
+  masik_blokk,     // a table of that name (in any letter case) comes before it
+  nevtelen,        // the relation or the attribute has no name
+  sqlite_nev,      // it starts with sqlite_, in any letter case: SQLite keeps such names
+  pg_nev,          // it starts with pg_: PostgreSQL's catalog holds such tables
+  rendszeroszlop,  // a PostgreSQL system column's name
+  rejtett_oszlop,  // rowid, in any letter case: DuckDB's hidden column
+  hosszu,          // longer than PostgreSQL keeps
+  ketszer          // a column of that name (in any letter case, or in its
+                   // first 63 bytes) comes before it in the table
+};
+
+struct atnevezes {
+  int relacio;  // from 0
+  int oszlop;   // the attribute, from 0; -1: the relation's table
+  atnevezes_oka ok;
+  std::string uj;      // the script's name
+  std::string elotte;  // for masik_blokk and ketszer: what comes before it, as written
+};
+
+// The script's names: each relation's table, each attribute's column, each
+// result column's, and where they are not the input's, why.
+struct sql_nevek {
+  std::vector<std::string> tablak;
+  std::vector<std::vector<std::string>> oszlopok;
+  std::vector<std::string> eredmeny;
+  std::vector<atnevezes> atnevezesek;
+  std::vector<int> nevtelen_eredmeny;  // result columns without a name, from 0
+  std::vector<int> hosszu_eredmeny;    // result columns whose name PostgreSQL cuts
+};
+
+// `n` cut to at most `max` bytes, not inside a character.
+std::string vagott(std::string_view n, std::size_t max) {
+  if (n.size() <= max) return std::string(n);
+  std::size_t h = max;
+  while (h > 0 && (static_cast<unsigned char>(n[h]) & 0xC0) == 0x80) --h;
+  return std::string(n.substr(0, h));
+}
+
+// Whether SQLite keeps the name `n` for itself: sqlite_ in any letter case.
+bool sqlite_neve(std::string_view n) { return n.size() >= 7 && nevek_egyeznek(n.substr(0, 7), "sqlite_"); }
+
+// Whether `n` is the name of a column that every PostgreSQL table has, or of
+// DuckDB's hidden one, which NATURAL JOIN would join on.
+bool pg_rendszeroszlop(std::string_view n) {
+  for (const std::string_view r : {"tableoid", "xmin", "cmin", "xmax", "cmax", "ctid"})
+    if (n == r) return true;
+  return false;
+}
+bool duckdb_rejtett(std::string_view n) { return nevek_egyeznek(n, "rowid"); }
+
+// `alap` cut to make room for a suffix, `_` and `szam`, with more `_` until
+// `foglalt` lets it be: a name of its own within `max` bytes.
+template <typename F>
+std::string sajat_nev(std::string_view alap, std::size_t max, int szam, F foglalt) {
+  for (std::string utotag = "_" + std::to_string(szam);; utotag += "_") {
+    std::string nev = vagott(alap, max - std::min(max, utotag.size())) + utotag;
+    if (!foglalt(nev)) return nev;
+  }
+}
+
+// The tables' names: each relation's own, cut to leave room for " row" in
+// its row column's name, but where a database would not take it as the
+// script means it, or a table of the name (SQLite and DuckDB take letters in
+// either case for one) comes before it.
+void tablakat_nevez(const sql_szkript& s, sql_nevek& n) {
+  for (std::size_t j = 0; j < s.relaciok.size(); ++j) {
+    const std::string& sajat = tabla_neve(*s.relaciok[j]);
+    std::string alap = sajat;
+    std::optional<atnevezes_oka> ok;
+    if (sajat.empty()) {
+      ok = atnevezes_oka::nevtelen;
+      alap = "relacio";
+    } else if (sqlite_neve(sajat) || sajat.starts_with("pg_")) {
+      ok = sqlite_neve(sajat) ? atnevezes_oka::sqlite_nev : atnevezes_oka::pg_nev;
+      alap = "relacio_" + sajat;
+    } else if (sajat.size() > kMaxTablanev) {
+      ok = atnevezes_oka::hosszu;
+    }
+    const auto elozo = [&](const std::string& nev) {
+      return std::find_if(n.tablak.begin(), n.tablak.end(),
+                          [&](const std::string& m) { return nevek_egyeznek(m, nev); });
+    };
+    std::string nev = vagott(alap, kMaxTablanev);
+    std::string elotte;
+    if (const auto e = elozo(nev); e != n.tablak.end()) {
+      ok = atnevezes_oka::masik_blokk;
+      elotte = tabla_neve(*s.relaciok[static_cast<std::size_t>(e - n.tablak.begin())]);
+      nev = sajat_nev(alap, kMaxTablanev, static_cast<int>(j) + 1,
+                      [&](const std::string& m) { return elozo(m) != n.tablak.end(); });
+    }
+    if (ok) n.atnevezesek.push_back({static_cast<int>(j), -1, *ok, nev, elotte});
+    n.tablak.push_back(nev);
+  }
+}
+
+// The columns' names: each attribute's name, but where a database reserves
+// or hides it (then followed by `_`), where PostgreSQL would cut it (then cut
+// at 63 bytes), where it has none ("attributum"), each the same in every
+// relation, so that NATURAL JOIN still joins them; and where a column of the
+// name comes before it in the table (in either letter case, or alike in the
+// 63 bytes that PostgreSQL keeps), or of the name it would be given, with
+// its place after it.
+void oszlopokat_nevez(const sql_szkript& s, sql_nevek& n) {
+  for (std::size_t j = 0; j < s.relaciok.size(); ++j) {
+    const tabla& t = *s.relaciok[j];
+    std::vector<std::string> oszlopok;
+    const auto elozo = [&](std::string_view nev) {
+      const std::string vagva = vagott(nev, kMaxNevhossz);
+      return std::find_if(oszlopok.begin(), oszlopok.end(),
+                          [&](const std::string& m) { return nevek_egyeznek(m, vagva); });
+    };
+    for (int k = 0; k < t.oszlop; ++k) {
+      const std::string_view nev = nev_es_tipus(t, k).first;
+      std::string uj(nev);
+      std::optional<atnevezes_oka> ok;
+      if (nev.empty()) {
+        ok = atnevezes_oka::nevtelen;
+        uj = "attributum";
+      } else if (pg_rendszeroszlop(nev) || duckdb_rejtett(nev)) {
+        ok = pg_rendszeroszlop(nev) ? atnevezes_oka::rendszeroszlop : atnevezes_oka::rejtett_oszlop;
+        uj += "_";
+      } else if (nev.size() > kMaxNevhossz) {
+        ok = atnevezes_oka::hosszu;
+        uj = vagott(nev, kMaxNevhossz);
+      }
+      std::string elotte;
+      if (const auto e = elozo(uj); e != oszlopok.end()) {
+        if (!ok) ok = atnevezes_oka::ketszer;
+        elotte = irva(t, static_cast<int>(e - oszlopok.begin()));
+        uj = sajat_nev(uj, kMaxNevhossz, k + 1, [&](const std::string& m) { return elozo(m) != oszlopok.end(); });
+      }
+      if (ok) n.atnevezesek.push_back({static_cast<int>(j), k, *ok, uj, elotte});
+      oszlopok.push_back(std::move(uj));
+    }
+    n.oszlopok.push_back(std::move(oszlopok));
+  }
+}
+
+// The result's columns as the SELECT names them: as the result block does,
+// but a column without a name, which PostgreSQL and DuckDB cannot show, is
+// named as its table's column is.
+void eredmenyt_nevez(const sql_szkript& s, const tabla& vegso, sql_nevek& n) {
+  for (int k = 0; k < vegso.oszlop; ++k) {
+    std::string nev = ujratagol(ertek(vegso, 0, k));
+    if (nev.empty()) {
+      const auto [t, o] = oszlop_forrasa(vegso, k);
+      nev = n.oszlopok[static_cast<std::size_t>(relacio_szama(s, t))][static_cast<std::size_t>(o)];
+      n.nevtelen_eredmeny.push_back(k);
+    } else if (nev.size() > kMaxNevhossz) {
+      n.hosszu_eredmeny.push_back(k);
+    }
+    n.eredmeny.push_back(std::move(nev));
+  }
+}
+
+sql_nevek neveket_ad(const sql_szkript& s, const tabla& vegso) {
+  sql_nevek n;
+  tablakat_nevez(s, n);
+  oszlopokat_nevez(s, n);
+  eredmenyt_nevez(s, vegso, n);
+  return n;
 }
 
 // --- where NATURAL JOIN parts ----------------------------------------------------
 
-// Every place where joining on names alone would not be natjoin's join, once
-// each: the attributes of two relations, and the final table's.
-std::vector<elteres> elteresek(const sql_szkript& s, const tabla& vegso) {
+// Every place where joining on the script's column names alone would not be
+// natjoin's join in one of the databases, once each: the attributes of two
+// relations, and the final table's.
+std::vector<elteres> elteresek(const sql_szkript& s, const tabla& vegso, const sql_nevek& nevek) {
   std::vector<elteres> ki;
   std::set<std::string> volt;
   auto felvesz = [&](elteres e) {
@@ -129,13 +307,17 @@ std::vector<elteres> elteresek(const sql_szkript& s, const tabla& vegso) {
       for (int ka = 0; ka < a.oszlop; ++ka)
         for (int kb = 0; kb < b.oszlop; ++kb) {
           const bool tarolt = ertek(a, 0, ka) == ertek(b, 0, kb);
-          const std::string_view na = nev_es_tipus(a, ka).first;
-          const std::string_view nb = nev_es_tipus(b, kb).first;
-          const bool nev = nevek_egyeznek(na, nb);
-          if (tarolt == nev) continue;
-          const elteres_fajta f = tarolt   ? elteres_fajta::mas_iras
-                                  : na == nb ? elteres_fajta::ket_tipus
-                                             : elteres_fajta::kisbetu;
+          const std::string& sa = nevek.oszlopok[static_cast<std::size_t>(ja)][static_cast<std::size_t>(ka)];
+          const std::string& sb = nevek.oszlopok[static_cast<std::size_t>(jb)][static_cast<std::size_t>(kb)];
+          // PostgreSQL joins columns of one name; SQLite and DuckDB also
+          // those that differ in letter case.
+          const bool pg = sa == sb;
+          const bool tobbi = nevek_egyeznek(sa, sb);
+          if (tarolt == pg && tarolt == tobbi) continue;
+          const bool irva_egy = nev_es_tipus(a, ka).first == nev_es_tipus(b, kb).first;
+          elteres_fajta f = elteres_fajta::kisbetu;
+          if (tarolt) f = irva_egy ? elteres_fajta::kulon_oszlop : elteres_fajta::mas_iras;
+          else if (pg) f = irva_egy ? elteres_fajta::ket_tipus : elteres_fajta::egy_oszlop;
           felvesz({f, irva(a, ka), tabla_neve(a), irva(b, kb), tabla_neve(b)});
         }
     }
@@ -154,35 +336,6 @@ std::vector<elteres> elteresek(const sql_szkript& s, const tabla& vegso) {
 // An identifier in double quotes, its quotes doubled.
 void azonositot_ir(kimenet& ki, std::string_view nev) { idezve_ir(ki, nev, '"'); }
 
-// The tables' names: each relation's own, cut to leave room for " row" in
-// its row column's name, and made apart from the names before it (SQLite and
-// DuckDB take letters in either case for one).
-std::vector<std::string> tablanevek(const sql_szkript& s) {
-  constexpr std::size_t kMax = kMaxNevhossz - 4;
-  std::vector<std::string> nevek;
-  // `n` cut to at most `max` bytes, not inside a character.
-  auto vagott = [](const std::string& n, std::size_t max) {
-    if (n.size() <= max) return n;
-    std::size_t h = max;
-    while (h > 0 && (static_cast<unsigned char>(n[h]) & 0xC0) == 0x80) --h;
-    return n.substr(0, h);
-  };
-  auto foglalt = [&](const std::string& n) {
-    return std::any_of(nevek.begin(), nevek.end(),
-                       [&](const std::string& m) { return nevek_egyeznek(m, n); });
-  };
-  for (std::size_t j = 0; j < s.relaciok.size(); ++j) {
-    const std::string& sajat = tabla_neve(*s.relaciok[j]);
-    const std::string alap = sajat.empty() ? "relacio" : sajat;
-    std::string nev = vagott(alap, kMax);
-    for (std::string utotag = "_" + std::to_string(j + 1); nev.empty() || foglalt(nev);
-         utotag += "_")
-      nev = vagott(alap, kMax - std::min(kMax, utotag.size())) + utotag;
-    nevek.push_back(nev);
-  }
-  return nevek;
-}
-
 // The name of the column that holds a row's place in the table `nev`.
 std::string sorszam_oszlop(const std::string& nev) { return nev + " row"; }
 
@@ -197,17 +350,22 @@ void oszlopot_ir(kimenet& ki, const std::string& tabla_nev, std::string_view osz
   azonositot_ir(ki, oszlop);
 }
 
+// The column of relation j's attribute k.
+const std::string& oszlopnev(const sql_nevek& n, int j, int k) {
+  return n.oszlopok[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
+}
+
 // The SELECT list: the final table's columns, each from the relation it
 // comes from, named as the result block names it.
-void oszloplistat_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
-                     const std::vector<std::string>& nevek, bool minositve) {
+void oszloplistat_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso, const sql_nevek& nevek,
+                     bool minositve) {
   for (int k = 0; k < vegso.oszlop; ++k) {
     const auto [t, o] = oszlop_forrasa(vegso, k);
     if (k > 0) ir(ki, ", ");
-    oszlopot_ir(ki, nevek[static_cast<std::size_t>(relacio_szama(s, t))],
-                nev_es_tipus(*t, o).first, minositve);
+    const int j = relacio_szama(s, t);
+    oszlopot_ir(ki, nevek.tablak[static_cast<std::size_t>(j)], oszlopnev(nevek, j, o), minositve);
     ir(ki, " AS ");
-    azonositot_ir(ki, ujratagol(ertek(vegso, 0, k)));
+    azonositot_ir(ki, nevek.eredmeny[static_cast<std::size_t>(k)]);
   }
 }
 
@@ -220,17 +378,81 @@ void sorrendet_ir(kimenet& ki, const std::vector<std::string>& nevek, bool minos
   ir(ki, ";\n");
 }
 
-// Writes the table of relation `t` and its rows; `aposztrof` tells whether
-// the input text holds an apostrophe at all.
-void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev, bool aposztrof) {
-  ir(ki, "CREATE TABLE ");
+// The bytes of `v` as a string literal's body: each apostrophe doubled.
+std::size_t literal_hossza(std::string_view v) {
+  return v.size() + static_cast<std::size_t>(std::count(v.begin(), v.end(), '\''));
+}
+
+// A row whose values do not fit in one statement: an INSERT of the values
+// that fit, the others empty, then each of those appended a piece at a time
+// (cut between characters), so that no statement is longer than
+// kSqlUtasitas. The text is UTF-8 (`ellenoriz`).
+void hosszu_sort_ir(kimenet& ki, const tabla& t, const std::string& nev,
+                    const std::vector<std::string>& oszlopok, const sornezet& ertekek,
+                    const std::uint32_t* sor, int r) {
+  ir(ki, "INSERT INTO ");
+  azonositot_ir(ki, nev);
+  ir(ki, " VALUES (");
+  ir(ki, std::to_string(r));
+  std::size_t hossz = kUtasitasFeje;
+  std::vector<int> darabokban;
+  for (int k = 0; k < t.oszlop; ++k) {
+    const std::string_view v = egy_forras_erteke(ertekek, sor, k);
+    const std::size_t lit = literal_hossza(v) + 4;
+    ir(ki, ", ");
+    if (hossz + lit <= kSqlUtasitas) {
+      idezve_ir(ki, v, '\'');
+      hossz += lit;
+    } else {
+      ir(ki, "''");
+      darabokban.push_back(k);
+    }
+  }
+  ir(ki, ");\n");
+  const std::string sorszam = std::to_string(r);
+  for (const int k : darabokban) {
+    std::string_view v = egy_forras_erteke(ertekek, sor, k);
+    while (!v.empty()) {
+      // As many bytes as the statement's room holds as a literal.
+      std::size_t vege = 0;
+      for (std::size_t lit = 0; vege < v.size(); ++vege) {
+        lit += v[vege] == '\'' ? 2 : 1;
+        if (lit > kSqlUtasitas - kUtasitasFeje) break;
+      }
+      while (vege < v.size() && vege > 0 && (static_cast<unsigned char>(v[vege]) & 0xC0) == 0x80) --vege;
+      NJ_ELLENORIZ(vege > 0);
+      const std::string& oszlop = oszlopok[static_cast<std::size_t>(k)];
+      ir(ki, "UPDATE ");
+      azonositot_ir(ki, nev);
+      ir(ki, " SET ");
+      azonositot_ir(ki, oszlop);
+      ir(ki, " = ");
+      azonositot_ir(ki, oszlop);
+      ir(ki, " || ");
+      idezve_ir(ki, v.substr(0, vege), '\'');
+      ir(ki, " WHERE ");
+      azonositot_ir(ki, sorszam_oszlop(nev));
+      ir(ki, " = ");
+      ir(ki, sorszam);
+      ir(ki, ";\n");
+      v.remove_prefix(vege);
+    }
+  }
+}
+
+// Writes the table of relation `t`, a temporary one of the name `nev` and
+// the columns `oszlopok`, and its rows; `aposztrof` tells whether the input
+// text holds an apostrophe at all.
+void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev,
+               const std::vector<std::string>& oszlopok, bool aposztrof) {
+  ir(ki, "CREATE TEMP TABLE ");
   azonositot_ir(ki, nev);
   ir(ki, " (");
   azonositot_ir(ki, sorszam_oszlop(nev));
   ir(ki, " INTEGER NOT NULL");
   for (int k = 0; k < t.oszlop; ++k) {
     ir(ki, ", ");
-    azonositot_ir(ki, nev_es_tipus(t, k).first);
+    azonositot_ir(ki, oszlopok[static_cast<std::size_t>(k)]);
     ir(ki, " TEXT");
   }
   ir(ki, ");\n");
@@ -239,18 +461,36 @@ void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev, bool aposztr
   // from the text: a relation of 9999 rows of 25 values in about 40
   // instructions a value, where a value at a time through `ir` took three
   // times as many. An apostrophe is looked for only when the text holds one.
+  // A row's literal is at most `legfeljebb` bytes, known from its offsets
+  // before it is written: an INSERT ends before a row that would take it
+  // past kSqlUtasitas, and a row that alone would goes in in pieces.
   NJ_ELLENORIZ(forrasszam(t) == 1);
+  constexpr std::size_t kSorhely = kSqlUtasitas - kUtasitasFeje;
   sorolvaso o = sorolvaso_kezd(t);
   const sornezet ertekek = nezet(o);
+  int sorai = 0;             // rows of the INSERT in hand, 0 when none is
+  std::size_t bajtjai = 0;   // and their literals' bytes at most
   for (int r = 1; r < t.sor; ++r) {
-    if ((r - 1) % kSorPerInsert == 0) {
+    sorra_all(o, t, r);
+    const std::uint32_t* const sor = egy_forras_sora(ertekek);
+    const std::size_t legfeljebb = 16 + 4 * static_cast<std::size_t>(t.oszlop) +
+                                   (aposztrof ? 2 : 1) * sor_bajtjai(t, sor);
+    if (sorai > 0 && (sorai == kSorPerInsert || bajtjai + legfeljebb > kSorhely)) {
+      ir(ki, ";\n");
+      sorai = 0;
+      bajtjai = 0;
+    }
+    if (legfeljebb > kSorhely) {
+      hosszu_sort_ir(ki, t, nev, oszlopok, ertekek, sor, r);
+      continue;
+    }
+    if (sorai == 0) {
       ir(ki, "INSERT INTO ");
       azonositot_ir(ki, nev);
       ir(ki, " VALUES\n");
     }
-    sorra_all(o, t, r);
-    const std::uint32_t* const sor = egy_forras_sora(ertekek);
-    irohely h = helyet(ki, 16);
+    irohely h = helyet(ki, 24);
+    if (sorai > 0) szoveget_ir(h, ",\n");
     bajtot_ir(h, '(');
     h.p = std::to_chars(h.p, h.vege, r).ptr;
     for (int k = 0; k < t.oszlop; ++k) {
@@ -267,37 +507,112 @@ void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev, bool aposztr
       }
       bajtot_ir(h, '\'');
     }
-    helyet_biztosit(ki, h, 4);
-    szoveget_ir(h, r == t.sor - 1 || r % kSorPerInsert == 0 ? ");\n" : "),\n");
+    helyet_biztosit(ki, h, 1);
+    bajtot_ir(h, ')');
     rogzit(ki, h);
+    ++sorai;
+    bajtjai += legfeljebb;
   }
+  if (sorai > 0) ir(ki, ";\n");
 }
 
 // The line of the comment that says one place where NATURAL JOIN parts.
 std::string elteres_sora(const elteres& e) {
+  const std::string ketto = e.a + " (" + e.relacio_a + ") es " + e.b + " (" + e.relacio_b + "): ";
   switch (e.fajta) {
     case elteres_fajta::ket_tipus:
-      return e.a + " (" + e.relacio_a + ") es " + e.b + " (" + e.relacio_b +
-             "): egy nev ket tipussal; a natjoin nem kapcsolja ossze oket, a NATURAL JOIN igen";
+      return ketto + "egy nev ket tipussal; a natjoin nem kapcsolja ossze oket, a NATURAL JOIN igen";
     case elteres_fajta::mas_iras:
-      return e.a + " (" + e.relacio_a + ") es " + e.b + " (" + e.relacio_b +
-             "): egy attributum kulonbozo tagolassal; a natjoin osszekapcsolja oket, a NATURAL "
-             "JOIN nem";
+      return ketto + "egy attributum kulonbozo tagolassal; a natjoin osszekapcsolja oket, a NATURAL JOIN nem";
     case elteres_fajta::kisbetu:
-      return e.a + " (" + e.relacio_a + ") es " + e.b + " (" + e.relacio_b +
-             "): a nevek csak kis- es nagybetuben ternek el; a natjoin es a PostgreSQL nem "
+      return ketto +
+             "a nevek csak kis- es nagybetuben ternek el; a natjoin es a PostgreSQL nem "
              "kapcsolja ossze oket, az SQLite es a DuckDB igen";
     case elteres_fajta::ketszer:
       return e.a + ": a natjoin eredmenyeben ketszer all (a fejlecek nem a nevek novekvo "
                    "sorrendjeben allnak), a NATURAL JOIN eredmenyeben egyszer";
+    case elteres_fajta::kulon_oszlop:
+      return ketto + "a szkript kulon oszlopnevet ad nekik; a natjoin osszekapcsolja oket, a NATURAL JOIN nem";
+    case elteres_fajta::egy_oszlop:
+      return ketto + "a szkriptben egy az oszlopnevuk; a natjoin nem kapcsolja ossze oket, a NATURAL JOIN igen";
   }
   return "";
 }
 
+// Why the script names a table or a column otherwise than the input, in
+// words.
+std::string atnevezes_oka_szoveg(const atnevezes& a) {
+  switch (a.ok) {
+    case atnevezes_oka::masik_blokk:
+      return "ez a nev mar egy korabbi relacio (" + a.elotte +
+             ") tablaje (az SQLite es a DuckDB a kis- es nagybetut nem kulonbozteti meg)";
+    case atnevezes_oka::nevtelen:
+      return "nincs neve";
+    case atnevezes_oka::sqlite_nev:
+      return "az SQLite a sqlite_ kezdetu neveket fenntartja";
+    case atnevezes_oka::pg_nev:
+      return "a pg_ kezdetu nevek a PostgreSQL katalogusaban allnak";
+    case atnevezes_oka::rendszeroszlop:
+      return "a PostgreSQL minden tablajanak van ilyen nevu rendszeroszlopa";
+    case atnevezes_oka::rejtett_oszlop:
+      return "a DuckDB minden tablajanak van ilyen nevu rejtett oszlopa, es a NATURAL JOIN azzal is osszekapcsolna";
+    case atnevezes_oka::hosszu:
+      return a.oszlop < 0 ? "a neve a \" row\" utotaggal hosszabb lenne 63 bajtnal, es a PostgreSQL levagna"
+                          : "a neve hosszabb 63 bajtnal, es a PostgreSQL levagna";
+    case atnevezes_oka::ketszer:
+      return "a relacioban elotte all a(z) " + a.elotte +
+             " attributum, es egy tablaban egy oszlopnev csak egyszer allhat (az SQLite es a DuckDB a kis- es "
+             "nagybetut nem kulonbozteti meg, a PostgreSQL 63 bajtnal levagja)";
+  }
+  return "";
+}
+
+// The line of the comment that says why the script names a table or a
+// column otherwise than the input.
+std::string atnevezes_sora(const sql_szkript& s, const atnevezes& a) {
+  const tabla& t = *s.relaciok[static_cast<std::size_t>(a.relacio)];
+  const std::string relacio = tabla_neve(t).empty() ? "nev nelkul" : tabla_neve(t);
+  std::string sor;
+  if (a.oszlop < 0) {
+    sor = "a(z) " + std::to_string(a.relacio + 1) + ". relacio (" + relacio + ") tablaja: \"" + a.uj + "\", mert ";
+  } else {
+    const std::string attributum = irva(t, a.oszlop);
+    sor = "a(z) " + std::to_string(a.relacio + 1) + ". relacio (" + relacio + ") " +
+          std::to_string(a.oszlop + 1) + ". attributumanak (" +
+          (attributum.empty() ? std::string("nev nelkul") : attributum) + ") oszlopa: \"" + a.uj + "\", mert ";
+  }
+  sor += atnevezes_oka_szoveg(a);
+  // A name given for another reason that a column before it has too.
+  if (a.ok != atnevezes_oka::ketszer && a.oszlop >= 0 && !a.elotte.empty())
+    sor += ", es a relacioban elotte all a(z) " + a.elotte + " attributum, ezert a helye all utana";
+  return sor;
+}
+
+// The comment of the names that the script gives otherwise than the input,
+// a line each, and of the result's names that a database shows otherwise.
+void atnevezeseket_ir(kimenet& ki, const sql_szkript& s, const sql_nevek& n) {
+  if (n.atnevezesek.empty() && n.nevtelen_eredmeny.empty() && n.hosszu_eredmeny.empty()) return;
+  ir(ki, "-- A szkript nevei, ahol nem a bemenetet kovetik:\n");
+  for (const atnevezes& a : n.atnevezesek) {
+    ir(ki, "-- - ");
+    ir(ki, atnevezes_sora(s, a));
+    ir(ki, "\n");
+  }
+  for (const int k : n.nevtelen_eredmeny) {
+    ir(ki, "-- - az eredmeny " + std::to_string(k + 1) + ". oszlopanak nincs neve: a SELECT \"" +
+               n.eredmeny[static_cast<std::size_t>(k)] +
+               "\" neven adja, mert ures oszlopnevet a PostgreSQL es a DuckDB nem enged\n");
+  }
+  for (const int k : n.hosszu_eredmeny) {
+    ir(ki, "-- - az eredmeny " + std::to_string(k + 1) + ". oszlopanak neve (" +
+               n.eredmeny[static_cast<std::size_t>(k)] +
+               ") hosszabb 63 bajtnal: a PostgreSQL levagva mutatja\n");
+  }
+}
+
 // The comment before the SELECT: the same query with NATURAL JOIN (CROSS
 // JOIN where a join has no common attribute), or where NATURAL JOIN parts.
-void osszevetest_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
-                    const std::vector<std::string>& nevek) {
+void osszevetest_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso, const sql_nevek& nevek) {
   if (!s.elteresek.empty()) {
     ir(ki, "-- NATURAL JOIN-nal mas lenne az eredmeny:\n");
     for (const elteres& e : s.elteresek) {
@@ -310,52 +625,53 @@ void osszevetest_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
   ir(ki, "-- Ugyanez NATURAL JOIN-nal:\n--   SELECT ");
   oszloplistat_ir(ki, s, vegso, nevek, false);
   ir(ki, "\n--   FROM ");
-  azonositot_ir(ki, nevek[0]);
-  for (std::size_t j = 1; j < nevek.size(); ++j) {
+  azonositot_ir(ki, nevek.tablak[0]);
+  for (std::size_t j = 1; j < nevek.tablak.size(); ++j) {
     ir(ki, s.parok[j - 1].empty() ? " CROSS JOIN " : " NATURAL JOIN ");
-    azonositot_ir(ki, nevek[j]);
+    azonositot_ir(ki, nevek.tablak[j]);
   }
   ir(ki, "\n--   ORDER BY ");
-  sorrendet_ir(ki, nevek, false);
+  sorrendet_ir(ki, nevek.tablak, false);
 }
 
-void selectet_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso,
-                 const std::vector<std::string>& nevek) {
+void selectet_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso, const sql_nevek& nevek) {
   ir(ki, "SELECT ");
   oszloplistat_ir(ki, s, vegso, nevek, true);
   ir(ki, "\nFROM ");
-  azonositot_ir(ki, nevek[0]);
-  for (std::size_t j = 1; j < nevek.size(); ++j) {
+  azonositot_ir(ki, nevek.tablak[0]);
+  for (std::size_t j = 1; j < nevek.tablak.size(); ++j) {
     const auto& parok = s.parok[j - 1];
     ir(ki, parok.empty() ? "\nCROSS JOIN " : "\nJOIN ");
-    azonositot_ir(ki, nevek[j]);
+    azonositot_ir(ki, nevek.tablak[j]);
     for (std::size_t p = 0; p < parok.size(); ++p) {
       ir(ki, p == 0 ? " ON " : " AND ");
       const auto [bal, jobb] = parok[p];
-      oszlopot_ir(ki, nevek[static_cast<std::size_t>(bal.relacio)],
-                  nev_es_tipus(*s.relaciok[bal.relacio], bal.oszlop).first);
+      oszlopot_ir(ki, nevek.tablak[static_cast<std::size_t>(bal.relacio)],
+                  oszlopnev(nevek, bal.relacio, bal.oszlop));
       ir(ki, " = ");
-      oszlopot_ir(ki, nevek[static_cast<std::size_t>(jobb.relacio)],
-                  nev_es_tipus(*s.relaciok[jobb.relacio], jobb.oszlop).first);
+      oszlopot_ir(ki, nevek.tablak[static_cast<std::size_t>(jobb.relacio)],
+                  oszlopnev(nevek, jobb.relacio, jobb.oszlop));
     }
   }
   ir(ki, "\nORDER BY ");
-  sorrendet_ir(ki, nevek, true);
+  sorrendet_ir(ki, nevek.tablak, true);
 }
 
 void szkriptet_ir(sql_szkript& s, const tabla& vegso) {
   ellenoriz(s);
-  s.elteresek = elteresek(s, vegso);
-  const std::vector<std::string> nevek = tablanevek(s);
+  const sql_nevek nevek = neveket_ad(s, vegso);
+  s.elteresek = elteresek(s, vegso, nevek);
   kimenet& ki = s.cel();
   ir(ki,
      "-- natjoin: a join SQL-ben (sqlite3, psql, DuckDB). Minden ertek szoveg (TEXT), es a\n"
      "-- join bajtrol bajtra hasonlit, mint a natjoin; a \"... row\" oszlop a sor helye a\n"
-     "-- relacioban, abbol jon az eredmeny sorrendje.\n");
+     "-- relacioban, abbol jon az eredmeny sorrendje. A tablak ideiglenesek (TEMP): a\n"
+     "-- munkamenet vegen eltunnek, es az adatbazis azonos nevu tablait nem erintik.\n");
+  atnevezeseket_ir(ki, s, nevek);
   const bool aposztrof =
       tabla_szovege(vegso).find('\'') != std::string_view::npos;  // one text for all tables
   for (std::size_t j = 0; j < s.relaciok.size(); ++j)
-    tablat_ir(ki, *s.relaciok[j], nevek[j], aposztrof);
+    tablat_ir(ki, *s.relaciok[j], nevek.tablak[j], nevek.oszlopok[j], aposztrof);
   osszevetest_ir(ki, s, vegso, nevek);
   selectet_ir(ki, s, vegso, nevek);
 }

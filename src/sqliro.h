@@ -30,7 +30,12 @@ enum class elteres_fajta {
               // natjoin joins them, SQL does not
   kisbetu,    // names that differ only in letter case: SQLite and DuckDB join
               // them, PostgreSQL and natjoin do not
-  ketszer     // a common attribute that natjoin's result holds twice, SQL once
+  ketszer,    // a common attribute that natjoin's result holds twice, SQL once
+  kulon_oszlop,  // one attribute whose columns the script names apart (a name
+                 // that a database reserves, or that stands twice in a
+                 // relation): natjoin joins them, SQL does not
+  egy_oszlop     // two attributes whose columns the script names alike:
+                 // natjoin does not join them, SQL does
 };
 
 // One such place: the attribute as written (name, blank, type) in relation

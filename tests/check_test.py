@@ -86,10 +86,12 @@ class Check(NatjoinCase):
         self.assertTrue(lines[n].startswith(MISSING_HU), lines[n])
         self.assertGreater(len(lines[n]), len(MISSING_HU))
         self.assertEqual(lines[n + 1:-1], SUMMARY_HU)
-        # The summary as CSV (RFC 4180, CR LF), read back.
+        # The summary as CSV (RFC 4180, CR LF), read back; its file names are
+        # UTF-8, so it starts with the byte-order mark a spreadsheet looks for.
         data = read(self.path("summary.csv"))
+        self.assertTrue(data.startswith(b"\xef\xbb\xbf"), data[:20])
         self.assertEqual(data.count(b"\r\n"), len(CSV_ROWS))
-        self.assertEqual(list(csv.reader(io.StringIO(data.decode(), newline=""))), CSV_ROWS)
+        self.assertEqual(list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline=""))), CSV_ROWS)
 
     def test_exit_status_zero_only_when_every_answer_is_right(self):
         for answers, status in [(["a1_right.txt"], 0), (["a1_right.txt", "a2_no_header.txt"], 0),

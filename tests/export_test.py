@@ -24,7 +24,9 @@ def fixture(name):
 
 EMP_DEP = natjoin_futas.fixture("e2e", "emp_dep.txt")
 
-EMP_DEP_CSV = (b"dept int,id int,name char(10),title char(10)\r\n"
+# UTF-8 text (ASCII is), so after the byte-order mark a spreadsheet looks for.
+BOM = b"\xef\xbb\xbf"
+EMP_DEP_CSV = (BOM + b"dept int,id int,name char(10),title char(10)\r\n"
                b"10,1,Anna,North\r\n10,1,Anna,East\r\n20,2,Bela,South\r\n"
                b"10,3,Cili,North\r\n10,3,Cili,East\r\n")
 
@@ -48,17 +50,17 @@ class Export(NatjoinCase):
             # name, input, the CSV
             ("a quote doubled, the field quoted",
              b'JOIN(a)\na(k int, v char(9))\n1,say"hi"\n2,plain\n',
-             b'k int,v char(9)\r\n1,"say""hi"""\r\n2,plain\r\n'),
+             BOM + b'k int,v char(9)\r\n1,"say""hi"""\r\n2,plain\r\n'),
             ("a value that starts with a comma is quoted, beside an empty one",
              b"JOIN(a)\na(k int, v char(9), w char(1))\n1,,x\n2,y,\n",
-             b'k int,v char(9),w char(1)\r\n1,",x",\r\n2,y,\r\n'),
+             BOM + b'k int,v char(9),w char(1)\r\n1,",x",\r\n2,y,\r\n'),
             ("one column: an empty field alone is quoted, not an empty line",
              b"JOIN(a)\na(v char(1))\n,\nx\n",
-             b'v char(1)\r\n""\r\nx\r\n'),
+             BOM + b'v char(1)\r\n""\r\nx\r\n'),
             ("no row: the header line alone",
              b"JOIN(a,b)\na(k int)\n1\nb(k int)\n2\n",
-             b"k int\r\n"),
-            ("bytes that are not UTF-8 stay as they are",
+             BOM + b"k int\r\n"),
+            ("bytes that are not UTF-8 stay as they are, without a byte-order mark",
              b"JOIN(a)\na(v char(3))\nB\xe9la\n",
              b"v char(3)\r\nB\xe9la\r\n"),
         ]
@@ -76,7 +78,7 @@ class Export(NatjoinCase):
                 data = b"JOIN(a)\na(k int, v char(9))\n" + b"x" * pad + b",p\n1,,x\n"
                 self.put("in.txt", data)
                 proc = self.raw("--csv", "in.txt")
-                self.assertEqual(proc.stdout, b"k int,v char(9)\r\n" + b"x" * pad +
+                self.assertEqual(proc.stdout, BOM + b"k int,v char(9)\r\n" + b"x" * pad +
                                  b',p\r\n1,",x"\r\n', proc.stderr)
 
     def test_script_goes_to_a_file_or_standard_output_alike(self):
@@ -98,16 +100,6 @@ class Export(NatjoinCase):
             ("not_utf8.txt", 4, b"a(z) emp relacio 2. adatsoranak 2. erteke nem ervenyes UTF-8 "
                                 b"szoveg (mentse a fajlt UTF-8 kodolassal)"),
             ("nul_byte.txt", 4, b"a(z) emp relacio 2. adatsoranak 2. erteke NUL bajtot tartalmaz"),
-            ("name_twice.txt", 4, b"a(z) dep relacioban ket attributum neve is dept: egy SQL "
-                                  b"tablaban egy oszlopnev csak egyszer allhat"),
-            ("name_twice_case.txt", 2, b"a(z) emp relacioban ket attributum neve is name es Name: "
-                                       b"egy SQL tablaban egy oszlopnev csak egyszer allhat, es az "
-                                       b"SQLite meg a DuckDB a kis- es nagybetut a nevekben nem "
-                                       b"kulonbozteti meg"),
-            ("empty_name.txt", 2, b"a(z) emp relacio 2. attributumanak nincs neve"),
-            ("long_name.txt", 2, b"a(z) emp relacio 2. attributumanak neve (a_very_long_attribute_"
-                                 b"name_that_postgresql_would_cut_at_63_bytes_x) hosszabb 63 "
-                                 b"bajtnal, a PostgreSQL levagna"),
         ]
         old = b"-- the script of an earlier run\n"
         for name, line, message in cases:
@@ -172,6 +164,79 @@ class Export(NatjoinCase):
                 if refusal is not None:
                     self.assertEqual(proc.stderr, refusal)
                 self.assertEqual(read(self.path("in.txt")), EMP_DEP)
+
+    def test_renamed_names_are_said_in_the_comment(self):
+        # A fixture per kind of name that a database would not take as the
+        # script means it: the comment's line that says what the script
+        # calls it and why, and the table or column made under that name.
+        said = b"-- - a(z) "
+        cases = [
+            ("pg_catalog_name.txt", b'1. relacio (pg_am) tablaja: "relacio_pg_am", mert a pg_ kezdetu nevek a '
+                                    b"PostgreSQL katalogusaban allnak", b'CREATE TEMP TABLE "relacio_pg_am" ('),
+            ("sqlite_name.txt", b'1. relacio (Sqlite_master) tablaja: "relacio_Sqlite_master", mert az SQLite a '
+                                b"sqlite_ kezdetu neveket fenntartja", b'CREATE TEMP TABLE "relacio_Sqlite_master" ('),
+            ("relation_twice.txt", b'2. relacio (p) tablaja: "p_2", mert ez a nev mar egy korabbi relacio (p) '
+                                   b"tablaje (az SQLite es a DuckDB a kis- es nagybetut nem kulonbozteti meg)",
+             b'CREATE TEMP TABLE "p_2" ('),
+            ("pg_system_column.txt", b'2. relacio (dep) 2. attributumanak (xmin int) oszlopa: "xmin_", mert a '
+                                     b"PostgreSQL minden tablajanak van ilyen nevu rendszeroszlopa", b'"xmin_" TEXT'),
+            ("duckdb_rowid.txt", b'1. relacio (emp) 2. attributumanak (rowid int) oszlopa: "rowid_", mert a DuckDB '
+                                 b"minden tablajanak van ilyen nevu rejtett oszlopa, es a NATURAL JOIN azzal is "
+                                 b"osszekapcsolna", b'"rowid_" TEXT'),
+            ("name_twice.txt", b'2. relacio (dep) 3. attributumanak (dept char(3)) oszlopa: "dept_3", mert a '
+                               b"relacioban elotte all a(z) dept int attributum, es egy tablaban egy oszlopnev csak "
+                               b"egyszer allhat (az SQLite es a DuckDB a kis- es nagybetut nem kulonbozteti meg, a "
+                               b"PostgreSQL 63 bajtnal levagja)", b'"dept_3" TEXT'),
+            ("name_twice_case.txt", b'1. relacio (emp) 3. attributumanak (Name char(5)) oszlopa: "Name_3", mert a '
+                                    b"relacioban elotte all a(z) name char(10) attributum", b'"Name_3" TEXT'),
+            ("empty_name.txt", b'1. relacio (emp) 2. attributumanak (nev nelkul) oszlopa: "attributum", mert nincs '
+                               b"neve", b'"attributum" TEXT'),
+            ("long_name.txt", b"1. relacio (emp) 2. attributumanak (a_very_long_attribute_name_that_postgresql_"
+                              b'would_cut_at_63_bytes_x char(10)) oszlopa: "a_very_long_attribute_name_that_'
+                              b'postgresql_would_cut_at_63_byte", mert a neve hosszabb 63 bajtnal, es a PostgreSQL '
+                              b"levagna", b'"a_very_long_attribute_name_that_postgresql_would_cut_at_63_byte" TEXT'),
+        ]
+        for name, line, made in cases:
+            with self.subTest(name):
+                self.put(name, fixture(name))
+                proc = self.run_natjoin("--sql", name)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                lines = proc.stdout.splitlines()
+                self.assertTrue(any(l.startswith(said + line) for l in lines), proc.stdout.decode())
+                self.assertIn(made, proc.stdout)
+        # The result's names that a database cannot show as natjoin does.
+        for name, line in [
+                ("empty_name.txt", b'-- - az eredmeny 2. oszlopanak nincs neve: a SELECT "attributum" neven adja, '
+                                   b"mert ures oszlopnevet a PostgreSQL es a DuckDB nem enged"),
+                ("long_name.txt", b"-- - az eredmeny 2. oszlopanak neve (a_very_long_attribute_name_that_"
+                                  b"postgresql_would_cut_at_63_bytes_x char(10)) hosszabb 63 bajtnal: a PostgreSQL "
+                                  b"levagva mutatja")]:
+            with self.subTest(name):
+                self.put(name, fixture(name))
+                self.assertIn(line, self.run_natjoin("--sql", name).stdout.splitlines())
+
+    def test_a_surplus_argument_is_refused_with_the_usage(self):
+        self.put("in.txt", EMP_DEP)
+        usage = self.run_natjoin("--help").stdout
+        cases = [
+            # arguments, the surplus one, the usage form
+            (["--sql", "in.txt", "out.sql", "extra"], b"extra", b"natjoin --sql INPUTFAJL [SQLFAJL]"),
+            (["--csv", "in.txt", "out.csv", "x", "y"], b"x", b"natjoin --csv INPUTFAJL [CSVFAJL]"),
+            (["--help", "in.txt"], b"in.txt", b"natjoin --help"),
+            (["--version", "in.txt"], b"in.txt", b"natjoin --version"),
+        ]
+        for args, surplus, form in cases:
+            with self.subTest(args):
+                proc = self.run_natjoin(*args)
+                self.assertEqual((proc.returncode, proc.stdout, proc.stderr),
+                                 (2, b"", b"natjoin: folosleges argumentum: %s; hasznalat: %s\n" % (surplus, form)))
+                self.assertEqual(sorted(os.listdir(self.dir)), ["in.txt"])
+                if form.endswith(b"]"):
+                    self.assertIn(form + b"\n", usage)
+        proc = self.run_natjoin("--lang", "en", "--csv", "in.txt", "out.csv", "extra")
+        self.assertEqual((proc.returncode, proc.stderr),
+                         (2, b"natjoin: surplus argument: extra; usage: natjoin --csv INPUTFILE [CSVFILE]\n"))
+        self.assertIn(b"natjoin --csv INPUTFILE [CSVFILE]\n", self.run_natjoin("--lang", "en", "--help").stdout)
 
     def test_help_names_both_options(self):
         proc = self.run_natjoin("--help")

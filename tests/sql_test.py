@@ -9,9 +9,20 @@ sqlite3 shell, in PostgreSQL (psql) and in DuckDB (Node.js, tests/sql), and
 compares. Where the script's comment gives the same query written with NATURAL
 JOIN (the line "-- Ugyanez NATURAL JOIN-nal:" and the query after it, each
 line starting with "--   "), that query runs too, in place of the last
-SELECT, and must give the same. `natjoin --csv INPUT` must write the same
-result as CSV (RFC 4180: a header line, a line per row, CR LF line ends, a
-field quoted only when it holds a quote, a comma, CR or LF).
+SELECT, and must give the same. Each script also runs into a database that
+already holds tables of its names with other rows: its own temporary tables
+must hide them. `natjoin --csv INPUT` must write the same result as CSV
+(RFC 4180: a header line, a line per row, CR LF line ends, a field quoted only
+when it holds a quote, a comma, CR or LF), after a UTF-8 byte-order mark
+exactly where the input is UTF-8.
+
+The result's columns are named as natjoin names them, but where a database
+cannot show that name: a column without a name is shown by the name the
+script's comment gives it, and PostgreSQL cuts a name longer than 63 bytes
+(the comment says so). The inputs hold names that a database reserves or
+hides (PostgreSQL's system columns and catalog, SQLite's sqlite_ prefix,
+DuckDB's rowid), SQL keywords, a name twice with two types, names equal but
+for letter case, 63- and 64-byte names and attributes without a name.
 
 The inputs are every fixture of data/e2e, data/warnings and data/sql that the
 normal run accepts (a fixture whose script natjoin refuses is named), and a
@@ -21,7 +32,11 @@ twice, joins without a common attribute, headers in no order, one name with
 two types, quotes, backslashes, semicolons, "--" and non-ASCII letters.
 NATJOIN_SQL_SEED repeats a run's inputs (each run prints its seed),
 NATJOIN_SQL_COUNT sets how many. Three inputs at the capacities (the
-largest result, the widest and the longest relation) run too.
+largest result, the widest and the longest relation) run too. Long values
+are shown with natjoin_kis_sql (NATJOIN_SQL_KIS), a build whose statements
+are at most 4096 bytes and whose rows at most 20000 bytes of values: each
+statement of its script within that, sqlite3's own limits lowered to match,
+a value in pieces in the three databases, and a row over the limit refused.
 
 A value may begin with a comma (the byte after a comma belongs to the next
 value), so a line of the result block cannot always be split back into its
@@ -79,6 +94,19 @@ DATABASES = ("sqlite3", "PostgreSQL", "DuckDB")
 # The query of a script that runs: its own last SELECT, or the NATURAL JOIN
 # query of its comment in place of it.
 SELECT, NATURAL = "the script's SELECT", "the comment's NATURAL JOIN query"
+PRELOADED = "the script, into a database that holds tables of its names"
+QUERIES = (SELECT, NATURAL, PRELOADED)
+BOM = b"\xef\xbb\xbf"
+# natjoin_kis_sql's limits, and sqlite3's lowered to match them: a
+# statement's bytes, and a row's, which holds its values and its record's
+# header.
+KIS_UTASITAS, KIS_SOR = 4096, 20000
+KIS_SQLITE_LIMITS = (".limit sql_length %d" % KIS_UTASITAS, ".limit length %d" % (KIS_SOR + 1000))
+NATJOIN_KIS = os.environ.get("NATJOIN_SQL_KIS") or os.path.join(
+    os.path.dirname(NATJOIN), "tests", "natjoin_kis_sql")
+NO_NAME = re.compile(r'^-- - az eredmeny ([0-9]+)\. oszlopanak nincs neve: a SELECT "((?:[^"]|"")*)" neven adja')
+CUT_NAME = re.compile(r"^-- - az eredmeny ([0-9]+)\. oszlopanak neve \(.*\) hosszabb 63 bajtnal: "
+                      r"a PostgreSQL levagva mutatja$")
 
 
 # --- the tools ----------------------------------------------------------------
@@ -295,14 +323,15 @@ def last_statement(script):
     return "\n".join(lines[:j]) + "\n", "\n".join(lines[j:]) + "\n"
 
 
-def run_sqlite(path):
-    """One script in the sqlite3 shell, on an in-memory database. The shell
-    prints no header for a result without rows: then the names come from
-    SQLite's library (Python's sqlite3), the script before its last
-    statement run first."""
+def run_sqlite(path, limits=()):
+    """One script in the sqlite3 shell, on an in-memory database, with the
+    shell's `limits` commands first. The shell prints no header for a result
+    without rows: then the names come from SQLite's library (Python's
+    sqlite3), the script before its last statement run first."""
+    cmds = [a for limit in limits for a in ("-cmd", limit)]
     with open(path, "rb") as script:
-        proc = subprocess.run(["sqlite3", "-init", "/dev/null", "-bail", "-batch", "-header",
-                               "-cmd", ".mode quote", ":memory:"],
+        proc = subprocess.run(["sqlite3", "-init", "/dev/null", "-bail", "-batch", "-header"] + cmds +
+                              ["-cmd", ".mode quote", ":memory:"],
                               stdin=script, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               timeout=HANG_SECONDS)
     if proc.returncode != 0 or proc.stderr:
@@ -312,6 +341,12 @@ def run_sqlite(path):
     if lines[-1] != b"":
         return {"error": "sqlite3's output does not end with a line end"}
     lines.pop()
+    # Each .limit says the limit it set, on a line of its own.
+    for limit in limits:
+        name = limit.split()[1].encode()
+        if not lines or lines[0].split() != [name, limit.split()[2].encode()]:
+            return {"error": "sqlite3 did not set %s: %r" % (limit, lines[:1])}
+        lines.pop(0)
     try:
         parsed = [parse_quote_line(line) for line in lines]
     except ValueError as e:
@@ -386,8 +421,10 @@ def csv_field(value):
 
 
 def csv_text(records):
-    """The CSV that --csv writes for these records (the header, the rows)."""
-    return b"".join(b",".join(csv_field(v) for v in rec) + b"\r\n" for rec in records)
+    """The CSV that --csv writes for these records (the header, the rows): an
+    empty field alone on its line is quoted, or the line would read as none."""
+    return b"".join((b'""' if rec == [b""] else b",".join(csv_field(v) for v in rec)) + b"\r\n"
+                    for rec in records)
 
 
 def as_text(data):
@@ -401,8 +438,9 @@ def as_text(data):
 class Case:
     """One input, and what natjoin made of it."""
 
-    def __init__(self, label, data, generated):
+    def __init__(self, label, data, generated, program=None):
         self.label, self.data, self.generated = label, data, generated
+        self.program = program     # natjoin, or a build of it to run instead
         self.accepted = False      # the normal run ended with 0
         self.header = None         # the result block: the names as written
         self.lines = None          # and its rows' lines
@@ -410,15 +448,36 @@ class Case:
         self.script = None         # the script's text
         self.natural = None        # the script with the NATURAL JOIN query last, or None
         self.refusal = None        # --sql's refusal line
+        self.shown_names = None    # the result's names as the SELECT names them
         self.problems = []         # what is wrong already on natjoin's side
         self.scripts = {}          # SELECT / NATURAL: path of the script to run
 
     def describe(self):
         return self.label if self.generated else "fixture " + self.label
 
+    def names_in(self, db):
+        """The result's names as database `db` shows them, or None when the
+        CSV could not give them: PostgreSQL cuts a name at 63 bytes, between
+        characters."""
+        if self.shown_names is None:
+            return None
+        if db != "PostgreSQL":
+            return self.shown_names
+        return [pg_cut(n) for n in self.shown_names]
 
-def natjoin(args, folder):
-    return natjoin_futas.run(args, cwd=folder, stdin=subprocess.DEVNULL)
+
+def pg_cut(name):
+    """A name as PostgreSQL keeps it: at most 63 bytes, whole characters."""
+    if len(name) <= 63:
+        return name
+    end = 63
+    while end > 0 and name[end] & 0xC0 == 0x80:
+        end -= 1
+    return name[:end]
+
+
+def natjoin(args, folder, program=None):
+    return natjoin_futas.run(args, program, cwd=folder, stdin=subprocess.DEVNULL)
 
 
 def only_warnings(stderr):
@@ -431,7 +490,7 @@ def prepare(case, folder):
     scripts for the databases."""
     os.makedirs(folder)
     write(os.path.join(folder, "in.txt"), case.data)
-    proc = natjoin(["in.txt", "out.txt"], folder)
+    proc = natjoin(["in.txt", "out.txt"], folder, case.program)
     if proc.returncode != 0:
         if case.generated:
             case.problems.append("the normal run refused the input (status %d): %s"
@@ -451,11 +510,16 @@ def check_csv(case, folder):
     """--csv: CR LF line ends, read back by Python's csv its records are the
     result block's names and lines, and written again with the quoting rule
     they are its bytes. Its values are the case's names and rows."""
-    proc = natjoin(["--csv", "in.txt"], folder)
+    proc = natjoin(["--csv", "in.txt"], folder, case.program)
     if proc.returncode != 0 or not only_warnings(proc.stderr):
         case.problems.append("--csv: status %d, standard error %r" % (proc.returncode, proc.stderr))
         return
     got = proc.stdout
+    if got.startswith(BOM) != is_utf8(case.data):
+        case.problems.append("--csv: %s byte-order mark, for an input %s UTF-8"
+                             % ("a" if got.startswith(BOM) else "no", "of" if is_utf8(case.data) else "not of"))
+        return
+    whole, got = got, got[len(BOM):] if got.startswith(BOM) else got
     if got.count(b"\n") != got.count(b"\r\n") or got.count(b"\r") != got.count(b"\r\n") \
             or not got.endswith(b"\r\n"):
         case.problems.append("--csv: a line does not end with CR LF:\n%r" % got[:1000])
@@ -481,11 +545,11 @@ def check_csv(case, folder):
                              "--csv wrote\n%r" % (csv_text([names] + rows)[:1000], got[:1000]))
     else:
         case.names, case.rows = names, rows
-    proc = natjoin(["--csv", "in.txt", "out.csv"], folder)
+    proc = natjoin(["--csv", "in.txt", "out.csv"], folder, case.program)
     if proc.returncode != 0 or proc.stdout or not only_warnings(proc.stderr):
         case.problems.append("--csv in.txt out.csv: status %d, standard output %r, standard error %r"
                              % (proc.returncode, proc.stdout[:200], proc.stderr))
-    elif read(os.path.join(folder, "out.csv")) != got:
+    elif read(os.path.join(folder, "out.csv")) != whole:
         case.problems.append("--csv: the file differs from standard output")
 
 
@@ -498,11 +562,11 @@ def is_utf8(data):
 
 
 def check_script(case, folder):
-    proc = natjoin(["--sql", "in.txt"], folder)
+    proc = natjoin(["--sql", "in.txt"], folder, case.program)
     # The file form: the same script, nothing on standard output; after a
     # refusal, an SQL file that was there is kept.
     write(os.path.join(folder, "out.sql"), b"kept\n")
-    as_file = natjoin(["--sql", "in.txt", "out.sql"], folder)
+    as_file = natjoin(["--sql", "in.txt", "out.sql"], folder, case.program)
     if proc.returncode == 2 and not case.generated:
         last = (proc.stderr.splitlines(keepends=True) or [b""])[-1]
         if proc.stdout or not REFUSAL.match(last):
@@ -535,6 +599,10 @@ def check_script(case, folder):
     path = os.path.join(folder, "select.sql")
     write(path, proc.stdout)
     case.scripts[SELECT] = path
+    path = os.path.join(folder, "preloaded.sql")
+    write(path, preloaded(script).encode("utf-8"))
+    case.scripts[PRELOADED] = path
+    shown_names(case, script)
     before, _ = last_statement(script)
     if not before.rstrip("\n").split("\n")[-1].startswith("--"):
         case.problems.append("--sql: no comment before the last SELECT gives its NATURAL JOIN "
@@ -555,6 +623,44 @@ def check_script(case, folder):
         path = os.path.join(folder, "natural.sql")
         write(path, case.natural.encode("utf-8"))
         case.scripts[NATURAL] = path
+
+
+def preloaded(script):
+    """The script after statements that make its tables as tables of the
+    database (not temporary ones), each holding its rows twice: the script's
+    own tables must hide them."""
+    before, _ = last_statement(script)
+    lasting = before.replace("CREATE TEMP TABLE ", "CREATE TABLE ")
+    tables = re.findall(r'^CREATE TEMP TABLE ("(?:[^"]|"")*")', script, re.M)
+    doubled = "".join("INSERT INTO %s SELECT * FROM %s;\n" % (n, n) for n in tables)
+    return lasting + doubled + script
+
+
+def shown_names(case, script):
+    """The result's names as the SELECT names them: natjoin's (the CSV's),
+    but a column without a name as the comment says. Each column without a
+    name, and each name longer than 63 bytes, has its comment line."""
+    if case.names is None:
+        return
+    names = list(case.names)
+    said_cut = set()
+    for line in script.split("\n"):
+        m = NO_NAME.match(line)
+        if m:
+            k = int(m.group(1)) - 1
+            if k >= len(names) or names[k] != b"":
+                case.problems.append("--sql: a comment names column %d, which has a name: %r" % (k + 1, line))
+                continue
+            names[k] = m.group(2).replace('""', '"').encode("utf-8")
+        m = CUT_NAME.match(line)
+        if m:
+            said_cut.add(int(m.group(1)) - 1)
+    for k, name in enumerate(names):
+        if name == b"":
+            case.problems.append("--sql: no comment line names the result's column %d, which has no name" % (k + 1))
+        if len(name) > 63 and k not in said_cut:
+            case.problems.append("--sql: no comment line says that PostgreSQL cuts the name of column %d" % (k + 1))
+    case.shown_names = names
 
 
 # --- comparing -----------------------------------------------------------------------
@@ -588,9 +694,10 @@ def compare(case, db, query, got):
     who = "%s (%s)" % (db, query)
     if "error" in got:
         return "%s failed: %s" % (who, got["error"])
-    if b", ".join(got["names"]) != case.header or (case.names is not None
-                                                   and got["names"] != case.names):
-        return "column names: natjoin %r, %s %r" % (as_text(case.header), who, shown(got["names"]))
+    want = case.names_in(db)
+    if (want is None and b", ".join(got["names"]) != case.header) or (want is not None and got["names"] != want):
+        return "column names: natjoin %r (shown as %r), %s %r" % (
+            as_text(case.header), shown(want or []), who, shown(got["names"]))
     return first_difference(got["rows"], case, who)
 
 
@@ -611,7 +718,12 @@ def report(case, what):
 # --- the random inputs -------------------------------------------------------------
 
 RELATIONS = ["emp", "dep", "proj", "r", "s", "Emp", "Emp_2", "t_1", "rendelés", "Ügyfél", "BIG",
-             "it's"]
+             "it's",
+             # names that a database reserves, or finds in its catalog first,
+             # and SQL keywords
+             "pg_am", "pg_tables", "pg_class", "sqlite_master", "SQLITE_x", "Sqlite_stat1", "select",
+             "order", "table"]
+LONG = "n" * 60  # 63 and 64 bytes with their suffixes; alike in 63 bytes
 # (name, type): some names with two types, some in two letter cases (which
 # SQLite and DuckDB take as one name only for ASCII letters), some of two
 # words (an SQL column takes the first).
@@ -621,7 +733,15 @@ ATTRIBUTES = [("id", "int"), ("id", "char(5)"), ("dept", "int"), ("Dept", "int")
               ("字", "text"), ("a_b", "date"), ("ID", "integer"), ("q", "char(1)"),
               ("o'k", "int"), ('say"x', "char(2)"), ("a\\b", "int"), ("Dept", "char(4)"),
               ("first name", "char(10)"), ("x row", "int"), ("Ő", "int"), ("ő", "int"),
-              ("\u212a", "char(2)"), ("k", "char(2)")]
+              ("\u212a", "char(2)"), ("k", "char(2)"),
+              # PostgreSQL's system columns, DuckDB's hidden one, SQL keywords
+              ("xmin", "int"), ("ctid", "char(4)"), ("tableoid", "int"), ("cmax", "int"),
+              ("rowid", "int"), ("ROWID", "char(2)"), ("select", "int"), ("from", "char(3)"),
+              ("group", "int"),
+              # 63 and 64 bytes, two of them alike in their first 63 bytes
+              (LONG + "abc", "int"), (LONG + "abcd", "int"), (LONG + "abce", "char(2)"),
+              # without a name
+              ("", "")]
 # Values in families that nearly match one another.
 VALUES = [["1", "01", "+1", "-1"], ["2", "02", "10", "010"], ["x", "X"], ["Anna", "Annaa", "anna"],
           ["it's", "'", "''"], ['q"x', '"'], ["back\\slash", "\\", "\\\\"],
@@ -638,12 +758,14 @@ ASCII_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstu
 def column(name):
     """The SQL column an attribute's name gives, as SQLite and DuckDB compare
     column names: its first word, ASCII letters in lower case."""
-    return name.split()[0].translate(ASCII_LOWER)
+    return (name.split() or [""])[0].translate(ASCII_LOWER)
 
 
 def written(rng, name, typ):
     """An attribute as a header writes it: mostly `name type`, sometimes with
     its blanks elsewhere (the same stored attribute)."""
+    if not name:
+        return ""  # an attribute without a name: nothing between its commas
     return rng.choices([name + " " + typ, name + typ, name + "  " + typ, " " + name + " " + typ],
                        weights=[12, 1, 1, 1])[0]
 
@@ -670,8 +792,11 @@ def random_input(rng):
             blocks.append(blocks[k])
             continue
         attrs, seen = [], set()
+        # Mostly a column name once in a table; sometimes one name twice, in
+        # two types or two letter cases, which the script names apart.
+        twice = rng.random() < 0.3
         for name, typ in rng.sample(pool, rng.randint(1, min(5, len(pool)))):
-            if column(name) not in seen:  # a column name once in a table
+            if twice or column(name) not in seen:
                 seen.add(column(name))
                 attrs.append((name, typ))
         if rng.random() < 0.6:
@@ -755,10 +880,10 @@ def tearDownModule():
         lines = ["sql_test: seed %d (NATJOIN_SQL_SEED=%d repeats it); scripts run:" % (SEED, SEED)]
         for db in DATABASES:
             counts = []
-            for kind in ("fixtures", "capacities", "generated"):
-                counts.append("%d %s (%d with the NATURAL JOIN query too)"
+            for kind in ("fixtures", "capacities", "generated", "long values"):
+                counts.append("%d %s (%d with the NATURAL JOIN query too, %d into tables of their names)"
                              % (RAN.get((db, kind, SELECT), 0), kind,
-                                RAN.get((db, kind, NATURAL), 0)))
+                                RAN.get((db, kind, NATURAL), 0), RAN.get((db, kind, PRELOADED), 0)))
             lines.append("  %-10s %s" % (db, ", ".join(counts)))
         sys.stderr.write("\n".join(lines) + "\n")
 
@@ -771,7 +896,7 @@ class SqlScripts(unittest.TestCase):
                       "`(cd tests/sql && npm ci)`." % "; ".join(MISSING))
         self.dir = tempfile.mkdtemp(prefix=self._testMethodName + "-", dir=WORK[0])
 
-    def check(self, cases, kind):
+    def check(self, cases, kind, sqlite_limits=()):
         """Runs natjoin on every case and every script in the three
         databases, and fails with the first cases that differ."""
         began = time.monotonic()
@@ -789,7 +914,7 @@ class SqlScripts(unittest.TestCase):
         try:
             duck = pool.submit(run_duckdb, paths)
             pg = pool.submit(POSTGRES.run_scripts, paths, pg_folder)
-            lite = map_all(run_sqlite, paths, JOBS)
+            lite = map_all(lambda p: run_sqlite(p, sqlite_limits), paths, JOBS)
             results = {"sqlite3": lite, "PostgreSQL": pg.result(), "DuckDB": duck.result()}
         finally:
             pool.shutdown(wait=True, cancel_futures=True)
@@ -846,6 +971,48 @@ class SqlScripts(unittest.TestCase):
         self.check(cases, "capacities")
         self.assertEqual([len(c.lines) for c in cases], [9999, 100, 9999])
         self.assertEqual([len(c.names) for c in cases], [49, 50, 1])
+
+    def test_long_values(self):
+        # With natjoin_kis_sql's limits: values longer than a statement go in
+        # in pieces, cut between characters (a two-byte letter and an
+        # apostrophe at every place a cut may fall), beside rows that fit;
+        # every statement within the limit, in a sqlite3 whose own limits
+        # are lowered to match; a row over the limit refused at its line.
+        if not os.access(NATJOIN_KIS, os.X_OK):
+            self.fail("natjoin_kis_sql is not built: %s (set NATJOIN_SQL_KIS)" % NATJOIN_KIS)
+        odd = "é'ab"
+        rows = ["1,short,x"]
+        # (v, w) in characters: v alone over a statement; both over it
+        # together, w the one that does not fit; each longer than two.
+        for n, (v, w) in enumerate([(KIS_UTASITAS - 100, 10), (1500, 3000), (KIS_UTASITAS * 2 + 7, 100),
+                                    (KIS_UTASITAS * 3 + 1, KIS_UTASITAS // 2 + 3)]):
+            text = odd * (KIS_UTASITAS + 2)
+            rows.append("%d,%s,%s" % (n + 2, text[n:v + n], text[::-1][n:w + n]))
+        rows += ["%d,v%d,w" % (n, n) for n in range(10, 900)]
+        data = ("JOIN(l,r)\nl(k int, v char(9), w char(9))\n" + "\n".join(rows) +
+                "\nr(k int, z char(1))\n" + "".join("%d,z\n" % n for n in range(1, 900))).encode("utf-8")
+        case = Case("long values", data, True, NATJOIN_KIS)
+        self.check([case], "long values", KIS_SQLITE_LIMITS)
+        self.assertEqual(len(case.lines), 895)
+        statements, current = [], ""
+        for line in case.script.split("\n"):
+            if line.startswith("--") and not current:
+                continue
+            current += line + "\n"
+            if line.endswith(";"):
+                statements.append(current)
+                current = ""
+        self.assertLessEqual(max(len(s.encode("utf-8")) for s in statements), KIS_UTASITAS)
+        self.assertGreater(sum(s.startswith("UPDATE ") for s in statements), 4)
+        self.assertGreater(sum(s.startswith("INSERT ") for s in statements), 3)
+        # One row over the limit: refused at its line, nothing written.
+        too_long = ("JOIN(l)\nl(k int, v char(9))\n1,a\n2,%s\n" % ("x" * (KIS_SOR + 1))).encode()
+        write(os.path.join(self.dir, "long.txt"), too_long)
+        proc = natjoin(["--sql", "long.txt"], self.dir, NATJOIN_KIS)
+        self.assertEqual((proc.returncode, proc.stdout), (2, b""))
+        self.assertEqual(proc.stderr, b"natjoin: long.txt:4: SQL szkript nem irhato: a(z) l relacio 2. adatsoranak "
+                         b"ertekei osszesen %d bajtosak, az SQLite egy sora legfeljebb %d bajtot tarthat\n"
+                         % (KIS_SOR + 2, KIS_SOR))
 
     def test_generated(self):
         rng = random.Random(SEED)

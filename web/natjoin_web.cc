@@ -403,6 +403,10 @@ protokoll::sql_difference::fajta elteres_neve(elteres_fajta f) {
       return protokoll::sql_difference::letter_case;
     case elteres_fajta::ketszer:
       return protokoll::sql_difference::twice;
+    case elteres_fajta::kulon_oszlop:
+      return protokoll::sql_difference::renamed_apart;
+    case elteres_fajta::egy_oszlop:
+      return protokoll::sql_difference::renamed_alike;
   }
   std::abort();
 }

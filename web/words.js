@@ -240,6 +240,9 @@ export const languages = {
       letterCase: "differ only in letter case: natjoin and PostgreSQL do not join them, SQLite and DuckDB do.",
       twice: "stands twice in natjoin's result (the headers are not in ascending order of name), " +
         "once in NATURAL JOIN's.",
+      renamedApart: "are one attribute whose columns the script names apart (a name that a database " +
+        "reserves, or that stands twice in a relation): natjoin joins them, NATURAL JOIN does not.",
+      renamedAlike: "have columns that the script names alike: natjoin does not join them, NATURAL JOIN does.",
     },
   },
   hu: {
@@ -415,6 +418,9 @@ export const languages = {
         "az SQLite és a DuckDB igen.",
       twice: "a natjoin eredményében kétszer áll (a fejlécek nem a nevek növekvő sorrendjében állnak), " +
         "a NATURAL JOIN eredményében egyszer.",
+      renamedApart: "egy attribútum, amelynek oszlopait a szkript külön néven írja (egy adatbázis fenntartja " +
+        "a nevét, vagy kétszer áll egy relációban): a natjoin összekapcsolja őket, a NATURAL JOIN nem.",
+      renamedAlike: "oszlopai a szkriptben egy nevet kapnak: a natjoin nem kapcsolja össze őket, a NATURAL JOIN igen.",
     },
   },
 };

@@ -5,7 +5,8 @@
 //   echo '["a.sql", "b.sql"]' | node tests/sql/duckdb_run.mjs
 //
 // Each script runs whole, as one text, in a fresh in-memory database of its
-// own: DuckDB starts once, and every script gets a new in-memory database
+// own: DuckDB starts once, and every script gets a connection of its own (its
+// temporary tables go with it) and a new in-memory database
 // attached and made the default, detached again after it, so no script sees
 // another's tables. For each script one line of JSON goes to standard output,
 // in the order of the scripts:
@@ -32,7 +33,9 @@ function cell(value, type) {
   return { type: String(type), text: String(value) };
 }
 
-async function runOne(connection, n, sql) {
+// A connection of its own for each script: its temporary tables go with it.
+async function runOne(instance, n, sql) {
+  const connection = await instance.connect();
   const name = `natjoin_script_${n}`;
   await connection.run(`ATTACH ':memory:' AS ${name}; USE ${name}`);
   try {
@@ -48,24 +51,23 @@ async function runOne(connection, n, sql) {
     // A script that failed inside a transaction of its own leaves it open.
     await connection.run('ROLLBACK').catch(() => {});
     await connection.run(`USE memory; DETACH ${name}`);
+    connection.closeSync();
   }
 }
 
 async function main() {
   const paths = scriptPaths();
   const instance = await DuckDBInstance.create(':memory:', { threads: '1' });
-  const connection = await instance.connect();
   const out = [];
   for (let n = 0; n < paths.length; n++) {
     let result;
     try {
-      result = await runOne(connection, n, readFileSync(paths[n], 'utf8'));
+      result = await runOne(instance, n, readFileSync(paths[n], 'utf8'));
     } catch (e) {
       result = { error: `${paths[n]}: ${e && e.message ? e.message : e}` };
     }
     out.push(JSON.stringify(result) + '\n');
   }
-  connection.closeSync();
   instance.closeSync();
   process.stdout.write(out.join(''));
 }
