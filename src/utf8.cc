@@ -7,8 +7,15 @@ bool utf8_e(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* const vege = p + s.size();
   while (p < vege) {
-    // Eight ASCII bytes at a time: a whole input's check costs about one
-    // instruction a byte, not seven.
+    // Thirty-two ASCII bytes at a time, then eight: a whole input's check
+    // costs about a third of an instruction a byte, not seven (a CSV of a
+    // 3 MB input asks it once, for its byte-order mark).
+    while (vege - p >= 32) {
+      std::uint64_t x[4];
+      std::memcpy(x, p, 32);
+      if (((x[0] | x[1] | x[2] | x[3]) & 0x8080808080808080u) != 0) break;
+      p += 32;
+    }
     if (vege - p >= 8) {
       std::uint64_t x;
       std::memcpy(&x, p, 8);

@@ -7,8 +7,9 @@
 namespace {
 
 // Each sequence stands alone and at every offset of a run of ASCII bytes,
-// so that the eight-bytes-at-a-time path meets it before, across and after
-// the end of an eight-byte block, and the verdict is the same everywhere.
+// so that the paths of thirty-two and eight bytes at a time meet it before,
+// across and after the end of their blocks, and the verdict is the same
+// everywhere.
 TEST(Utf8, EveryOffsetOfABlock) {
   struct eset {
     const char* mi;
@@ -39,18 +40,19 @@ TEST(Utf8, EveryOffsetOfABlock) {
   };
   for (const eset& e : esetek) {
     EXPECT_EQ(utf8_e(e.bajtok), e.jo) << e.mi;
-    for (std::size_t elotte = 0; elotte < 16; ++elotte)
-      for (std::size_t utana : {0, 1, 7, 8, 9}) {
+    for (std::size_t elotte = 0; elotte < 40; ++elotte)
+      for (std::size_t utana : {0, 1, 7, 8, 9, 31, 32, 33}) {
         const std::string s = std::string(elotte, 'x') + e.bajtok + std::string(utana, 'y');
         EXPECT_EQ(utf8_e(s), e.jo) << e.mi << " after " << elotte << " and before " << utana;
       }
   }
 }
 
-// A byte with its top bit set among eight ASCII bytes is not passed over.
+// A byte with its top bit set among eight or thirty-two ASCII bytes is not
+// passed over.
 TEST(Utf8, OneHighByteInABlockOfASCII) {
-  for (std::size_t hol = 0; hol < 24; ++hol) {
-    std::string s(24, 'a');
+  for (std::size_t hol = 0; hol < 72; ++hol) {
+    std::string s(72, 'a');
     s[hol] = '\x80';
     EXPECT_FALSE(utf8_e(s)) << hol;
   }
