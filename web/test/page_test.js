@@ -500,8 +500,12 @@ test("the SQL section shows natjoin --sql's script, where NATURAL JOIN parts, an
       assert.equal(s.script, sql.stdout.toString("utf8"), c);
       assert.ok(s.downloadSql, c);
       assert.ok((await download(page, "#download-sql")).bytes.equals(sql.stdout), c + ": the script, byte for byte");
-      // One item per place the script's comment names.
-      const places = sql.stdout.toString("utf8").split("\n").filter((l) => l.startsWith("-- - "));
+      // One item per place the script's comment names where NATURAL JOIN
+      // parts (the lines after its heading; those of renamed names come
+      // before it).
+      const lines = sql.stdout.toString("utf8").split("\n");
+      const heading = lines.indexOf("-- NATURAL JOIN-nal mas lenne az eredmeny:");
+      const places = heading < 0 ? [] : lines.slice(heading + 1).filter((l) => l.startsWith("-- - "));
       assert.equal(s.kinds.length, places.length, c);
       assert.equal(s.compare, places.length ? words.sqlDiffers : words.sqlSame, c);
     } else {
