@@ -8,18 +8,16 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(pakolt ${CMAKE_BINARY_DIR}/packaging)
 
 # The web page, which both packages carry: built with emscripten in a build
-# folder of its own (NATJOIN_PAGE_BUILD), as `emcmake cmake -S . -B
-# build-web` builds it, before the package. The test command points it at
-# build-web, so that the packages carry the very page it tests: clang builds
-# the WebAssembly a little differently from one build to the next, so a page
-# built again is not the same bytes. Without emscripten the program still
-# builds, but a package is refused when it is made rather than made without
-# its page.
-set(NATJOIN_PAGE_BUILD "${CMAKE_BINARY_DIR}/page" CACHE PATH
-    "The build folder of the web page that the packages carry (emcmake)")
+# folder of its own (NATJOIN_PAGE_BUILD, set in CMakeLists.txt), as `emcmake
+# cmake -S . -B build-web` builds it, only when a package is made (cpack) or
+# the program installed, not by every build of the program. The test command
+# points it at build-web, so that the packages carry the very page it tests:
+# clang builds the WebAssembly a little differently from one build to the
+# next, so a page built again is not the same bytes. Without emscripten the
+# program still builds, but a package is refused when it is made rather than
+# made without its page.
 function(natjoin_page_for_packages)
   set(page_build ${NATJOIN_PAGE_BUILD})
-  set(NATJOIN_PAGE ${page_build}/${NATJOIN_OLDAL_NEVE} PARENT_SCOPE)
   find_program(NATJOIN_EMCMAKE emcmake)
   if(NOT NATJOIN_EMCMAKE OR NOT EXISTS "${NATJOIN_EMCMAKE}")
     message(STATUS "natjoin: no emscripten (emcmake): the program builds, but its packages, "
@@ -27,17 +25,26 @@ function(natjoin_page_for_packages)
     install(CODE "message(FATAL_ERROR \"natjoin: a package carries the web page, and the page is built with emscripten (emcmake), which this machine lacks: install Debian's emscripten package (bash tests/deps.sh web) and configure again\")")
     return()
   endif()
-  add_custom_command(
-    OUTPUT ${page_build}/CMakeCache.txt
-    COMMAND ${NATJOIN_EMCMAKE} ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${page_build}
-            -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=${NATJOIN_WERROR}
-    COMMENT "Configuring the web page's build (emscripten)")
-  # Built every time, as the page's own build decides what is new.
-  add_custom_target(natjoin_page_for_packages ALL
-    COMMAND ${CMAKE_COMMAND} --build ${page_build}
-    DEPENDS ${page_build}/CMakeCache.txt
-    BYPRODUCTS ${page_build}/${NATJOIN_OLDAL_NEVE}
-    COMMENT "Building the web page (emscripten)")
+  message(STATUS "natjoin: the web page that the package carries is built with emscripten in "
+                 "${page_build} when the package is made (cpack), not with the program")
+  cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  # Run by the install that cpack makes, before anything is installed; its
+  # own process, so that no make's job server is asked for.
+  install(CODE "
+    message(STATUS \"natjoin: building the web page for the package (emscripten) in ${page_build}\")
+    if(NOT EXISTS \"${page_build}/CMakeCache.txt\")
+      execute_process(COMMAND \"${NATJOIN_EMCMAKE}\" \"${CMAKE_COMMAND}\" -S \"${PROJECT_SOURCE_DIR}\"
+                              -B \"${page_build}\" -DCMAKE_BUILD_TYPE=Release -DNATJOIN_WERROR=${NATJOIN_WERROR}
+                      RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"natjoin: the web page's build could not be configured\")
+      endif()
+    endif()
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${page_build}\" --parallel ${jobs}
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR \"natjoin: the web page did not build\")
+    endif()")
 endfunction()
 
 # Every build that makes a package: the page comes first, and so does its
@@ -60,9 +67,9 @@ if(WIN32)
     OUTPUT ${texts}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${pakolt}
     COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR} -DOUT=${pakolt} -DGROFF=${NATJOIN_GROFF}
-            -DMANUAL=${CMAKE_BINARY_DIR}/natjoin.1
+            -DMANUAL=${CMAKE_BINARY_DIR}/natjoin.1 -DVERSION=${PROJECT_VERSION}
             -P ${PROJECT_SOURCE_DIR}/packaging/windows/texts.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
             ${CMAKE_BINARY_DIR}/natjoin.1 ${PROJECT_SOURCE_DIR}/packaging/windows/texts.cmake
     COMMENT "The text files of the .zip, with CR LF line ends")
   add_custom_target(natjoin_texts ALL DEPENDS ${texts})
@@ -89,8 +96,10 @@ install(FILES ${pakolt}/natjoin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/emp_dep.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 if(NATJOIN_STATIC)
-  # The standalone program: its licence beside it. No package.
+  # The standalone program: its licence beside it, and the web page where its
+  # page build made it (which --help then names). No package.
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${NATJOIN_PAGE} DESTINATION ${NATJOIN_OLDAL_MAPPA} OPTIONAL)
 else()
 
 # The .deb: the licence in Debian's machine-readable copyright file, and

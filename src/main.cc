@@ -67,8 +67,7 @@ constexpr std::string_view kSugo =
     "A gyanus bemenetre figyelmeztet (standard hibakimenet).\n"
     "Mindegyik ele irhato --lang hu vagy --lang en: a --lang en (vagy\n"
     "NATJOIN_LANG=en) a program figyelmezteteseit, elutasitasait es ezt a sugot\n"
-    "angolul irja; a konzolkimenet es a kerdesek magyarok maradnak.\n"
-    "Webes felulet (bongeszoben, internet nelkul is): ";
+    "angolul irja; a konzolkimenet es a kerdesek magyarok maradnak.\n";
 
 constexpr std::string_view kHelp =
     "Usage: natjoin [INPUTFILE [OUTPUTFILE]]\n"
@@ -110,8 +109,11 @@ constexpr std::string_view kHelp =
     "Suspicious input is warned of on standard error.\n"
     "Each may start with --lang hu or --lang en: --lang en (or NATJOIN_LANG=en)\n"
     "writes the program's warnings, refusals and this help in English; the\n"
-    "console report and the prompts stay Hungarian.\n"
-    "Web page (in a browser, offline too): ";
+    "console report and the prompts stay Hungarian.\n";
+
+// The web page's line of --help, where the page is.
+constexpr std::string_view kOldal = "Webes felulet (bongeszoben, internet nelkul is): ";
+constexpr std::string_view kPage = "Web page (in a browser, offline too): ";
 
 // Writes the refusal as one line on standard error, in `ny`.
 int elutasitas(const hiba& h, const std::string& be_nev, nyelv ny) {
@@ -238,12 +240,15 @@ int main(int argc, char** argv) {
   if (hiba h; !argumentumszamot_ellenoriz(arg, ny, h)) return elutasitas(h, "", ny);
   const std::string_view elso = arg.size() == 1 ? std::string_view(arg[0]) : std::string_view();
   if (elso == "--help" || elso == "--version") {
-    if (elso == "--help")
-      szovegsort_ir(konzol, std::string(ny == nyelv::magyar ? kSugo : kHelp) + oldal_helye() +
-                                (ny == nyelv::magyar ? "\nReszletek: " : "\nMore: ") +
-                                std::string(kKezikonyv));
-    else
+    if (elso == "--help") {
+      const bool magyar = ny == nyelv::magyar;
+      const std::string oldal = oldal_helye();
+      szovegsort_ir(konzol, std::string(magyar ? kSugo : kHelp) +
+                                (oldal.empty() ? "" : std::string(magyar ? kOldal : kPage) + oldal + "\n") +
+                                (magyar ? "Reszletek: " : "More: ") + std::string(kKezikonyv));
+    } else {
       szovegsort_ir(konzol, "natjoin " + std::string(kValtozat));
+    }
     return kiurit(konzol) ? 0 : kHibasOutput;
   }
   if (!arg.empty() && (arg[0] == "--sql" || arg[0] == "--csv"))

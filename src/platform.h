@@ -47,7 +47,7 @@ std::string begepelt_nev(std::string nev);
 // Where the program's manual is, as `--help` names it.
 extern const std::string_view kKezikonyv;
 
-// Where the web page that the package installs is, as `--help` names it.
+// Where the web page is, as `--help` names it; empty where there is none.
 std::string oldal_helye();
 
 // A file name, or a system's message, as it is written to standard output,

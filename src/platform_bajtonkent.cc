@@ -3,8 +3,6 @@
 // as it is kept, bytes are written as they are, and the manual is man's.
 #include "platform.h"
 
-#include "valtozat.h"
-
 const std::string_view kSorvege = "\n";
 const std::string_view kCrLf = "\r\n";
 
@@ -13,7 +11,6 @@ std::size_t szovegkent(char*, std::size_t n) { return n; }
 std::string begepelt_nev(std::string nev) { return nev; }
 
 const std::string_view kKezikonyv = "man natjoin";
-std::string oldal_helye() { return std::string(kOldalHelye); }
 
 std::string megjelenitett(const std::string& nev, bool) { return nev; }
 

@@ -16,6 +16,7 @@
 #include <random>
 
 #include "platform.h"
+#include "valtozat.h"
 
 std::vector<std::string> platform_indit(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -326,4 +327,16 @@ void billentyure_var() {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &eredeti_beallitas);
   for (int jel : jelek) signal(jel, SIG_DFL);
   terminalra("\n");
+}
+
+// The web page where it is: where an install puts it under the program's own
+// prefix (bin/../share/natjoin/natjoin.html, the Debian package's place), or
+// where this build's page build made it; none where neither is.
+std::string oldal_helye() {
+  const std::string program = link_cel("/proc/self/exe");
+  const std::string telepitve =
+      mappaja(mappaja(program)) + "/" + std::string(kOldalMappa) + "/" + std::string(kOldalNeve);
+  for (const std::string& hely : {telepitve, std::string(kOldalEpitve)})
+    if (!hely.empty() && access(hely.c_str(), R_OK) == 0) return hely;
+  return "";
 }

@@ -86,3 +86,6 @@ std::string csere_befejez(csere& c, bool& foglalt) {
 void csere_elvet(csere& c) { c = csere{}; }
 
 void billentyure_var() {}
+
+// The page is where the program runs: it names no other.
+std::string oldal_helye() { return ""; }

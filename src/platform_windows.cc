@@ -117,7 +117,17 @@ std::string begepelt_nev(std::string nev) {
 }
 
 const std::string_view kKezikonyv = "natjoin.txt";
-std::string oldal_helye() { return "a " + std::string(kOldalNeve) + ", a program mellett"; }
+// The web page beside the program, as the .zip holds it; none where it is
+// not (a build folder's program).
+std::string oldal_helye() {
+  std::wstring program(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+  if (n == 0 || n >= program.size()) return "";
+  program.resize(n);
+  const std::wstring oldal = program.substr(0, program.find_last_of(L"\\/") + 1) + szeles(kOldalNeve);
+  if (GetFileAttributesW(oldal.c_str()) == INVALID_FILE_ATTRIBUTES) return "";
+  return utf8(oldal);
+}
 
 namespace {
 

@@ -14,6 +14,7 @@ line end a CR LF pair and every CR LF pair of the input read as one line end.
 Cases that need POSIX features are skipped there.
 """
 import os
+import shutil
 import subprocess
 import unittest
 
@@ -526,11 +527,40 @@ class FileNames(NatjoinCase):
         self.assertEqual((proc.returncode, proc.stderr), (0, b""))
         self.assertTrue(proc.stdout.startswith(b"Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"))
         manual = b"natjoin.txt" if WINDOWS else b"man natjoin"
-        # The web page, where the package puts it.
-        page = b"a natjoin.html, a program mellett" if WINDOWS else b"/usr/share/natjoin/natjoin.html"
-        for status in (b"0 siker", b"1 az inputfajl", b"2 az input", b"3 az outputfajl", manual, page):
+        for status in (b"0 siker", b"1 az inputfajl", b"2 az input", b"3 az outputfajl", manual):
             self.assertIn(status, proc.stdout)
         self.assertNotIn(b"Adja meg", proc.stdout)
+
+    def test_help_names_the_web_page_only_where_it_is(self):
+        label = b"Webes felulet (bongeszoben, internet nelkul is): "
+
+        def page_line(program):
+            out = natjoin_futas.run(["--help"], program, cwd=self.dir, stdin=subprocess.DEVNULL).stdout
+            lines = [l for l in out.splitlines() if l.startswith(label)]
+            self.assertLessEqual(len(lines), 1, out)
+            return lines[0][len(label):].decode("utf-8") if lines else None
+
+        # Where the program stands, a page is named only if it is there.
+        named = page_line(NATJOIN)
+        if named is not None and not WINDOWS:
+            self.assertTrue(os.path.isfile(named), named)
+        # A copy laid out as an install lays it out: the .zip's page beside
+        # natjoin.exe, the .deb's under the prefix's share/natjoin; named
+        # once the page is there.
+        folder = self.dir / "installed"
+        program = folder / ("natjoin.exe" if WINDOWS else "bin/natjoin")
+        page = folder / ("natjoin.html" if WINDOWS else "share/natjoin/natjoin.html")
+        program.parent.mkdir(parents=True)
+        page.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(NATJOIN, program)
+        self.assertIsNone(page_line(str(program)))
+        page.write_bytes(b"<!doctype html>\n")
+        named = page_line(str(program))
+        self.assertIsNotNone(named)
+        if WINDOWS:
+            self.assertTrue(named.endswith("\\installed\\natjoin.html"), named)
+        else:
+            self.assertEqual(named, str(page))
 
     def test_input_cannot_be_opened(self):
         cases = [

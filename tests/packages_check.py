@@ -10,7 +10,9 @@ changelog), and it holds the program, dynamically linked, with its manual
 page, copyright file, changelog and example, and the web page as
 /usr/share/natjoin/natjoin.html. The .zip: natjoin.exe, stripped, with its
 version resource and manifest, the licence, the runtime libraries' notices,
-the README (its first lines on the page) and the manual as text with CR LF
+the README (a Windows user's, in both languages: the page first, the
+console program, the example, the manual, the licence, and nothing of
+building natjoin) and the manual as text with CR LF
 line ends, the example, and the web page, natjoin.html.
 
 The page in each package must be the tested page (--page) byte for byte,
@@ -101,9 +103,24 @@ def check_zip(path, tested):
             fail(name + " does not end its lines with CR LF")
     if os.path.dirname(files["natjoin.html"]) != os.path.dirname(files["natjoin.exe"]):
         fail("natjoin.html does not stand beside natjoin.exe")
-    first = b"\r\n".join(z.read(files["README.txt"]).split(b"\r\n")[:5])
-    if b"Double-click natjoin.html" not in first or b"offline" not in first:
-        fail("README.txt does not open with the page: " + repr(first))
+    # The readme of a Windows user: in both languages, the page first, then
+    # the words a user needs (the console program, the example, the manual,
+    # the licence), and nothing of building natjoin.
+    readme = z.read(files["README.txt"])
+    for language, page_first in (("MAGYARUL", b"kattintson duplan a natjoin.html"),
+                                 ("IN ENGLISH", b"double-click natjoin.html")):
+        part = readme.split(language.encode(), 1)
+        if len(part) != 2:
+            fail("README.txt has no part " + language)
+        first = part[1].split(b"\r\n2. ", 1)[0].lower()
+        if page_first not in first:
+            fail("README.txt's %s part does not open with the page: %r" % (language, first[:300]))
+    for needed in (b"natjoin.exe", b"emp_dep.txt", b"natjoin.txt", b"LICENSE.txt", b"--check", b"--lang en"):
+        if readme.count(needed) < 2:
+            fail("README.txt does not name %r in both languages" % needed)
+    for building in (b"cmake", b"build", b"tests/", b"apt-get", b"git ", b"examples/", b".md"):
+        if building in readme.lower():
+            fail("README.txt speaks of building natjoin: %r" % building)
     if b"libstdc++" not in z.read(files["NOTICES.txt"]) or b"winpthread" not in z.read(
             files["NOTICES.txt"]):
         fail("NOTICES.txt lacks the runtime libraries")

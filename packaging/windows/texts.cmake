@@ -2,28 +2,22 @@
 # read them: README.txt, LICENSE.txt, natjoin.txt (the manual page as plain
 # text) and NOTICES.txt (the licences of the runtime libraries linked into
 # natjoin.exe).
-#   cmake -DSRC=<source folder> -DOUT=<folder> -DGROFF=<groff> -DMANUAL=<natjoin.1> -P texts.cmake
+#   cmake -DSRC=<source folder> -DOUT=<folder> -DGROFF=<groff> -DMANUAL=<natjoin.1> -DVERSION=<version>
+#         -P texts.cmake
+cmake_minimum_required(VERSION 3.25)
+
 function(crlf text out)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE "${out}" "${text}")
 endfunction()
 
-# README.txt opens with the page: what a learner who unpacked the .zip wants
-# first.
-file(READ "${SRC}/README.md" readme)
-set(first_lines "natjoin for Windows
-
-Double-click natjoin.html: natjoin opens in your browser and works offline,
-nothing leaves your computer. natjoin.exe is the console program; natjoin.txt
-is its manual.
-
-Kattintson duplan a natjoin.html fajlra: a natjoin a bongeszoben nyilik meg,
-internet nelkul is mukodik. A natjoin.exe a parancssori program, a natjoin.txt
-a kezikonyve.
-
-")
-crlf("${first_lines}${readme}" "${OUT}/README.txt")
+# README.txt is a Windows user's, in Hungarian and English: the page first,
+# then the console program, the example, the manual and the licence; nothing
+# of building natjoin, which the .zip's user does not do.
+file(READ "${SRC}/packaging/windows/README.txt" readme)
+string(REPLACE "@VERSION@" "${VERSION}" readme "${readme}")
+crlf("${readme}" "${OUT}/README.txt")
 file(READ "${SRC}/LICENSE" license)
 crlf("${license}" "${OUT}/LICENSE.txt")
 
