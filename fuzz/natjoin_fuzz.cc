@@ -265,8 +265,9 @@ bool egy_sor(const hiba& h) {
 // holds a line end that would start another.
 void szkript_ellenoriz(std::string_view s) {
   kell(!s.empty() && s.back() == '\n' && s.find('\0') == std::string_view::npos);
-  constexpr std::string_view kKezdetek[] = {"-- ",  "CREATE TABLE \"", "INSERT INTO \"", "(",
-                                            "SELECT ", "FROM \"", "JOIN \"", "CROSS JOIN \"",
+  constexpr std::string_view kKezdetek[] = {"-- ",     "CREATE TEMP TABLE \"", "INSERT INTO \"",
+                                            "UPDATE \"", "(",                   "SELECT ",
+                                            "FROM \"",   "JOIN \"",             "CROSS JOIN \"",
                                             "ORDER BY \""};
   for (std::size_t p = 0; p < s.size();) {
     const std::size_t vege = s.find('\n', p);
