@@ -1,7 +1,6 @@
 #include "betukozel.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -47,14 +46,6 @@ struct kodolas {
   }
 };
 
-// Whether two values are the same bytes: a short one in one load each (the
-// text goes on readable past a value).
-inline bool azonos(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() <= 8) return nyolc_bajt(a.data(), a.size()) == nyolc_bajt(b.data(), b.size());
-  return std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
 // The values searched for, each once with its first row, in the order they
 // came: an open-addressing table of their places in the list, most of whose
 // lookups are of values it holds.
@@ -80,14 +71,14 @@ struct keresett_ertekek {
         sorok.push_back(r);
         return;
       }
-      if (azonos(ertekek[static_cast<std::size_t>(helyek[i])], v)) return;
+      if (azonos_ertek(ertekek[static_cast<std::size_t>(helyek[i])], v)) return;
     }
   }
 
   // The index of `v`, or -1.
   int keres(std::string_view v) const {
     for (std::size_t i = ertek_hash(v) & maszk;; i = (i + 1) & maszk) {
-      if (helyek[i] < 0 || azonos(ertekek[static_cast<std::size_t>(helyek[i])], v)) return helyek[i];
+      if (helyek[i] < 0 || azonos_ertek(ertekek[static_cast<std::size_t>(helyek[i])], v)) return helyek[i];
     }
   }
 };

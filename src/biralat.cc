@@ -1,7 +1,6 @@
 #include "biralat.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -186,14 +185,6 @@ zsak zsak_kezd(int n, std::size_t legfeljebb) {
   return z;
 }
 
-// Two values the same bytes: a short one in one load each (the text goes on
-// readable past a value).
-inline bool azonos(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() <= 8) return nyolc_bajt(a.data(), a.size()) == nyolc_bajt(b.data(), b.size());
-  return std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
 // The bag's row of the values `v` (`z.n` of them), made when new.
 bejegyzes& zsakba(zsak& z, const std::string_view* v) {
   std::uint64_t h = 0;
@@ -213,7 +204,7 @@ bejegyzes& zsakba(zsak& z, const std::string_view* v) {
     bejegyzes& b = z.sorok[static_cast<std::size_t>(hely)];
     if (b.hash != h) continue;
     bool egyezik = true;
-    for (int k = 0; k < z.n && egyezik; ++k) egyezik = azonos(z.ertekek[b.eleje + static_cast<std::size_t>(k)], v[k]);
+    for (int k = 0; k < z.n && egyezik; ++k) egyezik = azonos_ertek(z.ertekek[b.eleje + static_cast<std::size_t>(k)], v[k]);
     if (egyezik) return b;
   }
 }
@@ -237,7 +228,7 @@ bool sorrendben_azonos(const tabla& e, const tabla& a, const std::vector<int>& v
     sorra_all(ov, a, r);
     sorra_all(oe, e, r);
     for (int i = 0; i < n; ++i)
-      if (!azonos(ertek(ov, i), ertek(oe, i))) return false;
+      if (!azonos_ertek(ertek(ov, i), ertek(oe, i))) return false;
   }
   return true;
 }

@@ -48,6 +48,15 @@ inline std::uint64_t kulcs_hashbe(std::uint64_t h, std::string_view v) {
 
 inline std::uint64_t kulcs_hash_vege(std::uint64_t h) { return h ^ (h >> 29); }
 
+// Whether two values of a text (each followed by 8 readable bytes) are the
+// same bytes: a short one in one load each, as the join compares its keys
+// and the checks their rows.
+inline bool azonos_ertek(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() <= 8) return nyolc_bajt(a.data(), a.size()) == nyolc_bajt(b.data(), b.size());
+  return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 // Hash of one value `v`, which is followed by 8 readable bytes: a short one
 // in one step, a longer one as a key of one value.
 inline std::uint64_t ertek_hash(std::string_view v) {

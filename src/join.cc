@@ -51,14 +51,7 @@ std::uint64_t kulcs_hash(const sorolvaso& o, int n) {
 // Whether the keys of the rows in hand are equal, byte for byte.
 bool egyezik(const sorolvaso& bal, const sorolvaso& jobb, int n) {
   for (int p = 0; p < n; ++p) {
-    const std::string_view a = ertek(bal, p);
-    const std::string_view b = ertek(jobb, p);
-    if (a.size() != b.size()) return false;
-    if (a.size() <= 8) {
-      if (nyolc_bajt(a.data(), a.size()) != nyolc_bajt(b.data(), b.size())) return false;
-    } else if (std::memcmp(a.data(), b.data(), a.size()) != 0) {
-      return false;
-    }
+    if (!azonos_ertek(ertek(bal, p), ertek(jobb, p))) return false;
   }
   return true;
 }

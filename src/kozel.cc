@@ -47,22 +47,30 @@ void utf8_ir(std::string& ki, char32_t c) {
   }
 }
 
-// Calls f(c, n) for each character of `a` with its capital made small: its
-// code point (a byte of a text that is not UTF-8) and its bytes' count. A
-// two-byte character holds every letter that has a case here; others stand
-// as they are, a byte at a time.
+// A character of a value with its capital made small: its code point (a
+// byte of a text that is not UTF-8) and its bytes' count.
+struct kisbetu {
+  char32_t c;
+  int n;
+};
+
+// The character of `a` at byte i. A two-byte character holds every letter
+// that has a case here; others stand as they are, a byte at a time.
+kisbetu kisbetu_itt(std::string_view a, std::size_t i, bool utf8) {
+  const auto b = static_cast<unsigned char>(a[i]);
+  if (!utf8 || b < 0x80) return {utf8 ? kisbetuje(b) : char32_t{latin2_kisbetuje(b)}, 1};
+  if ((b & 0xE0) == 0xC0 && i + 1 < a.size())
+    return {kisbetuje((char32_t{b & 0x1Fu} << 6) | (static_cast<unsigned char>(a[i + 1]) & 0x3Fu)), 2};
+  return {char32_t{b} | 0x80000000u, 1};  // a byte of another character, as it is
+}
+
+// Calls f(c, n) for each character of `a`, as `kisbetu_itt` reads it.
 template <typename F>
 void kisbetunkent(std::string_view a, bool utf8, F f) {
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto b = static_cast<unsigned char>(a[i]);
-    if (!utf8 || b < 0x80) {
-      f(utf8 ? kisbetuje(b) : char32_t{latin2_kisbetuje(b)}, 1);
-    } else if ((b & 0xE0) == 0xC0 && i + 1 < a.size()) {
-      f(kisbetuje((char32_t{b & 0x1Fu} << 6) | (static_cast<unsigned char>(a[i + 1]) & 0x3Fu)), 2);
-      ++i;
-    } else {
-      f(char32_t{b} | 0x80000000u, 1);  // a byte of another character, as it is
-    }
+  for (std::size_t i = 0; i < a.size();) {
+    const kisbetu k = kisbetu_itt(a, i, utf8);
+    f(k.c, k.n);
+    i += static_cast<std::size_t>(k.n);
   }
 }
 
@@ -107,21 +115,13 @@ bool kisbetusen_egyenlo(std::string_view a, std::string_view b, bool utf8) {
   if (a.size() != b.size()) return false;
   // A letter and its other case take as many bytes, so the two are read in
   // step: character i of each at one place.
-  std::size_t i = 0;
-  bool egyenlo = true;
-  kisbetunkent(a, utf8, [&](char32_t c, int n) {
-    if (!egyenlo) return;
-    char32_t d = 0xFFFFFFFFu;
-    bool elso = true;
-    kisbetunkent(b.substr(i, static_cast<std::size_t>(n)), utf8, [&](char32_t x, int m) {
-      if (elso && m == n) d = x;
-      elso = false;
-    });
-
-    egyenlo = c == d;
-    i += static_cast<std::size_t>(n);
-  });
-  return egyenlo;
+  for (std::size_t i = 0; i < a.size();) {
+    const kisbetu x = kisbetu_itt(a, i, utf8);
+    const kisbetu y = kisbetu_itt(b, i, utf8);
+    if (x.c != y.c || x.n != y.n) return false;
+    i += static_cast<std::size_t>(x.n);
+  }
+  return true;
 }
 
 kozel_fajta kozelseg(std::string_view a, std::string_view b, bool egesz_attributum, bool utf8) {
