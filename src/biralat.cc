@@ -237,22 +237,56 @@ bool sorrendben_azonos(const tabla& e, const tabla& a, const std::vector<int>& v
 
 bool tipp_szint_neve(std::string_view nev, tipp_szint& sz) {
   if (nev == "verdict") sz = tipp_szint::itelet;
+  else if (nev == "kinds") sz = tipp_szint::fajtak;
   else if (nev == "rows") sz = tipp_szint::sorok;
   else if (nev == "all") sz = tipp_szint::minden;
   else return false;
   return true;
 }
 
+namespace {
+
+bool sor_lelete(const lelet& f) {
+  return f.fajta == lelet_fajta::hianyzo_sor || f.fajta == lelet_fajta::folosleges_sor ||
+         f.fajta == lelet_fajta::darabszam;
+}
+
+// An extra row's parts as the rows level tells them: where a join drops its
+// nearest rows, both values are the input's; where they pass every join, the
+// other value is the input's, and the answer's own is kept only for a near
+// miss, which it names.
+void reszek_ertekek_nelkul(lelet& f) {
+  f.reszek_ertekei = false;
+  for (kulonbseg& k : f.reszek) {
+    k.ove = {};
+    if (f.ejto_join != 0 || k.fajta == kozel_fajta::mas) k.enyem = {};
+  }
+}
+
+}  // namespace
+
 biralat szinten(biralat b, tipp_szint sz) {
   b.szint = sz;
   if (sz == tipp_szint::itelet) {
     b.leletek.clear();
     b.elteresek = b.hianyzo = b.folosleges = b.darabszam = b.oszlop = 0;
+  } else if (sz == tipp_szint::fajtak) {
+    std::erase_if(b.leletek, sor_lelete);
   } else if (sz == tipp_szint::sorok) {
-    for (lelet& f : b.leletek)
+    for (lelet& f : b.leletek) {
       if (f.fajta == lelet_fajta::hianyzo_sor) f.ertekek.clear();
+      if (f.fajta == lelet_fajta::folosleges_sor) reszek_ertekek_nelkul(f);
+    }
   }
   return b;
+}
+
+int pontszam(const biralat& b) {
+  if (b.hiba != valasz_hiba::nincs || b.oszlop > 0) return 0;
+  if (b.helyes) return 100;
+  const long long tobb = std::max(b.valasz_sorai, b.eredmeny_sorai);
+  if (tobb == 0) return 0;
+  return static_cast<int>(std::min<long long>(99, 100LL * b.kozos_sorok / tobb));
 }
 
 biralat valaszt_biral(magyarazo& m, const valasz& v) {
@@ -316,8 +350,11 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
     eredmeny_oszlopai.push_back(hol[static_cast<std::size_t>(i)]);
   }
   const int n = static_cast<int>(valasz_oszlopai.size());
+  b.valasz_sorai = std::max(0, a.sor - 1);
+  b.eredmeny_sorai = std::max(0, e.sor - 1);
   if (b.leletek.empty() && sorrendben_azonos(e, a, valasz_oszlopai, eredmeny_oszlopai)) {
     b.helyes = true;
+    b.kozos_sorok = b.eredmeny_sorai;
     return b;
   }
   zsak z = zsak_kezd(n, static_cast<std::size_t>(e.sor + a.sor));
@@ -335,6 +372,7 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
   };
   sor(e, eredmeny_oszlopai, false);
   sor(a, valasz_oszlopai, true);
+  for (const bejegyzes& zs : z.sorok) b.kozos_sorok += std::min(zs.valaszban, zs.eredmenyben);
 
   for (const lelet_fajta fajta : {lelet_fajta::hianyzo_sor, lelet_fajta::folosleges_sor, lelet_fajta::darabszam}) {
     for (const bejegyzes& zs : z.sorok) {

@@ -7,9 +7,16 @@
 // many, one kept twice, one that no relation has. Findings, not words: the
 // console words them in its language, the web page in its own.
 //
-// How much the findings tell is a hint level: the verdict only; the rows
-// (how many differ, a missing row's input rows but not its values, all of an
-// extra or miscounted row, which is the learner's own); or everything.
+// How much the findings tell is a hint level, lowest first: the verdict
+// only; the kinds (how many rows are missing, extra or counted otherwise, and
+// the column findings, naming no row); the rows (a missing row's input rows
+// but not its values, an extra or miscounted row, which is the learner's
+// own, with the input rows nearest to it and the attributes where they part,
+// but no value of the input there but a near miss's own); or everything.
+// Below everything, nothing told holds a value of a result row that the
+// answer does not hold.
+//
+// An answer's score, 0 to 100, is the teacher's partial credit (pontszam).
 #pragma once
 
 #include <string>
@@ -19,10 +26,10 @@
 #include "magyarazat.h"
 #include "valasz.h"
 
-enum class tipp_szint { itelet, sorok, minden };
+enum class tipp_szint { itelet, fajtak, sorok, minden };
 
 // The level that `--hints` or an exercise's address names ("verdict",
-// "rows" or "all"); false for another.
+// "kinds", "rows" or "all"); false for another.
 bool tipp_szint_neve(std::string_view nev, tipp_szint& sz);
 
 enum class lelet_fajta {
@@ -56,11 +63,14 @@ struct lelet {
   // An extra row's: its values found in no input row (attribute as written
   // and value), the input rows nearest to it, one a relation, and the join
   // that drops them (with where its two sides part), or, when none does,
-  // where the answer's row parts from what they make.
+  // where the answer's row parts from what they make. Where the level hides
+  // the input's values (`reszek_ertekei` false), a part keeps its attribute
+  // and kind, and only a near miss of the answer's row its answer's value.
   std::vector<std::pair<std::string, std::string_view>> sehol;
   std::vector<bemeneti_sor> legkozelebbi;
   int ejto_join = 0;
   std::vector<kulonbseg> reszek;
+  bool reszek_ertekei = true;
 };
 
 struct biralat {
@@ -75,6 +85,12 @@ struct biralat {
   int folosleges = 0;
   int darabszam = 0;
   int oszlop = 0;
+  // The rows of the answer, of the result, and those they have in common
+  // as bags (each row as many times as the fewer of them has it), whatever
+  // the level tells.
+  int valasz_sorai = 0;
+  int eredmeny_sorai = 0;
+  int kozos_sorok = 0;
 };
 
 // Judges the answer `v`, read against the run that `m` explains: all
@@ -83,3 +99,9 @@ biralat valaszt_biral(magyarazo& m, const valasz& v);
 
 // What of `b` level `sz` tells.
 biralat szinten(biralat b, tipp_szint sz);
+
+// The score of the judged answer `b`: 100 when it is right; 0 when it
+// cannot be read or has a column finding; otherwise the rows it has in
+// common with the result as a percentage of the larger of their row counts,
+// rounded down, and at most 99.
+int pontszam(const biralat& b);

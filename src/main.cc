@@ -31,8 +31,8 @@ constexpr std::string_view kSugo =
     "Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"
     "           natjoin --sql INPUTFAJL [SQLFAJL]\n"
     "           natjoin --csv INPUTFAJL [CSVFAJL]\n"
-    "           natjoin --check [--hints verdict|rows|all] [--summary CSVFAJL]\n"
-    "                   INPUTFAJL VALASZFAJL...\n"
+    "           natjoin --check [--hints verdict|kinds|rows|all] [--summary CSVFAJL]\n"
+    "                   [--lang hu|en] [--] INPUTFAJL VALASZ...\n"
     "\n"
     "Az inputfajl join soraban felsorolt relaciokat balrol jobbra termeszetes\n"
     "joinnal osszekapcsolja: kiirja a betoltott relaciokat, minden\n"
@@ -53,12 +53,19 @@ constexpr std::string_view kSugo =
     "A --check tanulok valaszfajljait veti ossze az input eredmenyevel (a\n"
     "valasz ugy irando, mint az outputfajl result blokkja; a fejlecsor\n"
     "elhagyhato): mindegyikrol egy sor (helyes; hibas, az elteresek szamaval;\n"
-    "vagy olvashatatlan, a soraval), utana az elteresek. Tobb valasznal\n"
-    "osszesites zarja, amelyet a --summary CSV-fajlba is ir. A --hints\n"
-    "megadja, mennyit arul el: verdict csak az iteletet, rows a sorokat (a\n"
-    "hianyzo sorok erteket nem, csak hogy a bemenet mely soraibol allnak), all\n"
-    "mindent (ez az alapertelmezes). Pelda:\n"
-    "  natjoin --check --summary osszesites.csv feladat.txt valaszok/*.txt\n"
+    "vagy olvashatatlan, a soraval), utana az elteresek. Egy mappa a benne es\n"
+    "az almappaiban allo minden fajlt jelenti, a mappan beluli utjukkal\n"
+    "nevezve (a rejtett fajlok kivetelevel); Windowson a * es ? mintakat a\n"
+    "program maga fejti ki. Tobb valasznal osszesites zarja, amelyet a\n"
+    "--summary osztalyzatlapkent CSV-fajlba is ir: valasz, itelet, pontszam\n"
+    "(0-100), hianyzo, folosleges, darabszam, oszlop, sor, UTF-8 nevek eseten\n"
+    "bajtsorrend-jellel, hogy a tablazatkezelo jol mutassa a betuket.\n"
+    "A --hints megadja, mennyit arul el: verdict csak az iteletet, kinds az\n"
+    "elteresek fajtankenti szamat, rows a sorokat (a bemenet ertekeit nem: egy\n"
+    "hianyzo sorrol csak hogy a bemenet mely soraibol all), all mindent (ez az\n"
+    "alapertelmezes). A kapcsolok barmilyen sorrendben allhatnak a fajlnevek\n"
+    "elott; a -- utan csak fajlnevek jonnek. Pelda:\n"
+    "  natjoin --check --summary osztalyzat.csv feladat.txt valaszok\n"
     "\n"
     "Kilepesi kod: 0 siker, 1 az inputfajl nem nyithato meg,\n"
     "2 az input hibas vagy tullepi a korlatokat (a --sql-nel: vagy SQL-ben nem\n"
@@ -73,8 +80,8 @@ constexpr std::string_view kHelp =
     "Usage: natjoin [INPUTFILE [OUTPUTFILE]]\n"
     "       natjoin --sql INPUTFILE [SQLFILE]\n"
     "       natjoin --csv INPUTFILE [CSVFILE]\n"
-    "       natjoin --check [--hints verdict|rows|all] [--summary CSVFILE]\n"
-    "               INPUTFILE ANSWERFILE...\n"
+    "       natjoin --check [--hints verdict|kinds|rows|all] [--summary CSVFILE]\n"
+    "               [--lang hu|en] [--] INPUTFILE ANSWER...\n"
     "\n"
     "Joins the relations that the input file's join line names from left to\n"
     "right by natural join: prints the loaded relations, every intermediate\n"
@@ -95,12 +102,19 @@ constexpr std::string_view kHelp =
     "--check compares learners' answer files with the input's result (an answer\n"
     "is written as the output file's result block; its header line may be left\n"
     "out): a line for each (right; wrong, with the number of differences; or\n"
-    "unreadable, with its line), then the differences. With more than one\n"
-    "answer a summary ends it, which --summary writes to a CSV file too.\n"
-    "--hints says how much it tells: verdict only the verdict, rows the rows\n"
-    "(not a missing row's values, only the input rows it is made of), all\n"
-    "everything (the default). Example:\n"
-    "  natjoin --check --summary summary.csv exercise.txt answers/*.txt\n"
+    "unreadable, with its line), then the differences. A folder stands for\n"
+    "every file in it and its subfolders, each named by its path inside it\n"
+    "(hidden files left out); on Windows natjoin expands * and ? itself. With\n"
+    "more than one answer a summary ends it, which --summary writes to a CSV\n"
+    "file too, a gradebook: answer, verdict, score (0-100), missing, extra,\n"
+    "count, columns, line, after a UTF-8 byte-order mark when the names are\n"
+    "UTF-8, so that a spreadsheet shows their letters.\n"
+    "--hints says how much it tells: verdict only the verdict, kinds how many\n"
+    "differences of each kind, rows the rows (no value of the input: of a\n"
+    "missing row only the input rows it is made of), all everything (the\n"
+    "default). The options may stand in any order before the file names;\n"
+    "after -- only file names follow. Example:\n"
+    "  natjoin --check --summary grades.csv exercise.txt answers\n"
     "\n"
     "Exit status: 0 success, 1 the input file cannot be opened, 2 the input is\n"
     "wrong or beyond the limits (with --sql: or cannot be written in SQL), 3 the\n"
@@ -161,21 +175,47 @@ int kivonatot_ir(const std::vector<std::string>& arg, nyelv ny) {
   return 0;
 }
 
-// natjoin --check [--hints SZINT] [--summary CSVFAJL] INPUTFAJL VALASZFAJL...
+// Whether `arg` holds --check among the options it starts with (--lang,
+// --hints and --summary, each with its value, may stand before it too); then
+// --check is taken off, and the rest are --check's own.
+bool javitas_e(std::vector<std::string>& arg) {
+  for (std::size_t i = 0; i < arg.size(); i += 2) {
+    if (arg[i] == "--check") {
+      arg.erase(arg.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+    if (arg[i] != "--lang" && arg[i] != "--hints" && arg[i] != "--summary") return false;
+  }
+  return false;
+}
+
+// natjoin --check [OPCIOK] [--] INPUTFAJL VALASZ...: the options --lang,
+// --hints and --summary, each with its value, in any order before the file
+// names; "--" ends them, and an unknown option before it is refused.
 int javitast_futtat(std::vector<std::string> arg, nyelv ny) {
   javitas_beallitas b;
-  b.ny = ny;
-  arg.erase(arg.begin());
   try {
-    while (!arg.empty() && (arg[0] == "--hints" || arg[0] == "--summary")) {
-      if (arg.size() < 2) elutasit(kHibasInput, "", 0, {uzenet_fajta::hianyzo_ertek, {szovegkent(arg[0])}});
-      if (arg[0] == "--summary") b.osszesites = arg[1];
-      else if (!tipp_szint_neve(arg[1], b.szint))
-        elutasit(kHibasInput, "", 0, {uzenet_fajta::ismeretlen_szint, {szovegkent(arg[1])}});
-      arg.erase(arg.begin(), arg.begin() + 2);
+    std::size_t i = 0;
+    while (i < arg.size() && arg[i].starts_with("--")) {
+      const std::string& opcio = arg[i];
+      if (opcio == "--") {
+        ++i;
+        break;
+      }
+      if (opcio != "--lang" && opcio != "--hints" && opcio != "--summary")
+        elutasit(kHibasInput, "", 0, {uzenet_fajta::ismeretlen_kapcsolo, {szovegkent(opcio)}});
+      if (i + 1 >= arg.size()) elutasit(kHibasInput, "", 0, {uzenet_fajta::hianyzo_ertek, {szovegkent(opcio)}});
+      const std::string& ertek = arg[i + 1];
+      if (opcio == "--summary") b.osszesites = ertek;
+      else if (opcio == "--hints" && !tipp_szint_neve(ertek, b.szint))
+        elutasit(kHibasInput, "", 0, {uzenet_fajta::ismeretlen_szint, {szovegkent(ertek)}});
+      else if (opcio == "--lang" && !nyelv_neve(ertek, ny))
+        elutasit(kHibasInput, "", 0, {uzenet_fajta::ismeretlen_nyelv, {szovegkent(ertek)}});
+      i += 2;
     }
-    if (!arg.empty()) b.be_nev = arg[0];
-    b.valaszok.assign(arg.begin() + std::min<std::ptrdiff_t>(1, std::ssize(arg)), arg.end());
+    b.ny = ny;
+    if (i < arg.size()) b.be_nev = arg[i++];
+    b.valaszok.assign(arg.begin() + static_cast<std::ptrdiff_t>(i), arg.end());
     if (b.be_nev.empty()) elutasit(kNincsInput, "", 0, {uzenet_fajta::nincs_inputfajl, {}});
     const int kod = valaszokat_javit(b);
     if (!kiurit(konzol))
@@ -253,7 +293,7 @@ int main(int argc, char** argv) {
   }
   if (!arg.empty() && (arg[0] == "--sql" || arg[0] == "--csv"))
     return kivonatot_ir(arg, ny);
-  if (!arg.empty() && arg[0] == "--check") return javitast_futtat(arg, ny);
+  if (javitas_e(arg)) return javitast_futtat(arg, ny);
 
   std::string be_nev;
   try {

@@ -102,6 +102,38 @@ void* terulet_foglal(std::size_t n);
 // Gives back everything `terulet_foglal` handed out, for a new input.
 void terulet_ujrakezd();
 
+// What the system writes between a path's parts: "\\" on Windows, "/"
+// elsewhere. Either is read on Windows.
+extern const std::string_view kUtvonalElvalaszto;
+
+// The names that an answer argument stands for. On Windows, whose console
+// hands a program `*` and `?` as they are typed, an argument whose last part
+// holds them stands for the files and folders in its folder whose names match
+// it (letter case aside; hidden and system ones left out), each written as
+// the argument's folder part and the name, in no set order; where nothing
+// matches, and elsewhere, where the shell has expanded them, for itself.
+std::vector<std::string> mintat_kifejt(const std::string& minta);
+
+// Whether `nev` names a folder (through a symbolic link too).
+bool mappa_e(const std::string& nev);
+
+// What a folder holds for --check: a regular file, by its path inside the
+// folder; or a folder that cannot be read (the path inside it, empty for the
+// folder itself), with what the system reported.
+struct mappabeli {
+  std::string nev;
+  std::string hiba;  // empty for a file
+};
+
+// The regular files under the folder `mappa` and its subfolders, and those
+// folders that cannot be read, in no set order. A path's parts are joined
+// with kUtvonalElvalaszto. Hidden ones are left out: a name that starts with a
+// dot, and on Windows a file or folder marked hidden or system. A symbolic
+// link to a file is read as the file; one to a folder (on Windows, any
+// reparse point that is a folder) is not followed, so that no folder is read
+// twice.
+std::vector<mappabeli> mappa_fajljai(const std::string& mappa);
+
 // Whether the names `a` and `b` lead to one and the same existing file
 // (links, other spellings and hard links included).
 bool azonos_fajl(const std::string& a, const std::string& b);

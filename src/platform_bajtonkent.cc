@@ -19,3 +19,7 @@ std::size_t folyamba_ir(std::FILE* f, const char* p, std::size_t n) {
 }
 
 void konzol_kodolasa(std::string_view) {}
+
+const std::string_view kUtvonalElvalaszto = "/";
+
+std::vector<std::string> mintat_kifejt(const std::string& minta) { return {minta}; }

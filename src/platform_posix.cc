@@ -1,4 +1,5 @@
 // The platform on POSIX systems: names and bytes pass unchanged.
+#include <dirent.h>
 #include <fcntl.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -127,6 +128,54 @@ bool azonos_fajl(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+bool mappa_e(const std::string& nev) {
+  struct stat st {};
+  return stat(nev.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// The folder `ut`, which is `hol` inside the folder asked for (empty for
+// itself), read into `ki`: its files, and its folders read the same way.
+void mappat_olvas(const std::string& ut, const std::string& hol, std::vector<mappabeli>& ki) {
+  DIR* d = opendir(ut.c_str());
+  if (d == nullptr) {
+    ki.push_back({hol, std::strerror(errno)});
+    return;
+  }
+  std::vector<std::string> almappak;
+  for (;;) {
+    errno = 0;
+    const dirent* e = readdir(d);
+    if (e == nullptr) {
+      if (errno != 0) ki.push_back({hol, std::strerror(errno)});
+      break;
+    }
+    const std::string nev = e->d_name;
+    if (nev.empty() || nev[0] == '.') continue;
+    const std::string itt = hol.empty() ? nev : hol + "/" + nev;
+    struct stat st {};
+    if (fstatat(dirfd(d), nev.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && fstatat(dirfd(d), nev.c_str(), &st, 0) != 0) continue;
+    if (S_ISREG(st.st_mode))
+      ki.push_back({itt, ""});
+    else if (S_ISDIR(st.st_mode) && !link)
+      almappak.push_back(nev);
+  }
+  closedir(d);
+  for (const std::string& nev : almappak)
+    mappat_olvas(ut + "/" + nev, hol.empty() ? nev : hol + "/" + nev, ki);
+}
+
+}  // namespace
+
+std::vector<mappabeli> mappa_fajljai(const std::string& mappa) {
+  std::vector<mappabeli> ki;
+  mappat_olvas(mappa, "", ki);
+  return ki;
 }
 
 namespace {

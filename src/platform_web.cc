@@ -69,6 +69,10 @@ void fajlt_bezar(fajlkezelo& f) { f.h = -1; }
 
 bool azonos_fajl(const std::string&, const std::string&) { return false; }
 
+bool mappa_e(const std::string&) { return false; }
+
+std::vector<mappabeli> mappa_fajljai(const std::string&) { return {{"", "no folders in a web page"}}; }
+
 // The page keeps the output file in memory (futas_beallitas::memoriaba): no
 // file is ever replaced.
 csere_hiba csere_nyit(csere& c, const std::string&, std::string& ok) {

@@ -299,6 +299,107 @@ bool azonos_fajl(const std::string& a, const std::string& b) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+const std::string_view kUtvonalElvalaszto = "\\";
+
+namespace {
+
+// Whether a directory entry is left out of what a folder holds: "." and
+// "..", a name that starts with a dot, and what is marked hidden or system.
+bool kihagyott(const WIN32_FIND_DATAW& d) {
+  return d.cFileName[0] == L'.' || (d.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+}
+
+// A character in upper case, as the system's names compare.
+wchar_t nagybetu(wchar_t c) {
+  return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)))));
+}
+
+// Whether the name `n` matches the pattern `m`: `*` any run of characters,
+// `?` any one, letter case aside, as the console's own commands match them.
+bool illeszkedik(const wchar_t* n, const wchar_t* m) {
+  const wchar_t* csillag = nullptr;
+  const wchar_t* utana = nullptr;
+  while (*n != L'\0') {
+    if (*m == L'*') {
+      csillag = m++;
+      utana = n;
+    } else if (*m == L'?' || (*m != L'\0' && nagybetu(*m) == nagybetu(*n))) {
+      ++m;
+      ++n;
+    } else if (csillag != nullptr) {
+      m = csillag + 1;
+      n = ++utana;
+    } else {
+      return false;
+    }
+  }
+  while (*m == L'*') ++m;
+  return *m == L'\0';
+}
+
+// Calls `f` with each entry of the folder `mappa` (ending with a separator,
+// or empty for the current folder); false, with the system's error, when
+// the folder cannot be read.
+template <class F>
+bool bejegyzesek(const std::wstring& mappa, F f, DWORD& hibakod) {
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileExW((mappa + L"*").c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr,
+                              FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) {
+    hibakod = GetLastError();
+    return hibakod == ERROR_FILE_NOT_FOUND;
+  }
+  do {
+    if (!kihagyott(d)) f(d);
+  } while (FindNextFileW(h, &d));
+  hibakod = GetLastError();
+  FindClose(h);
+  return hibakod == ERROR_NO_MORE_FILES;
+}
+
+void mappat_olvas(const std::wstring& ut, const std::wstring& hol, std::vector<mappabeli>& ki) {
+  std::vector<std::wstring> almappak;
+  DWORD kod = 0;
+  const std::wstring mappa = ut.empty() || ut.back() == L'\\' || ut.back() == L'/' ? ut : ut + L"\\";
+  const bool ok = bejegyzesek(mappa, [&](const WIN32_FIND_DATAW& d) {
+    const std::wstring itt = hol.empty() ? std::wstring(d.cFileName) : hol + L"\\" + d.cFileName;
+    if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      ki.push_back({utf8(itt), ""});
+    else if ((d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+      almappak.push_back(d.cFileName);
+  }, kod);
+  if (!ok) ki.push_back({utf8(hol), hibaszoveg(kod)});
+  for (const std::wstring& nev : almappak) mappat_olvas(mappa + nev, hol.empty() ? nev : hol + L"\\" + nev, ki);
+}
+
+}  // namespace
+
+std::vector<std::string> mintat_kifejt(const std::string& minta) {
+  const std::wstring w = szeles(minta);
+  const std::size_t perjel = w.find_last_of(L"\\/:");
+  const std::wstring mappa = perjel == std::wstring::npos ? L"" : w.substr(0, perjel + 1);
+  const std::wstring utolso = w.substr(mappa.size());
+  if (utolso.find_first_of(L"*?") == std::wstring::npos) return {minta};
+  std::vector<std::string> ki;
+  DWORD kod = 0;
+  bejegyzesek(mappa, [&](const WIN32_FIND_DATAW& d) {
+    if (illeszkedik(d.cFileName, utolso.c_str())) ki.push_back(utf8(mappa + d.cFileName));
+  }, kod);
+  if (ki.empty()) ki.push_back(minta);
+  return ki;
+}
+
+bool mappa_e(const std::string& nev) {
+  const DWORD a = GetFileAttributesW(szeles(nev).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<mappabeli> mappa_fajljai(const std::string& mappa) {
+  std::vector<mappabeli> ki;
+  mappat_olvas(szeles(mappa), L"", ki);
+  return ki;
+}
+
 namespace {
 
 // The new output file's name while it stands beside the old one, for the

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bemenet.h"
@@ -142,12 +143,80 @@ TEST(Biralat, HintLevels) {
   EXPECT_TRUE(itelet.leletek.empty());
   EXPECT_EQ(itelet.elteresek, 0);
   EXPECT_EQ(itelet.hianyzo, 0);
+  // The kinds: how many of each, and no row.
+  const biralat fajtak = biral(l, "result(city char(10), dept int, eid int)\nParis,10,1\nParis,10,4\n",
+                               tipp_szint::fajtak);
+  EXPECT_EQ(fajtai(fajtak), (std::vector<lelet_fajta>{lelet_fajta::hianyzo_oszlop}));
+  EXPECT_EQ(std::make_tuple(fajtak.elteresek, fajtak.hianyzo, fajtak.folosleges, fajtak.oszlop),
+            std::make_tuple(3, 1, 1, 1));
   const biralat sorok = biral(l, v, tipp_szint::sorok);
   ASSERT_EQ(fajtai(sorok), (std::vector<lelet_fajta>{lelet_fajta::hianyzo_sor, lelet_fajta::folosleges_sor}));
   EXPECT_TRUE(sorok.leletek[0].ertekek.empty());          // the result's row is not given away
   EXPECT_EQ(sorok.leletek[0].forrasai.size(), 2u);         // but the input rows it is made of
   EXPECT_EQ(sorok.leletek[1].ertekek.size(), 4u);          // the learner's own row is told
   EXPECT_EQ(biral(l, v, tipp_szint::minden).leletek[0].ertekek.size(), 4u);
+}
+
+// Below all, where an extra row's nearest rows part is told by attribute:
+// the input's value never, the answer's own only for a near miss.
+TEST(Biralat, TheRowsLevelTellsNoValueOfTheInputWhereRowsPart) {
+  lanc l = tartva_futtat(kLanc);
+  struct eset {
+    std::string valasz;
+    int ejto_join;
+    std::vector<std::string> enyem;  // what stays of each part's values
+  };
+  for (const eset& e : std::vector<eset>{
+           // Dora's row joined with Paris: join 1 drops them, 010 against 10.
+           {"Paris,10,1,Anna\nRome,20,2,Bela\nParis,10,4,Dora\n", 1, {""}},
+           // Passes every join, but Anna is written Zed: the input's name not told.
+           {"Paris,10,1,Anna\nRome,20,2,Bela\nParis,10,1,Zed\n", 0, {""}},
+           // A near miss of the answer's own value: its value and kind told.
+           {"Paris,10,1,Anna\nRome,20,2,Bela\nParis,10,1,anna\n", 0, {"anna"}},
+       }) {
+    const biralat minden = biral(l, e.valasz, tipp_szint::minden);
+    const biralat b = biral(l, e.valasz, tipp_szint::sorok);
+    ASSERT_EQ(fajtai(b), (std::vector<lelet_fajta>{lelet_fajta::folosleges_sor})) << e.valasz;
+    const lelet& f = b.leletek[0];
+    EXPECT_FALSE(f.reszek_ertekei);
+    EXPECT_EQ(f.ejto_join, e.ejto_join) << e.valasz;
+    ASSERT_EQ(f.reszek.size(), e.enyem.size()) << e.valasz;
+    for (std::size_t i = 0; i < f.reszek.size(); ++i) {
+      EXPECT_EQ(f.reszek[i].enyem, e.enyem[i]) << e.valasz;
+      EXPECT_EQ(f.reszek[i].ove, "") << e.valasz;
+      EXPECT_EQ(f.reszek[i].irva, minden.leletek[0].reszek[i].irva);
+      EXPECT_EQ(f.reszek[i].fajta, minden.leletek[0].reszek[i].fajta);
+      EXPECT_NE(minden.leletek[0].reszek[i].ove, "") << "all tells the input's value";
+    }
+  }
+}
+
+TEST(Biralat, TheScoreIsTheRowsInCommonOverTheLargerRowCount) {
+  lanc l = tartva_futtat(kLanc);
+  struct eset {
+    std::string valasz;
+    int pont;
+  };
+  for (const eset& e : std::vector<eset>{
+           {"Rome,20,2,Bela\nParis,10,1,Anna\n", 100},
+           {"Paris,10,1,Anna\n", 50},                                // 1 of 2
+           {"Paris,10,1,Anna\nRome,20,2,Bela\nRome,20,2,Bela\n", 66},  // 2 of 3, rounded down
+           {"Paris,10,1,Anna\nParis,10,1,Anna\n", 50},              // a row twice counts once
+           {"Lima,30,3,Cili\n", 0},
+           {"", 0},
+           {"result(city char(10), dept int, eid int)\nParis,10,1\nRome,20,2\n", 0},  // a column missing
+           {"Paris,10,1\n", 0},                                        // unreadable
+       }) {
+    magyarazo m = magyarazo_kezd(l);
+    valasz v;
+    valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(e.valasz), tabla_fejlece(vegso(l)));
+    EXPECT_EQ(pontszam(valaszt_biral(m, v)), e.pont) << e.valasz;
+  }
+  // Nearly right is never a full score: 99 of 100 rows in common.
+  biralat b;
+  b.valasz_sorai = b.eredmeny_sorai = 1000;
+  b.kozos_sorok = 999;
+  EXPECT_EQ(pontszam(b), 99);
 }
 
 TEST(Biralat, UnreadableAnswers) {
@@ -164,6 +233,8 @@ TEST(TippSzint, Names) {
   tipp_szint sz = tipp_szint::minden;
   EXPECT_TRUE(tipp_szint_neve("verdict", sz));
   EXPECT_EQ(sz, tipp_szint::itelet);
+  EXPECT_TRUE(tipp_szint_neve("kinds", sz));
+  EXPECT_EQ(sz, tipp_szint::fajtak);
   EXPECT_TRUE(tipp_szint_neve("rows", sz));
   EXPECT_EQ(sz, tipp_szint::sorok);
   EXPECT_TRUE(tipp_szint_neve("all", sz));
@@ -401,12 +472,15 @@ TEST(Biralat, RandomAnswersAgreeWithAPlainComparison) {
         if (hol_van[i] >= 0) kulcs.push_back(sor[i]);
       ++zsak[kulcs].first;
     }
-    int hianyzo = 0, folosleges = 0, darab = 0;
+    int hianyzo = 0, folosleges = 0, darab = 0, kozos = 0;
     for (const auto& [kulcs, db] : zsak) {
       hianyzo += db.first == 0;
       folosleges += db.second == 0;
       darab += db.first != 0 && db.second != 0 && db.first != db.second;
+      kozos += std::min(db.first, db.second);
     }
+    EXPECT_EQ(std::make_tuple(b.valasz_sorai, b.eredmeny_sorai, b.kozos_sorok),
+              std::make_tuple(static_cast<int>(a.sorok.size()), e.sor - 1, kozos)) << hol;
     EXPECT_EQ(b.oszlop, oszlop) << hol;
     EXPECT_EQ(b.hianyzo, hianyzo) << hol;
     EXPECT_EQ(b.folosleges, folosleges) << hol;

@@ -46,23 +46,36 @@ MISSING_HU = b"a6_missing.txt: olvashatatlan: a valaszfajl nem nyithato meg: "
 SUMMARY_HU = [
     b"",
     b"Osszesites:",
-    b"a1_right.txt: helyes",
-    b"a2_no_header.txt: helyes",
-    b"a3_rows.txt: hibas (hianyzo sor: 1, felesleges sor: 1, mas darabszamu sor: 1, oszlop: 0)",
-    b"a4_columns.txt: hibas (hianyzo sor: 0, felesleges sor: 0, mas darabszamu sor: 0, oszlop: 3)",
-    b"a5_unreadable.txt: olvashatatlan (3. sor)",
-    b"a6_missing.txt: olvashatatlan (a fajl nem olvashato)",
+    b"a1_right.txt: helyes (pontszam: 100)",
+    b"a2_no_header.txt: helyes (pontszam: 100)",
+    b"a3_rows.txt: hibas (pontszam: 66, hianyzo: 1, folosleges: 1, darabszam: 1, oszlop: 0)",
+    b"a4_columns.txt: hibas (pontszam: 0, hianyzo: 0, folosleges: 0, darabszam: 0, oszlop: 3)",
+    b"a5_unreadable.txt: olvashatatlan (pontszam: 0, sor: 3)",
+    b"a6_missing.txt: olvashatatlan (pontszam: 0, a fajl nem olvashato)",
     b"6 valaszbol 2 helyes",
 ]
+# The gradebook: a3 has 4 of its 6 rows in common with the result's 5.
 CSV_ROWS = [
-    ["valasz", "itelet", "hianyzo", "folosleges", "darabszam", "oszlop"],
-    ["a1_right.txt", "helyes", "0", "0", "0", "0"],
-    ["a2_no_header.txt", "helyes", "0", "0", "0", "0"],
-    ["a3_rows.txt", "hibas", "1", "1", "1", "0"],
-    ["a4_columns.txt", "hibas", "0", "0", "0", "3"],
-    ["a5_unreadable.txt", "olvashatatlan", "", "", "", ""],
-    ["a6_missing.txt", "olvashatatlan", "", "", "", ""],
+    ["valasz", "itelet", "pontszam", "hianyzo", "folosleges", "darabszam", "oszlop", "sor"],
+    ["a1_right.txt", "helyes", "100", "0", "0", "0", "0", ""],
+    ["a2_no_header.txt", "helyes", "100", "0", "0", "0", "0", ""],
+    ["a3_rows.txt", "hibas", "66", "1", "1", "1", "0", ""],
+    ["a4_columns.txt", "hibas", "0", "0", "0", "0", "3", ""],
+    ["a5_unreadable.txt", "olvashatatlan", "0", "", "", "", "", "3"],
+    ["a6_missing.txt", "olvashatatlan", "0", "", "", "", "", ""],
 ]
+CSV_ROWS_EN = [["answer", "verdict", "score", "missing", "extra", "count", "columns", "line"]] + [
+    [r[0], {"helyes": "right", "hibas": "wrong", "olvashatatlan": "unreadable"}[r[1]], *r[2:]]
+    for r in CSV_ROWS[1:]]
+
+# Where the answers of a folder are named by their paths inside it.
+SEP = "\\" if WINDOWS else "/"
+
+
+def read_csv(data):
+    """A CSV file read back as a spreadsheet's import would: UTF-8 with its
+    byte-order mark taken off, RFC 4180."""
+    return list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline="")))
 
 
 class Check(NatjoinCase):
@@ -91,7 +104,7 @@ class Check(NatjoinCase):
         data = read(self.path("summary.csv"))
         self.assertTrue(data.startswith(b"\xef\xbb\xbf"), data[:20])
         self.assertEqual(data.count(b"\r\n"), len(CSV_ROWS))
-        self.assertEqual(list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline=""))), CSV_ROWS)
+        self.assertEqual(read_csv(data), CSV_ROWS)
 
     def test_exit_status_zero_only_when_every_answer_is_right(self):
         for answers, status in [(["a1_right.txt"], 0), (["a1_right.txt", "a2_no_header.txt"], 0),
@@ -113,10 +126,22 @@ class Check(NatjoinCase):
         # A missing row's values are not given away; the rows it is made of are.
         self.assertEqual(lines[1], b"  hianyzik egy sor, az eredmenyben ennyiszer szerepel: 1")
         self.assertEqual(lines[2], VERDICTS_HU[4])
-        self.assertEqual(lines[3:-1], VERDICTS_HU[5:9])
+        # Where the nearest rows part: the attribute, not the input's values.
+        self.assertEqual(lines[3:-1], [*VERDICTS_HU[5:7], b"    a(z) 1. join elejti oket, mert ezekben ternek el: dept int",
+                                       VERDICTS_HU[8]])
         self.assertNotIn(b"South", proc.stdout)
         all_ = self.check("--hints", "all", "exercise.txt", "a3_rows.txt")
         self.assertEqual(all_.stdout.split(b"\n")[:-1], VERDICTS_HU[2:9])
+        # The kinds: how many rows of each kind, and the column findings.
+        kinds = self.check("--hints", "kinds", "exercise.txt", "a3_rows.txt", "a4_columns.txt")
+        self.assertEqual(kinds.stdout.split(b"\n")[:8], [
+            b"a3_rows.txt: hibas, elteresek: 3",
+            b"  hianyzo sor: 1, folosleges sor: 1, mas darabszamu sor: 1",
+            b"a4_columns.txt: hibas, elteresek: 3",
+            b"  hianyzo sor: 0, folosleges sor: 0, mas darabszamu sor: 0",
+            *VERDICTS_HU[10:13],
+            b"",
+        ])
 
     def test_in_english(self):
         proc = self.check("exercise.txt", "a3_rows.txt", "a5_unreadable.txt",
@@ -134,8 +159,8 @@ class Check(NatjoinCase):
             b"a5_unreadable.txt: unreadable at line 3: the row has 3 values, the header 4 attributes",
             b"",
             b"Summary:",
-            b"a3_rows.txt: wrong (missing rows: 1, extra rows: 1, rows counted otherwise: 1, columns: 0)",
-            b"a5_unreadable.txt: unreadable (line 3)",
+            b"a3_rows.txt: wrong (score: 66, missing: 1, extra: 1, count: 1, columns: 0)",
+            b"a5_unreadable.txt: unreadable (score: 0, line: 3)",
             b"right: 0 of 2 answers",
             b"",
         ])
@@ -160,7 +185,12 @@ class Check(NatjoinCase):
             # arguments, status, standard error
             (["exercise.txt"], 2, b"natjoin: exercise.txt: nincs megadva valaszfajl\n"),
             (["--hints", "some", "exercise.txt", "a1_right.txt"], 2,
-             b"natjoin: ismeretlen szint: some (verdict, rows vagy all lehet)\n"),
+             b"natjoin: ismeretlen szint: some (verdict, kinds, rows vagy all lehet)\n"),
+            (["--hint", "rows", "exercise.txt", "a1_right.txt"], 2,
+             b"natjoin: ismeretlen kapcsolo: --hint (--lang, --hints es --summary lehet; "
+             b"a -- utan csak fajlnevek allnak)\n"),
+            (["--lang", "de", "exercise.txt", "a1_right.txt"], 2,
+             b"natjoin: ismeretlen nyelv: de (hu vagy en lehet)\n"),
             (["--summary"], 2, b"natjoin: a(z) --summary utan nincs ertek\n"),
             (["--summary", "a1_right.txt", "exercise.txt", "a1_right.txt"], 3,
              b"natjoin: a1_right.txt: az osszesites CSV-fajlja az inputfajl vagy egy valaszfajl, "
@@ -176,6 +206,192 @@ class Check(NatjoinCase):
                 self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (status, b"", stderr))
         for name, data in before.items():
             self.assertEqual(read(self.path(name)), data)
+
+    def test_options_stand_anywhere_before_the_file_names(self):
+        expected = self.check("--lang", "en", "--hints", "rows", "--summary", "s.csv",
+                              "exercise.txt", "a3_rows.txt", "a1_right.txt")
+        self.assertEqual(expected.returncode, 1)
+        self.assertIn(b"right: 1 of 2 answers", expected.stdout)
+        for args in [
+            ["--summary", "s.csv", "--hints", "rows", "--lang", "en", "exercise.txt", "a3_rows.txt", "a1_right.txt"],
+            ["--hints", "rows", "--lang", "en", "--summary", "s.csv", "--", "exercise.txt", "a3_rows.txt",
+             "a1_right.txt"],
+        ]:
+            with self.subTest(args=args):
+                proc = self.check(*args)
+                self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (1, expected.stdout, b""))
+        # Before --check too.
+        proc = self.run_natjoin("--lang", "en", "--hints", "rows", "--check", "--summary", "s.csv",
+                                "exercise.txt", "a3_rows.txt", "a1_right.txt")
+        self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (1, expected.stdout, b""))
+        # After --, a name that starts with -- is a file's.
+        shutil.copy(self.path("a1_right.txt"), self.path("--hints"))
+        proc = self.check("--", "exercise.txt", "--hints")
+        self.assertEqual((proc.returncode, proc.stdout), (0, b"--hints: helyes\n"))
+
+    def test_a_class_folder_of_learners_subfolders(self):
+        # As a course site's "download all submissions" gives them: a folder
+        # per learner; beside them what a system leaves (hidden files), an
+        # empty folder, and the gradebook of the run before.
+        answers = {
+            "Kovács Anna_1001_assignsubmission_file_/emp_dep - Kovács Anna.txt": "a1_right.txt",
+            "Nagy Béla_1002_assignsubmission_file_/emp_dep - Nagy Béla.txt": "a3_rows.txt",
+            "Nagy Béla_1002_assignsubmission_file_/notes/second try.txt": "a2_no_header.txt",
+            "Tóth Cili_1003_assignsubmission_file_/valasz.txt": "a5_unreadable.txt",
+        }
+        for name, source in answers.items():
+            os.makedirs(os.path.dirname(self.path("class", name)), exist_ok=True)
+            shutil.copy(self.path(source), self.path("class", name))
+        self.put("class/.DS_Store", b"\x00\x01")
+        os.makedirs(self.path("class", ".git"))
+        self.put("class/.git/HEAD", b"ref: refs/heads/main\n")
+        os.makedirs(self.path("class", "Üres Dóra_1004_assignsubmission_file_"))
+        self.put("class/grades.csv", b"answer,verdict\r\n")
+        proc = self.check("--lang", "en", "--hints", "verdict", "--summary", "class/grades.csv",
+                          "exercise.txt", "class")
+        self.assertEqual((proc.returncode, proc.stderr), (1, b""))
+        names = [n.replace("/", SEP) for n in sorted(answers)]
+        self.assertEqual(proc.stdout.decode("utf-8").split("\n")[:4], [
+            names[0] + ": right",
+            names[1] + ": wrong",
+            names[2] + ": right",
+            names[3] + ": unreadable at line 3: the row has 3 values, the header 4 attributes",
+        ])
+        self.assertEqual(read_csv(read(self.path("class", "grades.csv")))[1:], [
+            [names[0], "right", "100", "0", "0", "0", "0", ""],
+            [names[1], "wrong", "66", "1", "1", "1", "0", ""],
+            [names[2], "right", "100", "0", "0", "0", "0", ""],
+            [names[3], "unreadable", "0", "", "", "", "", "3"],
+        ])
+        # A folder without an answer is named, and counted as unreadable.
+        proc = self.check("--lang", "en", "exercise.txt", "class/Üres Dóra_1004_assignsubmission_file_")
+        self.assertEqual(proc.returncode, 1)
+        self.assertEqual(proc.stdout.decode("utf-8"),
+                         "class/Üres Dóra_1004_assignsubmission_file_: unreadable: the folder holds no answer file\n")
+
+    def test_the_gradebook_in_each_language(self):
+        for lang, rows, summary in [
+            ("hu", CSV_ROWS, SUMMARY_HU[2:-1]),
+            ("en", CSV_ROWS_EN, [b"a1_right.txt: right (score: 100)", b"a2_no_header.txt: right (score: 100)",
+                                 b"a3_rows.txt: wrong (score: 66, missing: 1, extra: 1, count: 1, columns: 0)",
+                                 b"a4_columns.txt: wrong (score: 0, missing: 0, extra: 0, count: 0, columns: 3)",
+                                 b"a5_unreadable.txt: unreadable (score: 0, line: 3)",
+                                 b"a6_missing.txt: unreadable (score: 0, the file cannot be read)"]),
+        ]:
+            with self.subTest(lang=lang):
+                proc = self.check("--lang", lang, "--summary", "grades-%s.csv" % lang, "exercise.txt", *ANSWERS)
+                self.assertEqual(proc.returncode, 1)
+                # The summary says what the CSV says, in the same words.
+                self.assertEqual(proc.stdout.split(b"\n")[-8:-2], summary)
+                data = read(self.path("grades-%s.csv" % lang))
+                self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
+                self.assertEqual(read_csv(data), rows)
+                # A spreadsheet's import: the score column as numbers.
+                book = csv.DictReader(io.StringIO(data.decode("utf-8-sig"), newline=""))
+                score = rows[0][2]
+                self.assertEqual([int(r[score]) for r in book], [100, 100, 66, 0, 0, 0])
+
+    @unittest.skipUnless(WINDOWS, "the Windows console hands * and ? to the program")
+    def test_windows_expands_wildcards_itself(self):
+        os.makedirs(self.path("answers"))
+        for name in ANSWERS[:5]:
+            shutil.copy(self.path(name), self.path("answers", name))
+        self.put("answers/notes.doc", b"x")
+        proc = self.check("--hints", "verdict", "exercise.txt", "answers\\*.txt", "answers/a?_right.TXT",
+                          "answers\\*.none")
+        self.assertEqual(proc.stdout.split(b"\n")[:7], [
+            b"answers\\a1_right.txt: helyes",
+            b"answers\\a2_no_header.txt: helyes",
+            b"answers\\a3_rows.txt: hibas",
+            b"answers\\a4_columns.txt: hibas",
+            b"answers\\a5_unreadable.txt: olvashatatlan, a(z) 3. sorban: a sornak 3 erteke van, "
+            b"a fejlecnek 4 attributuma",
+            b"answers/a1_right.txt: helyes",
+        ] + [proc.stdout.split(b"\n")[6]])
+        self.assertTrue(proc.stdout.split(b"\n")[6].startswith(b"answers\\*.none: olvashatatlan: "))
+
+
+# An exercise whose values are all distinct, but for the keys that join: a
+# value of the input in what --check tells is then a value of that row, so
+# that a level that gave a result row away could not hide it.
+DISTINCT = b"""JOIN(r,s,t)
+r(a char(4), b char(4), k1 char(4))
+ra1,rb1,p11
+ra2,rb2,p12
+ra3,rb3,p13
+s(k1 char(4), k2 char(4), sc char(4))
+p11,q21,sc1
+p12,q22,sc2
+p14,q23,sc3
+t(k2 char(4), td char(4))
+q21,td1
+q22,td2
+q23,td3
+"""
+DISTINCT_VALUES = sorted({v for line in DISTINCT.split(b"\n")[2:] if b"(" not in line
+                          for v in line.split(b",") if v})
+DISTINCT_RESULT = [b"ra1,rb1,p11,q21,sc1,td1", b"ra2,rb2,p12,q22,sc2,td2"]
+
+
+class WhatEachLevelTells(NatjoinCase):
+    """Below all, nothing --check tells holds a value of a result row that the
+    answer does not hold: every value of the exercise that is not the
+    answer's own is absent from what it prints."""
+
+    ANSWERS = {
+        "made_up.txt": b"x1,x2,x3,x4,x5,x6\n",
+        "one_row_wrong.txt": DISTINCT_RESULT[0] + b"\nra2,rb2,p12,q22,sc2,tdX\n",
+        "near_miss.txt": DISTINCT_RESULT[0] + b"\nra2,rb2,P12,q22,sc2,td2\n",
+        "wrong_partner.txt": DISTINCT_RESULT[0] + b"\nra3,rb3,p13,q23,sc3,td3\n",
+        "one_row_twice.txt": DISTINCT_RESULT[0] + b"\n" + DISTINCT_RESULT[0] + b"\n",
+        "empty.txt": b"",
+        "header_only.txt": b"result(a char(4), b char(4), k1 char(4), k2 char(4), sc char(4), td char(4))\n",
+    }
+
+    def setUp(self):
+        super().setUp()
+        self.put("exercise.txt", DISTINCT)
+        for name, text in self.ANSWERS.items():
+            self.put(name, text)
+
+    def test_no_level_below_all_tells_a_value_the_answer_lacks(self):
+        for lang in ("hu", "en"):
+            for level in ("verdict", "kinds", "rows", "all"):
+                for name, text in self.ANSWERS.items():
+                    with self.subTest(lang=lang, level=level, answer=name):
+                        proc = self.check("--lang", lang, "--hints", level, "exercise.txt", name)
+                        self.assertEqual((proc.returncode, proc.stderr), (1, b""))
+                        told = [v for v in DISTINCT_VALUES if v in proc.stdout and v not in text]
+                        if level != "all":
+                            self.assertEqual(told, [], proc.stdout.decode())
+                        elif name != "one_row_twice.txt":
+                            # The level that tells all does tell them: the test can see a leak.
+                            self.assertNotEqual(told, [], proc.stdout.decode())
+
+    def test_the_rows_level_names_rows_and_attributes(self):
+        proc = self.check("--lang", "en", "--hints", "rows", "exercise.txt", "near_miss.txt", "one_row_wrong.txt")
+        self.assertEqual(proc.stdout.split(b"\n")[:12], [
+            b"near_miss.txt: wrong, differences: 2",
+            b"  a row is missing, times in the result: 1",
+            b"    it is made of row 2 of r (relation 1, input line 4); row 2 of s (relation 2, input line 8); "
+            b"row 2 of t (relation 3, input line 12)",
+            b"  not in the result: (ra2, rb2, P12, q22, sc2, td2) (line 2 of the answer)",
+            b"    the value P12 of k1 char(4) is in no input row",
+            b"    the input rows nearest to it: row 2 of r (relation 1, input line 4); "
+            b"row 2 of s (relation 2, input line 8); row 2 of t (relation 3, input line 12)",
+            b"    they make a result row that differs from yours in k1 char(4) (P12 in yours) "
+            b"(different only in letter case)",
+            b"one_row_wrong.txt: wrong, differences: 2",
+            b"  a row is missing, times in the result: 1",
+            b"    it is made of row 2 of r (relation 1, input line 4); row 2 of s (relation 2, input line 8); "
+            b"row 2 of t (relation 3, input line 12)",
+            b"  not in the result: (ra2, rb2, p12, q22, sc2, tdX) (line 2 of the answer)",
+            b"    the value tdX of td char(4) is in no input row",
+        ])
+
+    def check(self, *args):
+        return self.run_natjoin("--check", *args)
+
 
 
 if __name__ == "__main__":
