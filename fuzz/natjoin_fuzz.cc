@@ -383,6 +383,23 @@ void valaszt_ellenoriz(magyarazo& m, const lanc& l, std::string_view szoveg) {
   kell(static_cast<int>(b.leletek.size()) == b.elteresek);
   const biralat itelet = szinten(b, tipp_szint::itelet);
   kell(itelet.helyes == b.helyes && itelet.leletek.empty());
+  const int pont = pontszam(b);
+  kell(pont >= 0 && pont <= 100 && (pont == 100) == b.helyes);
+  // Below all, no value of the input that the answer lacks: the kinds name
+  // no row; the rows give a missing row no values, and where an extra row's
+  // nearest rows part, the answer's own value of a near miss alone.
+  const biralat fajtak = szinten(b, tipp_szint::fajtak);
+  for (const lelet& f : fajtak.leletek) kell(f.fajta != lelet_fajta::hianyzo_sor && f.fajta != lelet_fajta::folosleges_sor &&
+                                             f.fajta != lelet_fajta::darabszam);
+  for (const lelet& f : szinten(b, tipp_szint::sorok).leletek) {
+    if (f.fajta == lelet_fajta::hianyzo_sor) kell(f.ertekek.empty());
+    if (f.fajta != lelet_fajta::folosleges_sor) continue;
+    for (const kulonbseg& k : f.reszek) {
+      kell(k.ove.empty());
+      kell(k.enyem.empty() || (f.ejto_join == 0 && k.fajta != kozel_fajta::mas &&
+                               std::find(f.ertekek.begin(), f.ertekek.end(), k.enyem) != f.ertekek.end()));
+    }
+  }
 }
 
 // The answers to a run that went through: its result block, changed in one

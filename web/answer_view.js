@@ -7,8 +7,9 @@
 //
 // For scripts and tests: after a check the body's data-answer is right,
 // wrong or unreadable, and each finding is an `li` of #answer-report with
-// data-kind (missing, extra, count or columns) and, for a row whose values
-// are told, data-row (its values joined by commas).
+// data-kind (missing, extra, count or columns, and at the kinds level one
+// `kinds` of how many rows differ) and, for a row whose values are told,
+// data-row (its values joined by commas).
 import { messageLine } from "./messages.js";
 import protocol from "./protocol.json" with { type: "json" };
 import * as runnerClient from "./runner_client.js";
@@ -71,9 +72,27 @@ export async function check(shown, level) {
     const w = words();
     if (judged.right) show(w.answerRight, "right", []);
     else if (judged.level === protocol.hints.verdict) show(w.answerWrongOnly, "wrong", []);
-    else show(w.answerWrong(judged.differences), "wrong", judged.findings.map((f) => findingElement(w, f, decoder)));
+    else show(w.answerWrong(judged.differences), "wrong", [
+      ...(judged.level === protocol.hints.kinds ? [kindsElement(w, judged)] : []),
+      ...judged.findings.map((f) => findingElement(w, f, decoder)),
+    ]);
   };
   said();
+}
+
+// How many rows differ, of each kind: the kinds level's finding.
+function kindsElement(w, judged) {
+  const li = document.createElement("li");
+  li.dataset.kind = "kinds";
+  li.textContent = w.kindsCounts(judged.missing, judged.extra, judged.counted);
+  return li;
+}
+
+// How many rows of `answer` (a text) the result has: a promise of it, 0
+// for an answer that cannot be read.
+export async function rowsOfTheResult(answer) {
+  const judged = await runnerClient.check(new TextEncoder().encode(answer), protocol.hints.all);
+  return judged && judged.tables && judged.error === protocol.answerError.none ? judged.common : 0;
 }
 
 // A finding in words `w`. What the run has is decoded as the run is shown
@@ -108,10 +127,14 @@ function findingElement(w, f, decoder) {
       if (f.nearest.length) parts.push(w.nearestRows(rows(f.nearest)));
       // Where the nearest rows part: at the join that drops them, both
       // values the input's; else the answer's value against the input's.
+      // Where the level hides the input's values, the attributes, and the
+      // answer's value of a near miss.
       const told = (word, mine) => f.parts.map((p) => word(decoder.decode(p.attribute), mine.decode(p.mine),
                                                            decoder.decode(p.theirs)) + nearWords(w, p.kind)).join("; ");
-      if (f.dropped > 0) parts.push(w.droppedAt(f.dropped, told(w.partOf, decoder)));
-      else if (f.parts.length) parts.push(w.differsFrom(told(w.partYours, utf8)));
+      const named = (yours) => f.parts.map((p) => w.partNamed(decoder.decode(p.attribute),
+        yours && p.kind !== protocol.nearKind.other ? utf8.decode(p.mine) : null) + nearWords(w, p.kind)).join("; ");
+      if (f.dropped > 0) parts.push(f.valued ? w.droppedAt(f.dropped, told(w.partOf, decoder)) : w.droppedOn(f.dropped, named(false)));
+      else if (f.parts.length) parts.push(f.valued ? w.differsFrom(told(w.partYours, utf8)) : w.differsIn(named(true)));
     }
   }
   li.textContent = parts.join(" ");

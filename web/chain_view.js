@@ -66,16 +66,17 @@ function wrap(s, width) {
   return lines.filter((l, i) => l !== "" || i === lines.length - 1);
 }
 
-// A part's label: its lines, and how many of them are the row count, last.
-function label(part, w) {
+// A part's label: its lines, and how many of them are the row count, last
+// (none when `counted` is false).
+function label(part, w, counted) {
   let head;
   if (part.kind === "relation") head = part.number + ". " + part.name;
   else if (part.refused) head = "⋈ " + part.number;
   else head = (part.common.length ? "⋈ " + part.common.join(", ") : "× " + w.crossShort);
-  const count = part.refused ? w.refusedShort : w.rowCount(part.rows);
+  const count = part.refused ? w.refusedShort : counted ? w.rowCount(part.rows) : "";
   const inner = W - 2 * PAD;
   const first = wrap(head, inner);
-  const last = wrap(count, inner);
+  const last = count ? wrap(count, inner) : [];
   return { lines: [...first, ...last], counts: last.length };
 }
 
@@ -95,14 +96,21 @@ function partsOf(result, decoder) {
   return { relations, joins };
 }
 
-// A part of the picture, `h` high: a box that opens its step.
-function box(x, y, h, part, max, w) {
+// What a part says in words: with its row count when `counted`.
+function said(part, w, counted) {
+  const rows = counted ? part.rows : null;
+  return part.kind === "relation" ? w.chainRelation(part.number, part.name, rows)
+    : part.refused ? w.chainRefused(part.number) : w.chainJoin(part.number, part.common, rows);
+}
+
+// A part of the picture, `h` high: a box that opens its step; its rows as a
+// bar when `counted`.
+function box(x, y, h, part, max, w, counted) {
   const id = (part.kind === "join" ? "join-" : "relation-") + part.number;
   const a = el("a", { href: "#" + id, class: "part " + part.kind + (part.kind === "join" && !part.refused &&
     part.common.length === 0 ? " cross" : "") + (part.refused ? " refused" : "") });
-  const title = part.kind === "relation" ? w.chainRelation(part.number, part.name, part.rows)
-    : part.refused ? w.chainRefused(part.number) : w.chainJoin(part.number, part.common, part.rows);
-  const { lines, counts } = label(part, w);
+  const title = said(part, w, counted);
+  const { lines, counts } = label(part, w, counted);
   // Its name is its text as shown; the title says it in full.
   a.append(el("title", {}, title));
   a.append(el("rect", { x, y, width: W, height: h, rx: 6 }));
@@ -113,9 +121,11 @@ function box(x, y, h, part, max, w) {
                 line));
   });
   // Its rows against the largest table's, at the foot.
-  const bar = max > 0 ? Math.max(part.rows > 0 ? 2 : 0, Math.round(((W - 20) * part.rows) / max)) : 0;
-  a.append(el("rect", { x: x + PAD, y: y + h - 14, width: W - 20, height: 6, class: "bar-room" }));
-  a.append(el("rect", { x: x + PAD, y: y + h - 14, width: bar, height: 6, class: "bar" }));
+  if (counted) {
+    const bar = max > 0 ? Math.max(part.rows > 0 ? 2 : 0, Math.round(((W - 20) * part.rows) / max)) : 0;
+    a.append(el("rect", { x: x + PAD, y: y + h - 14, width: W - 20, height: 6, class: "bar-room" }));
+    a.append(el("rect", { x: x + PAD, y: y + h - 14, width: bar, height: 6, class: "bar" }));
+  }
   a.addEventListener("click", (event) => {
     event.preventDefault();
     const d = $(id);
@@ -131,8 +141,10 @@ function arrow(x1, y1, x2, y2) {
   return el("line", { x1, y1, x2, y2, class: "arrow", "marker-end": "url(#chain-head)" });
 }
 
-// Draws the chain of `result` in #chain, with its words in #chain-words.
-export function show(result, decoder) {
+// Draws the chain of `result` in #chain, with its words in #chain-words;
+// without a row count anywhere when `counted` is false (an exercise whose
+// results are hidden).
+export function show(result, decoder, counted = true) {
   const box0 = $("chain");
   const { relations, joins } = partsOf(result, decoder);
   if (relations.length === 0) {
@@ -145,7 +157,7 @@ export function show(result, decoder) {
   // Each row of parts is as high as its longest label needs.
   const columns = 1 + joins.length;
   const width = columns * (W + GAP) - GAP + 20;
-  const tallest = (parts) => Math.max(H, ...parts.map((part) => heightOf(label(part, w).lines.length)));
+  const tallest = (parts) => Math.max(H, ...parts.map((part) => heightOf(label(part, w, counted).lines.length)));
   const top = joins.length ? tallest(relations.slice(1)) : 0;
   const low = tallest([relations[0], ...joins]);
   const height = joins.length ? top + low + GAP + 20 : low + 20;
@@ -158,26 +170,23 @@ export function show(result, decoder) {
   defs.append(marker);
   svg.append(defs);
   const bottom = joins.length ? top + GAP + 10 : 10;
-  svg.append(box(10, bottom, low, relations[0], max, w));
+  svg.append(box(10, bottom, low, relations[0], max, w, counted));
   joins.forEach((j, i) => {
     const x = 10 + (i + 1) * (W + GAP);
     const right = relations[i + 1];
     svg.append(arrow(x - GAP, bottom + low / 2, x - 2, bottom + low / 2));
     if (right) {
-      svg.append(box(x, 10, top, right, max, w));
+      svg.append(box(x, 10, top, right, max, w, counted));
       svg.append(arrow(x + W / 2, 10 + top, x + W / 2, bottom - 2));
     }
-    svg.append(box(x, bottom, low, j, max, w));
+    svg.append(box(x, bottom, low, j, max, w, counted));
   });
   box0.replaceChildren(svg);
   box0.hidden = false;
   $("chain-heading").hidden = false;
-  const said = [w.chainRelation(1, relations[0].name, relations[0].rows)];
-  joins.forEach((j, i) => {
-    if (relations[i + 1]) said.push(w.chainRelation(i + 2, relations[i + 1].name, relations[i + 1].rows));
-    said.push(j.refused ? w.chainRefused(j.number) : w.chainJoin(j.number, j.common, j.rows));
-  });
-  $("chain-words").textContent = said.join(" ");
+  const parts = [relations[0]];
+  joins.forEach((j, i) => parts.push(...(relations[i + 1] ? [relations[i + 1]] : []), j));
+  $("chain-words").textContent = parts.map((part) => said(part, w, counted)).join(" ");
 }
 
 export function clear() {

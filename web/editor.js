@@ -5,7 +5,13 @@
 //
 // The input is kept as bytes, as natjoin reads a file: an opened file's or an
 // address's bytes run as they are, whatever their encoding; only an edit in
-// the text box turns the text into UTF-8.
+// the text box turns the text into UTF-8. Its name follows what was done:
+// an opened file's name, kept through an edit; input.txt for a text typed
+// or pasted over the example or an address's input, and for a paste that
+// replaces the whole text.
+//
+// The box is as high as its lines, up to a screenful; a longer input
+// scrolls, its numbers with it, and no line is cut.
 import * as status from "./status.js";
 import * as texts from "./texts.js";
 import { say } from "./words.js";
@@ -17,9 +23,12 @@ const INPUT_SHOW_LIMIT = 256 << 10; // characters of the input in the text box
 const $ = (id) => document.getElementById(id);
 const words = () => status.words();
 
+const MAX_LINES_SHOWN = 30; // the box grows with its lines up to this many
+const MIN_LINES_SHOWN = 8;
 const input = {
   bytes: new Uint8Array(0),
   name: IN_NAME,
+  source: "typed", // where it came from: file, example, address or typed
   text: "", // the input as text
   shown: "", // the text put in the text box, before it turned CR LF into LF
   edited: false, // the text box was edited since: its text is the input
@@ -28,10 +37,15 @@ let note = []; // the input's notes: [key of words, argument] each
 let inputs = 0; // inputs put in the box: opened, dropped, from the address, the example
 let marks = null; // the latest run's {bytes, messages}
 let lineHeight = 18; // of the text box, in pixels, read once
+let readOnly = false; // an exercise's input may not be edited
 
-export function setInput(bytes, name, noteKey) {
+// Puts `bytes` in the box as the input named `name` (input.txt when none),
+// which came from `source` (file, example or address); `noteKey` names a
+// note of words.js to say of it.
+export function setInput(bytes, name, noteKey, source = "typed") {
   input.bytes = bytes;
   input.name = name || IN_NAME;
+  input.source = source;
   input.edited = false;
   input.text = texts.inputText(bytes);
   showInput(input.text.length <= INPUT_SHOW_LIMIT);
@@ -62,7 +76,7 @@ function showInput(whole) {
   }
   input.shown = text;
   box.value = text;
-  box.readOnly = !whole;
+  box.readOnly = !whole || readOnly;
   $("edit-all").hidden = whole;
   $("partial-note").hidden = whole;
   showPartialNote();
@@ -113,9 +127,11 @@ export function selectLine(n) {
   box.scrollTop = Math.max(0, (n - 3) * lineHeight);
 }
 
-// Numbers the lines of the text box in its gutter, and puts the marks on.
+// Numbers the lines of the text box in its gutter, makes the box as high
+// as they are (up to MAX_LINES_SHOWN), and puts the marks on.
 function showGutter() {
   const lines = ($("input").value.match(/\n/g) || []).length + 1;
+  fitBox(lines);
   const gutter = $("gutter-lines");
   if (gutter.childElementCount !== lines) {
     const frag = document.createDocumentFragment();
@@ -163,6 +179,21 @@ function showMarks() {
   $("input-marks-list").textContent = said.join("; ");
 }
 
+// The box as high as `lines` lines, between MIN_LINES_SHOWN and
+// MAX_LINES_SHOWN, and whole lines of them: its padding, its border and a
+// scroll bar's height come on top. The gutter shows its numbers no lower
+// than the box shows its text, above the scroll bar.
+function fitBox(lines) {
+  const box = $("input");
+  const shownLines = Math.min(MAX_LINES_SHOWN, Math.max(MIN_LINES_SHOWN, lines));
+  const bar = box.offsetHeight - box.clientHeight; // the borders and a horizontal scroll bar
+  const style = getComputedStyle(box);
+  const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+  const height = shownLines * lineHeight + padding + bar + "px";
+  if (box.style.height !== height) box.style.height = height;
+  $("gutter").style.clipPath = "inset(0 0 " + bar + "px 0)";
+}
+
 // The gutter and the marks follow the text box's scrolling.
 function followScroll() {
   const box = $("input");
@@ -173,20 +204,33 @@ function followScroll() {
 export function init() {
   const box = $("input");
   lineHeight = parseFloat(getComputedStyle(box).lineHeight) || 18;
+  // A paste over the whole text is a new input, whatever was there.
+  box.addEventListener("paste", () => {
+    if (box.selectionStart === 0 && box.selectionEnd === box.value.length) input.source = "typed";
+  });
   box.addEventListener("input", () => {
     input.edited = true;
     input.text = input.shown = box.value;
     note = [];
     $("input-note").hidden = true;
     showGutter();
-    // An emptied box starts a new input, no longer the file that was opened.
-    if (box.value === "") {
+    // Typed over the example or an address's input, or an emptied box: no
+    // longer the file that was opened or the example.
+    if (input.source !== "file" || box.value === "") {
+      input.source = "typed";
       input.name = IN_NAME;
       $("input-name").textContent = IN_NAME;
     }
   });
   box.addEventListener("scroll", followScroll);
   $("edit-all").onclick = () => showInput(true);
+}
+
+// Whether the box may be edited: not in an exercise, nor while it shows a
+// large input in part.
+export function setReadOnly(on) {
+  readOnly = on;
+  $("input").readOnly = on || input.shown !== input.text;
 }
 
 // The input's name: the opened file's, or input.txt.

@@ -313,6 +313,35 @@ protokoll::finding_kind::fajta lelet_neve(lelet_fajta f) {
   std::abort();
 }
 
+// The hint level that the page names (protocol.json's hints); all for a
+// number it does not name.
+tipp_szint szint_neve(int szint) {
+  using nev = protokoll::hints::fajta;
+  constexpr std::pair<nev, tipp_szint> kSzintek[] = {
+      {nev::verdict, tipp_szint::itelet},
+      {nev::kinds, tipp_szint::fajtak},
+      {nev::rows, tipp_szint::sorok},
+      {nev::all, tipp_szint::minden},
+  };
+  for (const auto& [neve, sz] : kSzintek)
+    if (static_cast<int>(neve) == szint) return sz;
+  return tipp_szint::minden;
+}
+
+protokoll::hints::fajta szint_szama(tipp_szint sz) {
+  switch (sz) {
+    case tipp_szint::itelet:
+      return protokoll::hints::verdict;
+    case tipp_szint::fajtak:
+      return protokoll::hints::kinds;
+    case tipp_szint::sorok:
+      return protokoll::hints::rows;
+    case tipp_szint::minden:
+      break;
+  }
+  return protokoll::hints::all;
+}
+
 // Why data row r of side `oldal` of join k found no partner.
 void miert_ir(rekord& r, int k, int oldal, int sor) {
   const miert_nincs m = miert_nincs_parja(e.m, k, oldal, sor);
@@ -370,6 +399,7 @@ void leletek_ir(rekord& r, const biralat& b) {
     bemeneti_sorok(x, "nearest", f.legkozelebbi);
     szam(x, "dropped", static_cast<std::uint32_t>(f.ejto_join));
     kulonbsegek(x, "parts", f.reszek);
+    szam(x, "valued", f.reszek_ertekei ? 1 : 0);
     rekord_zar(x);
   }
 }
@@ -642,10 +672,7 @@ EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, i
       valasz v;
       valaszt_olvas(v, "answer.txt", szoveget_melle_tolt(std::string_view(bajtok, n)),
                     tabla_fejlece(vegso(e.l)));
-      const tipp_szint sz = szint == protokoll::hints::verdict ? tipp_szint::itelet
-                            : szint == protokoll::hints::rows  ? tipp_szint::sorok
-                                                               : tipp_szint::minden;
-      const biralat b = szinten(valaszt_biral(e.m, v), sz);
+      const biralat b = szinten(valaszt_biral(e.m, v), szint_neve(szint));
       szam(q, "error", valasz_hiba_neve(v.hiba));
       szam(q, "line", static_cast<std::uint32_t>(v.sorszam));
       szam(q, "count", static_cast<std::uint32_t>(v.ertekszam));
@@ -663,9 +690,8 @@ EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, i
         rekord_zar(x);
       }
       szam(q, "right", b.helyes ? 1 : 0);
-      szam(q, "level", szint == protokoll::hints::verdict ? protokoll::hints::verdict
-                       : szint == protokoll::hints::rows  ? protokoll::hints::rows
-                                                          : protokoll::hints::all);
+      szam(q, "level", szint_szama(b.szint));
+      szam(q, "common", static_cast<std::uint32_t>(b.kozos_sorok));
       szam(q, "differences", static_cast<std::uint32_t>(b.elteresek));
       szam(q, "missing", static_cast<std::uint32_t>(b.hianyzo));
       szam(q, "extra", static_cast<std::uint32_t>(b.folosleges));

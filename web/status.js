@@ -11,7 +11,9 @@ let current = languages.en; // the words of the page's language
 let status = { kind: "", key: "notRun", args: [] };
 const listeners = []; // told when the language changes
 
-function chosenLanguage() {
+// The language the user chose (remembered), else `preferred` (an
+// exercise's), else the one the browser asks for.
+function chosenLanguage(preferred) {
   let lang = null;
   try {
     lang = localStorage.getItem(LANG_KEY);
@@ -19,6 +21,7 @@ function chosenLanguage() {
     lang = null;
   }
   if (languages[lang]) return lang;
+  if (languages[preferred]) return preferred;
   const asked = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
   return asked.some((l) => /^hu\b/i.test(l || "")) ? "hu" : "en";
 }
@@ -52,11 +55,11 @@ export function words() {
   return current;
 }
 
-// Sets the language the browser asks for or the user chose, and lets the
-// user choose another.
-export function init() {
+// Sets the language the user chose, or `preferred` (an exercise's), or the
+// one the browser asks for, and lets the user choose another.
+export function init(preferred = null) {
   $("lang").onchange = () => applyLanguage($("lang").value, true);
-  applyLanguage(chosenLanguage(), false);
+  applyLanguage(chosenLanguage(preferred), false);
 }
 
 // Calls `f` after each change of language.

@@ -21,10 +21,12 @@ const rowMakers = new WeakMap();
 
 // Shows the steps of `result`. `hooks.onRow(k, r, button)` is called when
 // the row number `r` of join `k` is chosen; `hooks.below(k)` gives what a
-// join's step shows under its table.
-export function show(result, decoder, hooks) {
+// join's step shows under its table. With `onlyRelations` (an exercise whose
+// results are hidden) only the loaded relations are shown, without their
+// row counts.
+export function show(result, decoder, hooks, onlyRelations = false) {
   const box = $("steps");
-  const steps = result.steps;
+  const steps = onlyRelations ? result.steps.filter((s) => s.kind === protocol.stepKind.relation) : result.steps;
   let cells = 0;
   for (const s of steps) if (s.kind !== protocol.stepKind.final) cells += s.shownRows * s.cols;
   const open = cells < OPEN_CELLS;
@@ -34,14 +36,14 @@ export function show(result, decoder, hooks) {
   let last = null;
   for (const s of steps) {
     if (s.kind === protocol.stepKind.final) {
-      if (last) elements.push(stepElement(s, last, joins, decoder, open, hooks));
+      if (last) elements.push(stepElement(s, last, joins, decoder, open, hooks, true));
       continue;
     }
     const number = s.kind === protocol.stepKind.join ? ++joins : ++relations;
-    elements.push(stepElement(s, s, number, decoder, open, hooks));
+    elements.push(stepElement(s, s, number, decoder, open, hooks, !onlyRelations));
     last = s;
   }
-  if (result.refusedJoin > 0) {
+  if (result.refusedJoin > 0 && !onlyRelations) {
     const note = document.createElement("p");
     note.className = "note refused-join";
     note.textContent = words().refusedJoin;
@@ -67,8 +69,9 @@ function stepName(step, number, decoder) {
 }
 
 // The element of step `titled`, showing the table of `step` (the same one
-// but for the final table, which shows the last step's).
-function stepElement(titled, step, number, decoder, open, hooks) {
+// but for the final table, which shows the last step's); its row count in
+// its heading with `counted`.
+function stepElement(titled, step, number, decoder, open, hooks, counted) {
   const final = titled.kind === protocol.stepKind.final;
   const join = step.kind === protocol.stepKind.join && !final;
   const d = document.createElement("details");
@@ -80,7 +83,8 @@ function stepElement(titled, step, number, decoder, open, hooks) {
   title.textContent = decoder.decode(titled.title);
   const info = document.createElement("span");
   info.className = "step-info";
-  let text = words().stepInfo(decoder.decode(step.name), step.rows - 1, step.cols);
+  let text = counted ? words().stepInfo(decoder.decode(step.name), step.rows - 1, step.cols)
+    : words().stepColumns(decoder.decode(step.name), step.cols);
   if (join) {
     const common = commonWritten(step, decoder);
     text += common.length ? words().joinedOn(common.join(", ")) : words().noCommon;

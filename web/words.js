@@ -109,8 +109,10 @@ export const languages = {
     running: "Running…",
     runningFor: (s) => "Running… " + s + " s",
     couldNotFinish: (m) => "The run could not finish: " + m,
-    ok: (out, ms, total) => "Exit status 0: the output file " + out + " is written. The run took " +
+    ok: (ms, total) => "Exit status 0: the run is complete; its report and output file are below. It took " +
       ms + " ms (" + total + " ms with the page's part).",
+    exerciseReady: "The exercise's input is above. Work out the result of its joins by hand, write it in " +
+      "Your answer, and Check it.",
     refused: (status, text) => "Refused: exit status " + status + ", no output file is written. " + text,
     outOfMemory: "The run ran out of memory: the input is too large for this browser.",
     exitStatus: (s) => "  (exit status " + s + ")",
@@ -119,6 +121,7 @@ export const languages = {
     finalTable: "the final table",
     stepInfo: (names, rows, cols) => " " + names + ": " + counted(rows, "row", "rows") + ", " +
       counted(cols, "column", "columns"),
+    stepColumns: (names, cols) => " " + names + ": " + counted(cols, "column", "columns"),
     joinedOn: (list) => "; joined on " + list,
     noCommon: "; no common attribute",
     firstRows: (shown, all) => "The first " + shown + " of " + all + " rows; the console report has them all.",
@@ -194,6 +197,11 @@ export const languages = {
     nearestRows: (list) => "The input rows nearest to it: " + list + ".",
     droppedAt: (k, parts) => "Join " + k + " drops them: " + parts + ".",
     differsFrom: (parts) => "They make a result row that differs from yours: " + parts + ".",
+    droppedOn: (k, attributes) => "Join " + k + " drops them: they part on " + attributes + ".",
+    differsIn: (attributes) => "They make a result row that differs from yours in " + attributes + ".",
+    partNamed: (a, mine) => a + (mine === null ? "" : " (" + enValue(mine) + " in yours)"),
+    kindsCounts: (missing, extra, count) => "Rows missing: " + missing + "; rows not in the result: " + extra +
+      "; rows counted otherwise: " + count + ".",
     partOf: (a, mine, theirs) => a + " is " + enValue(mine) + " on the left and " + enValue(theirs) + " on the right",
     partYours: (a, mine, theirs) => a + " is " + enValue(mine) + " in yours and " + enValue(theirs) + " in the input",
     inputRow: (name, j, r, line) => "row " + r + " of " + name + " (relation " + j + ", input line " + line + ")",
@@ -201,24 +209,51 @@ export const languages = {
     rowCount: (n) => counted(n, "row", "rows"),
     crossShort: "no common attribute",
     refusedShort: "refused",
-    chainRelation: (j, name, rows) => "Relation " + j + ", " + name + ": " + counted(rows, "row", "rows") + ".",
+    chainRelation: (j, name, rows) => "Relation " + j + ", " + name +
+      (rows === null ? "" : ": " + counted(rows, "row", "rows")) + ".",
     chainJoin: (k, common, rows) => "Join " + k + (common.length ? " on " + common.join(", ")
-      : ", with no common attribute: the cross product") + ": " + counted(rows, "row", "rows") + ".",
+      : ", with no common attribute: the cross product") + (rows === null ? "" : ": " + counted(rows, "row", "rows")) + ".",
     chainRefused: (k) => "Join " + k + " was refused.",
     shareExercise: "Share as an exercise",
+    makerHeading: "Make an exercise of this input",
+    makerHint: "An exercise shows the learner this input, read-only, and an answer box; it hides the joins' " +
+      "results until the answer is right. Share it as a link, which opens only where this page has a web " +
+      "address (a link to a page opened from a file opens on this computer alone), or save it as a file, " +
+      "which opens by double-click on any computer, offline: mail it, or put it on your course site.",
+    exerciseNameLabel: "Exercise name",
     hintsLabel: "What a wrong answer tells",
     hintsVerdict: "the verdict only",
-    hintsRows: "the verdict and the rows",
+    hintsKinds: "the verdict and how many rows differ",
+    hintsRows: "what differs, but no value of the input",
     hintsAll: "everything",
-    exerciseNote: "An exercise: the joins' results are hidden until your answer below is right, or " +
-      "until you choose to see the solution.",
+    shareWarnings: "Show the input's warnings (with what differs or everything)",
+    shareSolution: "Offer “See the solution”",
+    saveExercise: "Save the exercise as a file",
+    exerciseSaved: (name) => "The exercise is saved as " + name + " (in your downloads): it opens by " +
+      "double-click on any computer, offline.",
+    answerLeftOut: "The answer box holds rows of the result, so it is left out of the exercise, which " +
+      "would give its answer away.",
+    fileAddress: "This page is opened from a file, so the link opens only on this computer. To send an " +
+      "exercise, save it as a file; or put natjoin.html on a web address and share from there.",
+    exerciseNote: "An exercise: the joins' results are hidden until your answer below is right.",
     // What a wrong answer tells in an exercise, by hint level (protocol.json's hints).
     hintsNote: {
       verdict: "A wrong answer is told only as wrong.",
-      rows: "A wrong answer is told with what differs, but a missing row without its values.",
+      kinds: "A wrong answer is told with how many rows are missing, extra or counted otherwise, and " +
+        "which columns differ.",
+      rows: "A wrong answer is told with what differs, but no value of the input that your answer does " +
+        "not hold.",
       all: "A wrong answer is told with everything that differs.",
     },
     showSolution: "See the solution",
+    leaveExercise: "Leave the exercise",
+    handInHeading: "Hand in",
+    handInHint: "Type your name and save your answer: it becomes a text file named after the exercise " +
+      "and you, in your downloads, to hand in as your teacher asks.",
+    learnerLabel: "Your name",
+    saveAnswer: "Save my answer",
+    nameFirst: "Type your name first.",
+    answerSaved: (name) => "Your answer is saved as " + name + ".",
     hiddenText: "(The joins' results are hidden in this exercise.)",
     downloadCsv: "Download the result as CSV",
     sqlHeading: "In SQL",
@@ -287,8 +322,10 @@ export const languages = {
     running: "Fut…",
     runningFor: (s) => "Fut… " + s + " mp",
     couldNotFinish: (m) => "A futás nem ért véget: " + m,
-    ok: (out, ms, total) => "Kilépési kód 0: " + az(out) + " kimeneti fájl elkészült. A futás " + ms +
-      " ms volt (" + total + " ms az oldal részével).",
+    ok: (ms, total) => "Kilépési kód 0: a futás véget ért; a konzolkimenete és a kimeneti fájlja lent látszik. " +
+      ms + " ms volt (" + total + " ms az oldal részével).",
+    exerciseReady: "A feladat bemenete fent látszik. Számolja ki kézzel a joinjai eredményét, írja be " +
+      "Az Ön megoldása mezőbe, és ellenőrizze.",
     refused: (status, text) => "Elutasítva: kilépési kód " + status + ", kimeneti fájl nem készült. " + text,
     outOfMemory: "A futásnak elfogyott a memóriája: a bemenet túl nagy ennek a böngészőnek.",
     exitStatus: (s) => "  (kilépési kód " + s + ")",
@@ -296,6 +333,7 @@ export const languages = {
     lineMark: (n, kind) => nth(n) + " sor: " + (kind === "refusal" ? "elutasítás" : "figyelmeztetés"),
     finalTable: "a végeredmény",
     stepInfo: (names, rows, cols) => " " + names + ": " + rows + " sor, " + cols + " oszlop",
+    stepColumns: (names, cols) => " " + names + ": " + cols + " oszlop",
     joinedOn: (list) => "; közös: " + list,
     noCommon: "; nincs közös attribútum",
     firstRows: (shown, all) => "Az első " + shown + " sor " + az(all) + " közül; a konzolkimenetben mind ott van.",
@@ -371,6 +409,11 @@ export const languages = {
     nearestRows: (list) => "A hozzá legközelebbi bemeneti sorok: " + list + ".",
     droppedAt: (k, parts) => Az(nth(k)) + " join kiejti őket: " + parts + ".",
     differsFrom: (parts) => "Ezekből az Önétől eltérő eredménysor lesz: " + parts + ".",
+    droppedOn: (k, attributes) => Az(nth(k)) + " join kiejti őket, mert ezekben eltérnek: " + attributes + ".",
+    differsIn: (attributes) => "Ezekből az Önétől ezekben eltérő eredménysor lesz: " + attributes + ".",
+    partNamed: (a, mine) => a + (mine === null ? "" : " (az Önében " + huValue(mine) + ")"),
+    kindsCounts: (missing, extra, count) => "Hiányzó sor: " + missing + "; fölösleges sor: " + extra +
+      "; más darabszámú sor: " + count + ".",
     partOf: (a, mine, theirs) => a + ": bal oldalon " + huValue(mine) + ", jobb oldalon " + huValue(theirs),
     partYours: (a, mine, theirs) => a + ": az Önében " + huValue(mine) + ", a bemenetben " + huValue(theirs),
     inputRow: (name, j, r, line) => name + " " + nth(r) + " sora (" + nth(j) + " reláció, a bemenet " + nth(line) +
@@ -379,23 +422,50 @@ export const languages = {
     rowCount: (n) => n + " sor",
     crossShort: "nincs közös attribútum",
     refusedShort: "elutasítva",
-    chainRelation: (j, name, rows) => nth(j) + " reláció, " + name + ": " + rows + " sor.",
+    chainRelation: (j, name, rows) => nth(j) + " reláció, " + name + (rows === null ? "" : ": " + rows + " sor") + ".",
     chainJoin: (k, common, rows) => nth(k) + " join" + (common.length ? ", közös: " + common.join(", ")
-      : ", közös attribútum nélkül: Descartes-szorzat") + ": " + rows + " sor.",
+      : ", közös attribútum nélkül: Descartes-szorzat") + (rows === null ? "" : ": " + rows + " sor") + ".",
     chainRefused: (k) => Az(nth(k)) + " joint elutasította a program.",
     shareExercise: "Megosztás feladatként",
+    makerHeading: "Feladat készítése ebből a bemenetből",
+    makerHint: "Egy feladat a tanulónak ezt a bemenetet mutatja, csak olvasásra, és egy megoldásmezőt; a " +
+      "joinok eredményét elrejti, amíg a megoldás helyes nem lesz. Megoszthatja hivatkozásként, amely csak " +
+      "ott nyílik meg, ahol ez az oldal webcímen érhető el (egy fájlból megnyitott oldal hivatkozása csak " +
+      "ezen a gépen nyílik meg), vagy mentheti fájlként, amely bármely gépen dupla kattintással, internet " +
+      "nélkül is megnyílik: küldje el levélben, vagy tegye fel a kurzus oldalára.",
+    exerciseNameLabel: "A feladat neve",
     hintsLabel: "Amit egy hibás megoldásról elárul",
     hintsVerdict: "csak az ítéletet",
-    hintsRows: "az ítéletet és a sorokat",
+    hintsKinds: "az ítéletet és hogy hány sor tér el",
+    hintsRows: "miben tér el, de a bemenet értékei nélkül",
     hintsAll: "mindent",
-    exerciseNote: "Feladat: a joinok eredménye rejtve marad, amíg a lenti megoldása helyes nem lesz, " +
-      "vagy amíg meg nem nézi a megoldást.",
+    shareWarnings: "A bemenet figyelmeztetései is látszanak (ha elárulja, miben tér el, vagy mindent)",
+    shareSolution: "A „Megoldás megtekintése” is választható",
+    saveExercise: "A feladat mentése fájlként",
+    exerciseSaved: (name) => "A feladat mentve " + name + " néven (a letöltések közé): bármely gépen " +
+      "dupla kattintással, internet nélkül is megnyílik.",
+    answerLeftOut: "A megoldásmezőben az eredmény sorai állnak, ezért kimaradnak a feladatból, különben " +
+      "elárulnák a megoldást.",
+    fileAddress: "Ez az oldal fájlból van megnyitva, ezért a hivatkozás csak ezen a gépen nyílik meg. Egy " +
+      "feladatot mentsen fájlként; vagy tegye a natjoin.html-t egy webcímre, és onnan ossza meg.",
+    exerciseNote: "Feladat: a joinok eredménye rejtve marad, amíg a lenti megoldása helyes nem lesz.",
     hintsNote: {
       verdict: "Egy hibás megoldásról csak annyit mond, hogy hibás.",
-      rows: "Egy hibás megoldásról elmondja, miben tér el, de egy hiányzó sort az értékei nélkül.",
+      kinds: "Egy hibás megoldásról elmondja, hány sor hiányzik, fölösleges vagy más darabszámú, és mely " +
+        "oszlopok térnek el.",
+      rows: "Egy hibás megoldásról elmondja, miben tér el, de a bemenetnek egyetlen olyan értékét sem, amely " +
+        "a megoldásában nincs meg.",
       all: "Egy hibás megoldásról elmond mindent, amiben eltér.",
     },
     showSolution: "A megoldás megtekintése",
+    leaveExercise: "Kilépés a feladatból",
+    handInHeading: "Beadás",
+    handInHint: "Írja be a nevét, és mentse a megoldását: a feladatról és Önről elnevezett szövegfájl lesz " +
+      "belőle a letöltések között, amelyet úgy adhat be, ahogy a tanára kéri.",
+    learnerLabel: "Az Ön neve",
+    saveAnswer: "A megoldásom mentése",
+    nameFirst: "Előbb írja be a nevét.",
+    answerSaved: (name) => "A megoldása mentve: " + name + ".",
     hiddenText: "(A joinok eredménye ebben a feladatban rejtve van.)",
     downloadCsv: "Az eredmény letöltése CSV-ként",
     sqlHeading: "SQL-ben",

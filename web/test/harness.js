@@ -84,3 +84,69 @@ export async function sameAsConsole(p, bytes, inName = IN_NAME) {
   assert.equal(shown.output, dec.decode(expected.output), "the output file");
   assert.deepEqual(shown.warnings, dec.decode(expected.stderr).split("\n").slice(0, -1), "the warnings");
 }
+
+// --- what an exercise tells -------------------------------------------------
+
+// An exercise whose values are all distinct, but for the keys that join: a
+// value of the input in what the page says is then a value of that row, so
+// that a level that gave a result row away could not hide it.
+export const DISTINCT = Buffer.from(
+  "JOIN(r,s,t)\n" +
+  "r(a char(4), b char(4), k1 char(4))\nra1,rb1,p11\nra2,rb2,p12\nra3,rb3,p13\n" +
+  "s(k1 char(4), k2 char(4), sc char(4))\np11,q21,sc1\np12,q22,sc2\np14,q23,sc3\n" +
+  "t(k2 char(4), td char(4))\nq21,td1\nq22,td2\nq23,td3\n");
+export const DISTINCT_RESULT = ["ra1,rb1,p11,q21,sc1,td1", "ra2,rb2,p12,q22,sc2,td2"];
+// Answers a learner writes: made up, one row wrong, one row with a near
+// miss, one row of the wrong partners, a header alone.
+export const DISTINCT_ANSWERS = {
+  madeUp: "x1,x2,x3,x4,x5,x6\n",
+  oneRowWrong: DISTINCT_RESULT[0] + "\nra2,rb2,p12,q22,sc2,tdX\n",
+  nearMiss: DISTINCT_RESULT[0] + "\nra2,rb2,P12,q22,sc2,td2\n",
+  wrongPartner: DISTINCT_RESULT[0] + "\nra3,rb3,p13,q23,sc3,td3\n",
+  headerOnly: "result(a char(4), b char(4), k1 char(4), k2 char(4), sc char(4), td char(4))\n",
+};
+
+// Each data row's values of the input, by relation.
+const distinctRows = (() => {
+  const rows = [];
+  let relation = -1;
+  for (const line of DISTINCT.toString().split("\n").slice(1)) {
+    if (line.includes("(")) ++relation;
+    else if (line) rows.push({ relation, values: line.split(",") });
+  }
+  return rows;
+})();
+
+// The values of the input that `text` tells and `answer` does not hold.
+export function valuesTold(text, answer) {
+  const values = [...new Set(distinctRows.flatMap((r) => r.values))];
+  return values.filter((v) => text.includes(v) && !answer.includes(v));
+}
+
+// The lines of `text` that tell a result row the answer does not hold:
+// values of that row, one of them not the answer's, that no one input row
+// holds together, as only a joined row does. A loaded relation's row, shown
+// apart, never does.
+export function joinedRowsTold(text, answer) {
+  const told = [];
+  for (const line of text.split("\n")) {
+    for (const row of DISTINCT_RESULT) {
+      const here = row.split(",").filter((v) => line.includes(v));
+      const oneRow = distinctRows.some((r) => here.every((v) => r.values.includes(v)));
+      if (here.some((v) => !answer.includes(v)) && !oneRow) told.push(line);
+    }
+  }
+  return told;
+}
+
+// What the answer box's check says on page `p` (a Playwright or a
+// Puppeteer page), as text, and all the page's text.
+export function exerciseTexts(p) {
+  return p.evaluate(() => ({
+    verdict: document.body.dataset.answer || "",
+    report: document.getElementById("answer-verdict").textContent + "\n" +
+      [...document.querySelectorAll("#answer-report li")].map((li) => li.textContent).join("\n"),
+    kinds: [...document.querySelectorAll("#answer-report li")].map((li) => li.dataset.kind),
+    page: document.body.innerText,
+  }));
+}
