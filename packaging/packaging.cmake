@@ -94,6 +94,8 @@ add_custom_target(natjoin_gzipped ALL DEPENDS ${pakolt}/natjoin.1.gz)
 install(TARGETS natjoin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${pakolt}/natjoin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The picture that the README shows, where its link finds it.
+install(FILES doc/page.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 install(FILES examples/emp_dep.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 if(NATJOIN_STATIC)
   # The standalone program: its licence beside it, and the web page where its

@@ -22,6 +22,7 @@ console program, default build/natjoin).
 """
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -85,6 +86,11 @@ def check_deb(path, tested):
                                check=True).stdout
         if b"/usr/share/natjoin/natjoin.html" not in usage:
             fail("--help does not name the page's place")
+        # The README shows no picture that it does not carry.
+        docs = pathlib.Path(root + "/usr/share/doc/natjoin")
+        for picture in re.findall(r"!\[[^\]]*\]\(([^)\s]+)\)", (docs / "README.md").read_text("utf-8")):
+            if not (docs / picture).is_file():
+                fail("the installed README shows %s, which the package lacks" % picture)
         check_page(path, pathlib.Path(root + "/usr/share/natjoin/natjoin.html").read_bytes(),
                    pathlib.Path(root + "/usr/share/doc/natjoin/examples/emp_dep.txt").read_bytes(),
                    tested)
