@@ -410,6 +410,9 @@ function init() {
   $("share").onclick = () => share.share(editor.inputBytes());
   $("share-exercise").onclick = shareExercise;
   $("save-exercise").onclick = saveExercise;
+  // The name an exercise gets when the teacher gives none, shown in its field.
+  $("exercise-maker").addEventListener("toggle", () => ($("exercise-name").placeholder = defaultExerciseName()));
+  $("exercise-name").addEventListener("focus", () => ($("exercise-name").placeholder = defaultExerciseName()));
   $("show-solution").onclick = reveal;
   $("leave-exercise").onclick = leaveExercise;
   $("save-answer").onclick = saveAnswer;
