@@ -281,12 +281,16 @@ void szkript_ellenoriz(std::string_view s) {
 }
 
 // The CSV: the header line and a line per row, each ended with CR LF, after
-// a byte-order mark exactly where the input is UTF-8.
+// a byte-order mark exactly where the input is UTF-8. (The table's own first
+// name may start with the mark's bytes in a text that is not UTF-8.)
 void csv_ellenoriz(void* adat, const lepes& l) {
   csv_lepes(adat, l);
   if (!l.vegso) return;
   const std::string_view csv = tartalom(static_cast<csv_tabla*>(adat)->cel());
-  kell(csv.starts_with(kUtf8Bom) == utf8_e(tabla_szovege(*l.t)));
+  const bool utf8 = utf8_e(tabla_szovege(*l.t));
+  kimenet tabla_csv;
+  csv_ir(tabla_csv, *l.t);
+  kell(csv == (utf8 ? std::string(kUtf8Bom) : std::string()) + std::string(tartalom(tabla_csv)));
   std::size_t sorok = 0;
   for (std::size_t p = 0; (p = csv.find("\r\n", p)) != std::string_view::npos; p += 2) ++sorok;
   kell(sorok == static_cast<std::size_t>(l.t->sor));
