@@ -330,8 +330,10 @@ struct osszevetes {
   int darabszam = 0;
 };
 
-osszevetes egyszeruen_osszevet(const tabla& a, const tabla& e) {
-  osszevetes o;
+// The columns of the result that the answer's stand for: by stored name, the
+// first one free; else a column written without a type by its name, where
+// the result has one column of that name.
+std::vector<int> oszlopai(const tabla& a, const tabla& e) {
   std::vector<int> hol(static_cast<std::size_t>(a.oszlop), -1);
   std::vector<bool> hasznalt(static_cast<std::size_t>(e.oszlop), false);
   for (int i = 0; i < a.oszlop; ++i)
@@ -341,14 +343,45 @@ osszevetes egyszeruen_osszevet(const tabla& a, const tabla& e) {
         hol[static_cast<std::size_t>(i)] = k;
         break;
       }
-  o.oszlop = static_cast<int>(std::count(hasznalt.begin(), hasznalt.end(), false)) +
-             static_cast<int>(std::count(hol.begin(), hol.end(), -1));
+  for (int i = 0; i < a.oszlop; ++i) {
+    if (hol[static_cast<std::size_t>(i)] >= 0 || !nev_es_tipus(a, i).second.empty()) continue;
+    std::vector<int> nevu;
+    for (int k = 0; k < e.oszlop; ++k)
+      if (nev_es_tipus(e, k).first == ertek(a, 0, i)) nevu.push_back(k);
+    if (nevu.size() == 1 && !hasznalt[static_cast<std::size_t>(nevu[0])]) {
+      hasznalt[static_cast<std::size_t>(nevu[0])] = true;
+      hol[static_cast<std::size_t>(i)] = nevu[0];
+    }
+  }
+  return hol;
+}
+
+// The plain comparison: a column finding per attribute that the two have
+// another number of times; the rows as bags of the columns that stand for
+// the result's (`hol`, answer column to result column).
+osszevetes egyszeruen_osszevet(const tabla& a, const tabla& e, const std::vector<int>& hol) {
+  osszevetes o;
+  std::vector<std::string_view> nevek;
+  for (int k = 0; k < e.oszlop; ++k) nevek.push_back(ertek(e, 0, k));
+  for (int i = 0; i < a.oszlop; ++i)
+    nevek.push_back(hol[static_cast<std::size_t>(i)] >= 0 ? ertek(e, 0, hol[static_cast<std::size_t>(i)]) : ertek(a, 0, i));
+  std::sort(nevek.begin(), nevek.end());
+  nevek.erase(std::unique(nevek.begin(), nevek.end()), nevek.end());
+  for (const std::string_view n : nevek) {
+    int va = 0;
+    int ve = 0;
+    for (int i = 0; i < a.oszlop; ++i)
+      va += (hol[static_cast<std::size_t>(i)] >= 0 ? ertek(e, 0, hol[static_cast<std::size_t>(i)]) : ertek(a, 0, i)) == n;
+    for (int k = 0; k < e.oszlop; ++k) ve += ertek(e, 0, k) == n;
+    o.oszlop += va != ve;
+  }
   std::vector<std::pair<std::vector<std::string_view>, std::pair<int, int>>> zsak;
   const auto tesz = [&](std::vector<std::string_view> kulcs, bool valaszbol) {
     auto i = std::find_if(zsak.begin(), zsak.end(), [&](const auto& z) { return z.first == kulcs; });
     if (i == zsak.end()) i = zsak.insert(zsak.end(), {std::move(kulcs), {0, 0}});
     ++(valaszbol ? i->second.first : i->second.second);
   };
+  if (std::none_of(hol.begin(), hol.end(), [](int k) { return k >= 0; })) return o;
   for (int r = 1; r < e.sor; ++r) {
     std::vector<std::string_view> kulcs;
     for (int i = 0; i < a.oszlop; ++i)
@@ -369,18 +402,33 @@ osszevetes egyszeruen_osszevet(const tabla& a, const tabla& e) {
   return o;
 }
 
-// Judges `szoveg` as an answer to the kept run `l`.
-void valaszt_ellenoriz(magyarazo& m, const lanc& l, std::string_view szoveg) {
+// Judges `szoveg` as an answer to the kept run `l`; whether it is right.
+bool valaszt_ellenoriz(magyarazo& m, const lanc& l, std::string_view szoveg) {
   valasz v;
-  valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(szoveg), tabla_fejlece(vegso(l)));
+  valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(szoveg), vegso(l));
   const biralat b = valaszt_biral(m, v);
   kell(b.hiba == v.hiba);
   if (v.hiba != valasz_hiba::nincs) {
     kell(!b.helyes && b.leletek.empty());
     if (v.hiba == valasz_hiba::elutasitva) kell(egy_sor(v.elutasitas) && v.elutasitas.fajl == "valasz.txt");
-    return;
+    return false;
   }
-  const osszevetes o = egyszeruen_osszevet(v.t, vegso(l));
+  if (v.oszlopszam != 0) {
+    // Without a header, rows of another number of values: one column finding.
+    kell(!b.helyes && b.leletek.size() == 1 && b.leletek[0].fajta == lelet_fajta::oszlopszam);
+    return false;
+  }
+  // Columns in another order than the result's are told only without a
+  // header, as a permutation.
+  std::vector<int> hol = oszlopai(v.t, vegso(l));
+  if (!b.sorrend.empty()) {
+    kell(!v.fejleces && b.sorrend.size() == hol.size());
+    std::vector<int> rendezve = b.sorrend;
+    std::sort(rendezve.begin(), rendezve.end());
+    for (std::size_t k = 0; k < rendezve.size(); ++k) kell(rendezve[k] == static_cast<int>(k));
+    hol = b.sorrend;
+  }
+  const osszevetes o = egyszeruen_osszevet(v.t, vegso(l), hol);
   kell(b.oszlop == o.oszlop && b.hianyzo == o.hianyzo && b.folosleges == o.folosleges &&
        b.darabszam == o.darabszam);
   kell(b.helyes == (o.oszlop + o.hianyzo + o.folosleges + o.darabszam == 0));
@@ -404,6 +452,7 @@ void valaszt_ellenoriz(magyarazo& m, const lanc& l, std::string_view szoveg) {
                                std::find(f.ertekek.begin(), f.ertekek.end(), k.enyem) != f.ertekek.end()));
     }
   }
+  return b.helyes;
 }
 
 // The answers to a run that went through: its result block, changed in one
@@ -412,7 +461,8 @@ void valaszt_ellenoriz(magyarazo& m, const lanc& l, std::string_view szoveg) {
 void valaszokat_ellenoriz(const lanc& l, std::string_view bajtok, const std::string& blokk) {
   magyarazo m = magyarazo_kezd(l);
   const std::string eredeti = blokk.substr(1);  // without the separating line end
-  valaszt_ellenoriz(m, l, eredeti);
+  // natjoin's own result block is a right answer.
+  kell(valaszt_ellenoriz(m, l, eredeti));
   std::vector<std::string> sorok;
   for (std::size_t p = 0; p < eredeti.size();) {
     const std::size_t vege = eredeti.find('\n', p);

@@ -233,6 +233,192 @@ bool sorrendben_azonos(const tabla& e, const tabla& a, const std::vector<int>& v
   return true;
 }
 
+// Which column of the result each column of the answer is (-1 for none):
+// the first one not yet taken with its stored name; else, for a column
+// written without a type, the result's one column of that name, where the
+// result has one.
+std::vector<int> oszlopokat_part(const tabla& e, const tabla& a) {
+  std::vector<int> hol(static_cast<std::size_t>(a.oszlop), -1);
+  std::vector<bool> hasznalt(static_cast<std::size_t>(e.oszlop), false);
+  const auto vesz = [&](int i, int k) {
+    hasznalt[static_cast<std::size_t>(k)] = true;
+    hol[static_cast<std::size_t>(i)] = k;
+  };
+  for (int i = 0; i < a.oszlop; ++i)
+    for (int k = 0; k < e.oszlop; ++k)
+      if (!hasznalt[static_cast<std::size_t>(k)] && ertek(e, 0, k) == ertek(a, 0, i)) {
+        vesz(i, k);
+        break;
+      }
+  for (int i = 0; i < a.oszlop; ++i) {
+    const auto [neve, tipusa] = nev_es_tipus(a, i);
+    if (hol[static_cast<std::size_t>(i)] >= 0 || !tipusa.empty()) continue;
+    int talalt = -1;
+    int db = 0;
+    for (int k = 0; k < e.oszlop; ++k) {
+      if (nev_es_tipus(e, k).first != neve) continue;
+      ++db;
+      talalt = k;
+    }
+    if (db == 1 && !hasznalt[static_cast<std::size_t>(talalt)]) vesz(i, talalt);
+  }
+  return hol;
+}
+
+// A value's place in a column's bag: the hash of its bytes, spread so that
+// a sum of them tells a bag of values (in any order) from another.
+std::uint64_t bagba(std::string_view v) {
+  std::uint64_t h = kulcs_hash_vege(kulcs_hashbe(0, v));
+  h ^= h >> 29;
+  return h * 0xbf58476d1ce4e5b9ULL;
+}
+
+// Without a header: which column of the result each column of the answer
+// holds, where they are the result's columns in another order; empty where
+// they are in the result's order, or their order cannot be told. A column
+// is known by its bag of values (the sum of their spread hashes): equal bags
+// pair, the answer's column with its own place first; a column whose values
+// differ somewhere pairs with the free column of the result that holds most
+// of its first values. Reads each value of both tables once.
+std::vector<int> oszlopok_sorrendje(const tabla& e, const tabla& a) {
+  const int n = e.oszlop;
+  if (a.oszlop != n || n < 2) return {};
+  const auto zsakjai = [n](const tabla& t) {
+    std::vector<std::uint64_t> z(static_cast<std::size_t>(n), 0);
+    if (t.sor <= 1) return z;
+    sorolvaso o = sorolvaso_kezd(t);
+    for (int r = 1; r < t.sor; ++r) {
+      sorra_all(o, t, r);
+      for (int k = 0; k < n; ++k) z[static_cast<std::size_t>(k)] += bagba(ertek(o, k));
+    }
+    return z;
+  };
+  const std::vector<std::uint64_t> ze = zsakjai(e);
+  const std::vector<std::uint64_t> za = zsakjai(a);
+  if (ze == za) return {};
+  std::vector<int> hol(static_cast<std::size_t>(n), -1);
+  std::vector<bool> foglalt(static_cast<std::size_t>(n), false);
+  const auto vesz = [&](int i, int k) {
+    hol[static_cast<std::size_t>(i)] = k;
+    foglalt[static_cast<std::size_t>(k)] = true;
+  };
+  for (int i = 0; i < n; ++i)
+    if (za[static_cast<std::size_t>(i)] == ze[static_cast<std::size_t>(i)]) vesz(i, i);
+  for (int i = 0; i < n; ++i) {
+    if (hol[static_cast<std::size_t>(i)] >= 0) continue;
+    for (int k = 0; k < n; ++k)
+      if (!foglalt[static_cast<std::size_t>(k)] && za[static_cast<std::size_t>(i)] == ze[static_cast<std::size_t>(k)]) {
+        vesz(i, k);
+        break;
+      }
+  }
+  // The columns whose values differ: by the first values that they share.
+  // The order found is taken only where it explains more of those values
+  // than the result's own order does.
+  constexpr int kMinta = 32;
+  const int minta = std::min(kMinta, a.sor - 1);
+  const auto kozos_ertekek = [&](const std::vector<std::string_view>& ertekei, int i) {
+    int pont = 0;
+    for (int r = 1; r <= minta; ++r) pont += std::binary_search(ertekei.begin(), ertekei.end(), ertek(a, r, i));
+    return pont;
+  };
+  std::vector<std::vector<std::string_view>> rendezve(static_cast<std::size_t>(n));  // a column's values
+  for (int k = 0; k < n; ++k) {
+    std::vector<std::string_view>& ertekei = rendezve[static_cast<std::size_t>(k)];
+    for (int r = 1; r < e.sor; ++r) ertekei.push_back(ertek(e, r, k));
+    std::sort(ertekei.begin(), ertekei.end());
+  }
+  for (int i = 0; i < n; ++i) {
+    if (hol[static_cast<std::size_t>(i)] >= 0) continue;
+    int legjobb = -1;
+    int csucs = -1;
+    for (int k = 0; k < n; ++k) {
+      if (foglalt[static_cast<std::size_t>(k)]) continue;
+      const int pont = kozos_ertekek(rendezve[static_cast<std::size_t>(k)], i);
+      if (pont > csucs || (pont == csucs && k == i)) {
+        csucs = pont;
+        legjobb = k;
+      }
+    }
+    vesz(i, legjobb);
+  }
+  int sajat = 0;
+  int talalt = 0;
+  for (int i = 0; i < n; ++i) {
+    sajat += kozos_ertekek(rendezve[static_cast<std::size_t>(i)], i);
+    talalt += kozos_ertekek(rendezve[static_cast<std::size_t>(hol[static_cast<std::size_t>(i)])], i);
+  }
+  if (talalt <= sajat) return {};
+  return hol;
+}
+
+// Whether the attribute stored as `nev` is a common attribute of a join.
+bool kozos_attributum(magyarazo& m, std::string_view nev) {
+  for (int k = 1; k < m.l->n; ++k) {
+    const join_ismerete& j = joinrol(m, k);
+    for (const int c : j.bal_oszlopok)
+      if (ertek(oldala(m, k, 0), 0, c) == nev) return true;
+  }
+  return false;
+}
+
+// The column findings, an attribute at a time: how many times the answer
+// has it (its columns that stand for it) against the result's.
+void oszlopok_leletei(const bemenet_nezet& bn, const tabla& e, const tabla& a, const std::vector<int>& hol,
+                      biralat& b) {
+  // Each attribute once, in the result's order, then the answer's others.
+  std::vector<std::string_view> nevek;
+  const auto felvesz = [&](std::string_view nev) {
+    if (std::find(nevek.begin(), nevek.end(), nev) == nevek.end()) nevek.push_back(nev);
+  };
+  for (int k = 0; k < e.oszlop; ++k) felvesz(ertek(e, 0, k));
+  for (int i = 0; i < a.oszlop; ++i)
+    felvesz(hol[static_cast<std::size_t>(i)] >= 0 ? ertek(e, 0, hol[static_cast<std::size_t>(i)]) : ertek(a, 0, i));
+  for (const std::string_view nev : nevek) {
+    int valaszban = 0;
+    int elso = -1;  // the answer's first column of it
+    for (int i = 0; i < a.oszlop; ++i) {
+      const int k = hol[static_cast<std::size_t>(i)];
+      if ((k >= 0 ? ertek(e, 0, k) : ertek(a, 0, i)) != nev) continue;
+      if (elso < 0) elso = i;
+      ++valaszban;
+    }
+    const int eredmenyben = hanyszor(e, nev);
+    if (valaszban == eredmenyben) continue;
+    lelet f = uj_lelet(lelet_fajta::hianyzo_oszlop, elso >= 0 ? irva(a, elso) : irva(e, elso_oszlopa(e, nev)));
+    f.valaszban = valaszban;
+    f.eredmenyben = eredmenyben;
+    if (eredmenyben > 0 && elso >= 0) f.attributum = irva(e, elso_oszlopa(e, nev));
+    if (valaszban == 0) {
+      f.fajta = lelet_fajta::hianyzo_oszlop;
+    } else if (valaszban < eredmenyben) {
+      f.fajta = lelet_fajta::kevesebb_oszlop;
+    } else if (eredmenyben > 0) {
+      f.fajta = lelet_fajta::ketszeres_oszlop;
+      f.kozos = kozos_attributum(bn.m, nev);
+    } else {
+      bool ismert = false;
+      for (int j = 1; j <= bn.l.n && !ismert; ++j) ismert = elso_oszlopa(relacio(bn.l, j), nev) >= 0;
+      f.fajta = ismert ? lelet_fajta::folosleges_oszlop : lelet_fajta::ismeretlen_oszlop;
+    }
+    if (f.fajta == lelet_fajta::ismeretlen_oszlop) {
+      // The same name with another type, or a name that stands for more
+      // than one column.
+      const std::string_view neve = nev_es_tipus(a, elso).first;
+      for (int j = 1; j <= bn.l.n; ++j) {
+        const tabla& t = relacio(bn.l, j);
+        for (int k = 0; k < t.oszlop; ++k) {
+          const auto [n, tipus] = nev_es_tipus(t, k);
+          if (n != neve || tipus.empty()) continue;
+          if (std::find(f.tipusok.begin(), f.tipusok.end(), tipus) == f.tipusok.end())
+            f.tipusok.emplace_back(tipus);
+        }
+      }
+    }
+    b.leletek.push_back(std::move(f));
+  }
+}
+
 }  // namespace
 
 bool tipp_szint_neve(std::string_view nev, tipp_szint& sz) {
@@ -270,6 +456,7 @@ biralat szinten(biralat b, tipp_szint sz) {
   if (sz == tipp_szint::itelet) {
     b.leletek.clear();
     b.elteresek = b.hianyzo = b.folosleges = b.darabszam = b.oszlop = 0;
+    if (!b.helyes) b.sorrend.clear();
   } else if (sz == tipp_szint::fajtak) {
     std::erase_if(b.leletek, sor_lelete);
   } else if (sz == tipp_szint::sorok) {
@@ -301,54 +488,34 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
   const tabla& a = v.t;
   const bemenet_nezet bn{m, l};
 
-  // Answer column i is result column `hol[i]`, or -1.
-  std::vector<int> hol(static_cast<std::size_t>(a.oszlop), -1);
-  std::vector<bool> hasznalt(static_cast<std::size_t>(e.oszlop), false);
-  for (int i = 0; i < a.oszlop; ++i) {
-    for (int k = 0; k < e.oszlop; ++k) {
-      if (hasznalt[static_cast<std::size_t>(k)] || ertek(e, 0, k) != ertek(a, 0, i)) continue;
-      hasznalt[static_cast<std::size_t>(k)] = true;
-      hol[static_cast<std::size_t>(i)] = k;
-      break;
-    }
-  }
-  for (int k = 0; k < e.oszlop; ++k)
-    if (!hasznalt[static_cast<std::size_t>(k)])
-      b.leletek.push_back(uj_lelet(lelet_fajta::hianyzo_oszlop, irva(e, k)));
-  for (int i = 0; i < a.oszlop; ++i) {
-    if (hol[static_cast<std::size_t>(i)] >= 0) continue;
-    const std::string_view nev = ertek(a, 0, i);
-    bool ismert = false;
-    for (int j = 1; j <= l.n && !ismert; ++j) ismert = elso_oszlopa(relacio(l, j), nev) >= 0;
-    lelet f = uj_lelet(hanyszor(a, nev) > 1 && hanyszor(e, nev) > 0 ? lelet_fajta::ketszeres_oszlop
-                       : ismert ? lelet_fajta::folosleges_oszlop
-                                : lelet_fajta::ismeretlen_oszlop,
-                       irva(a, i));
-    if (f.fajta == lelet_fajta::ismeretlen_oszlop) {
-      // The same name with another type.
-      const std::string_view neve = nev_es_tipus(a, i).first;
-      for (int j = 1; j <= l.n; ++j) {
-        const tabla& t = relacio(l, j);
-        for (int k = 0; k < t.oszlop; ++k) {
-          const auto [n, tipus] = nev_es_tipus(t, k);
-          if (n != neve || tipus.empty()) continue;
-          if (std::find(f.tipusok.begin(), f.tipusok.end(), tipus) == f.tipusok.end())
-            f.tipusok.emplace_back(tipus);
-        }
-      }
-    }
+  if (v.oszlopszam != 0) {
+    // Without a header, rows of another number of values than the result's
+    // columns: which value is which column is not known.
+    lelet f = uj_lelet(lelet_fajta::oszlopszam);
+    f.valaszban = v.oszlopszam;
+    f.eredmenyben = e.oszlop;
     b.leletek.push_back(std::move(f));
+    b.oszlop = b.elteresek = 1;
+    b.eredmeny_sorai = std::max(0, e.sor - 1);
+    return b;
   }
+  std::vector<int> hol = oszlopokat_part(e, a);
+  oszlopok_leletei(bn, e, a, hol, b);
   b.oszlop = static_cast<int>(b.leletek.size());
 
   // The rows as a bag: the answer's matched columns, in its order.
   std::vector<int> valasz_oszlopai;
   std::vector<int> eredmeny_oszlopai;
-  for (int i = 0; i < a.oszlop; ++i) {
-    if (hol[static_cast<std::size_t>(i)] < 0) continue;
-    valasz_oszlopai.push_back(i);
-    eredmeny_oszlopai.push_back(hol[static_cast<std::size_t>(i)]);
-  }
+  const auto parok = [&] {
+    valasz_oszlopai.clear();
+    eredmeny_oszlopai.clear();
+    for (int i = 0; i < a.oszlop; ++i) {
+      if (hol[static_cast<std::size_t>(i)] < 0) continue;
+      valasz_oszlopai.push_back(i);
+      eredmeny_oszlopai.push_back(hol[static_cast<std::size_t>(i)]);
+    }
+  };
+  parok();
   const int n = static_cast<int>(valasz_oszlopai.size());
   b.valasz_sorai = std::max(0, a.sor - 1);
   b.eredmeny_sorai = std::max(0, e.sor - 1);
@@ -356,6 +523,19 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
     b.helyes = true;
     b.kozos_sorok = b.eredmeny_sorai;
     return b;
+  }
+  if (n == 0) {
+    // No column in common: no row to compare.
+    b.elteresek = static_cast<int>(b.leletek.size());
+    return b;
+  }
+  if (!v.fejleces && b.leletek.empty()) {
+    // Without a header, columns that are the result's in another order.
+    if (std::vector<int> sorrend = oszlopok_sorrendje(e, a); !sorrend.empty()) {
+      b.sorrend = sorrend;
+      hol = std::move(sorrend);
+      parok();
+    }
   }
   zsak z = zsak_kezd(n, static_cast<std::size_t>(e.sor + a.sor));
   const auto sor = [&](const tabla& t, const std::vector<int>& oszlopok, bool valaszbol) {
@@ -401,7 +581,8 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
         for (int i = 0; i < a.oszlop; ++i) {
           const std::string_view sajat = ertek(a, zs.valasz_sora, i);
           x.ertekek.push_back(sajat);
-          const std::string_view nev = ertek(a, 0, i);
+          const int k = hol[static_cast<std::size_t>(i)];
+          const std::string_view nev = k >= 0 ? ertek(e, 0, k) : ertek(a, 0, i);
           if (std::none_of(nev_szerint.begin(), nev_szerint.end(),
                            [&](const auto& p) { return p.first == nev; }))
             nev_szerint.push_back({nev, sajat});

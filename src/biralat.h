@@ -35,19 +35,25 @@ bool tipp_szint_neve(std::string_view nev, tipp_szint& sz);
 enum class lelet_fajta {
   hianyzo_oszlop,     // the result has the attribute, the answer not
   folosleges_oszlop,  // a loaded relation has it, the result not
-  ketszeres_oszlop,   // the answer has a column of the result twice
+  ketszeres_oszlop,   // the answer has an attribute more times than the result
   ismeretlen_oszlop,  // no loaded relation has it
   hianyzo_sor,
   folosleges_sor,
-  darabszam  // a row counted another number of times
+  darabszam,          // a row counted another number of times
+  kevesebb_oszlop,    // the answer has an attribute fewer times than the result, not none
+  oszlopszam          // without a header, rows of another number of values than the result's columns
 };
 
 struct lelet {
   lelet_fajta fajta = lelet_fajta::hianyzo_oszlop;
-  // A column's: the attribute as written, and for an unknown one the types
-  // that the loaded relations write its name with.
+  // A column's: the attribute as written (as the result writes it, where it
+  // has it), for an unknown one the types that the loaded relations write its
+  // name with, how many times the answer and the result have it (a row's:
+  // the row), and whether it is a common attribute of a join. Of
+  // `oszlopszam`: the answer's rows' values and the result's columns.
   std::string attributum;
   std::vector<std::string> tipusok;
+  bool kozos = false;
   // A row's: its values (the answer's columns that the result has, in the
   // answer's order; an extra row's all of them), empty where the level
   // hides them; how many times the answer and the result have it; a row of
@@ -91,6 +97,10 @@ struct biralat {
   int valasz_sorai = 0;
   int eredmeny_sorai = 0;
   int kozos_sorok = 0;
+  // Without a header, columns that are the result's in another order: which
+  // column of the result each of the answer's holds (empty where they are
+  // in its order). Not a difference: the report says it.
+  std::vector<int> sorrend;
 };
 
 // Judges the answer `v`, read against the run that `m` explains: all

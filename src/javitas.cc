@@ -135,13 +135,29 @@ std::vector<std::string> lelet_sorai(const szavak& s, const lelet& f) {
   std::vector<std::string> ki;
   switch (f.fajta) {
     case lelet_fajta::hianyzo_oszlop:
-      ki.push_back(sz(s, {uzenet_fajta::lelet_hianyzo_oszlop, {szovegkent(f.attributum)}}));
+      if (f.eredmenyben > 1)
+        ki.push_back(sz(s, {uzenet_fajta::lelet_hianyzo_oszlop_tobbszor, {szovegkent(f.attributum), szamkent(f.eredmenyben)}}));
+      else
+        ki.push_back(sz(s, {uzenet_fajta::lelet_hianyzo_oszlop, {szovegkent(f.attributum)}}));
+      break;
+    case lelet_fajta::kevesebb_oszlop:
+      ki.push_back(sz(s, {uzenet_fajta::lelet_kevesebb_oszlop,
+                          {szovegkent(f.attributum), szamkent(f.valaszban), szamkent(f.eredmenyben)}}));
+      break;
+    case lelet_fajta::oszlopszam:
+      ki.push_back(sz(s, {uzenet_fajta::lelet_oszlopszam, {szamkent(f.valaszban), szamkent(f.eredmenyben)}}));
       break;
     case lelet_fajta::folosleges_oszlop:
       ki.push_back(sz(s, {uzenet_fajta::lelet_folosleges_oszlop, {szovegkent(f.attributum)}}));
       break;
     case lelet_fajta::ketszeres_oszlop:
-      ki.push_back(sz(s, {uzenet_fajta::lelet_ketszeres_oszlop, {szovegkent(f.attributum)}}));
+      // Twice where the result has a common attribute once: where the two
+      // sides meet, it is kept once.
+      if (f.kozos && f.valaszban == 2 && f.eredmenyben == 1)
+        ki.push_back(sz(s, {uzenet_fajta::lelet_ketszeres_oszlop, {szovegkent(f.attributum)}}));
+      else
+        ki.push_back(sz(s, {uzenet_fajta::lelet_tobbszor_oszlop,
+                            {szovegkent(f.attributum), szamkent(f.valaszban), szamkent(f.eredmenyben)}}));
       break;
     case lelet_fajta::ismeretlen_oszlop: {
       ki.push_back(sz(s, {uzenet_fajta::lelet_ismeretlen_oszlop, {szovegkent(f.attributum)}}));
@@ -192,22 +208,21 @@ uzenet olvashatatlan_oka(const valasz& v, nyelv ny) {
   switch (v.hiba) {
     case valasz_hiba::elutasitva:
       return {uzenet_fajta::valasz_elutasitva, {szovegkent(szovegge(v.elutasitas.mit, ny))}};
-    case valasz_hiba::ures_attributum:
-      return {uzenet_fajta::valasz_ures_attributum, {}};
     case valasz_hiba::masik_fejlec:
       return {uzenet_fajta::valasz_masik_fejlec, {}};
     case valasz_hiba::terkoz:
-      return {uzenet_fajta::valasz_terkoz, {}};
+      return {uzenet_fajta::valasz_terkoz, {szovegkent(idezve(v.hibas))}};
     case valasz_hiba::ertekszam:
     case valasz_hiba::nincs:
       break;
   }
-  return {uzenet_fajta::valasz_ertekszam,
-          {szamkent(static_cast<long long>(v.ertekszam)), szamkent(static_cast<long long>(v.vart))}};
+  return {v.fejleces ? uzenet_fajta::valasz_ertekszam : uzenet_fajta::valasz_ertekszam_fejlec_nelkul,
+          {szamkent(static_cast<long long>(v.ertekszam)), szamkent(static_cast<long long>(v.vart)),
+           szovegkent(idezve(v.hibas))}};
 }
 
 // Checks one answer file and writes its verdict and findings.
-javitott javit(magyarazo& m, const fejlec& eredmeny, const valaszfajl& vf,
+javitott javit(magyarazo& m, const tabla& eredmeny, const valaszfajl& vf,
                const javitas_beallitas& b, const szavak& s) {
   const std::string& nev = vf.nev;
   javitott j;
@@ -240,6 +255,15 @@ javitott javit(magyarazo& m, const fejlec& eredmeny, const valaszfajl& vf,
   else
     szovegsort_ir(konzol, sz(s, {uzenet_fajta::javitas_hibas,
                                  {szovegkent(fajlnev(nev)), szamkent(latszik.elteresek)}}));
+  // Columns in another order than the result's, without a header: said of
+  // a right answer, and of a wrong one where the level tells more than
+  // the verdict.
+  if (!latszik.sorrend.empty() && (latszik.helyes || latszik.szint != tipp_szint::itelet)) {
+    std::string oszlopok;
+    for (const int k : latszik.sorrend)
+      oszlopok += (oszlopok.empty() ? "" : sz(s, {uzenet_fajta::lista_elvalaszto, {}})) + irva(eredmeny, k);
+    szovegsort_ir(konzol, "  " + sz(s, {uzenet_fajta::mas_sorrend, {szovegkent(oszlopok)}}));
+  }
   if (latszik.szint == tipp_szint::fajtak)
     szovegsort_ir(konzol, "  " + sz(s, {uzenet_fajta::lelet_fajtak,
                                         {szamkent(latszik.hianyzo), szamkent(latszik.folosleges),
@@ -351,7 +375,7 @@ int valaszokat_javit(const javitas_beallitas& b) {
   futtat(fb, fajlt_betolt(b.be_nev));
 
   magyarazo m = magyarazo_kezd(l);
-  const fejlec eredmeny = tabla_fejlece(vegso(l));
+  const tabla& eredmeny = vegso(l);
   const szavak s{l, b.ny};
   std::vector<javitott> jk;
   for (const valaszfajl& v : valaszok) jk.push_back(javit(m, eredmeny, v, b, s));

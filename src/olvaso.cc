@@ -90,29 +90,6 @@ void kodolas_ellenoriz() {
   }
 }
 
-// Bytes as a message quotes them, in double quotes: a line end, a tab or
-// another control byte written as an escape (\n, \t, \x01), and bytes
-// beyond ASCII too unless they are whole UTF-8 characters.
-std::string idezve(std::string_view v) {
-  const bool utf8 = utf8_e(v);
-  std::string ki = "\"";
-  for (const char c : v) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == '\n') ki += "\\n";
-    else if (b == '\r') ki += "\\r";
-    else if (b == '\t') ki += "\\t";
-    else if (b < 0x20 || b == 0x7f || (b >= 0x80 && !utf8)) {
-      constexpr char kJegyek[] = "0123456789abcdef";
-      ki += "\\x";
-      ki.push_back(kJegyek[b >> 4]);
-      ki.push_back(kJegyek[b & 15]);
-    } else {
-      ki.push_back(c);
-    }
-  }
-  return ki + "\"";
-}
-
 // Warns of a file whose first five characters, which the join line's reader
 // skips whatever they are, are not JOIN( in any letter case (a file without
 // a join line, or with JOIN ( written apart): a name, or a block, is lost.

@@ -51,3 +51,40 @@ bool utf8_e(std::string_view s) {
   }
   return true;
 }
+
+std::string utf16bol(std::string_view s, bool nagy_vegu) {
+  const auto egyseg = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(s[i]);
+    const auto b = static_cast<unsigned char>(s[i + 1]);
+    return nagy_vegu ? (a << 8) | b : (b << 8) | a;
+  };
+  std::string ki;
+  ki.reserve(s.size());
+  for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+    std::uint32_t c = static_cast<std::uint32_t>(egyseg(i));
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < s.size()) {
+      const auto d = static_cast<std::uint32_t>(egyseg(i + 2));
+      if (d >= 0xDC00 && d <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    if (c < 0x80) {
+      ki += static_cast<char>(c);
+    } else if (c < 0x800) {
+      ki += static_cast<char>(0xC0 | (c >> 6));
+      ki += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      ki += static_cast<char>(0xE0 | (c >> 12));
+      ki += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      ki += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      ki += static_cast<char>(0xF0 | (c >> 18));
+      ki += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      ki += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      ki += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return ki;
+}

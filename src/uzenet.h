@@ -39,5 +39,10 @@ uzenet_ertek listakent(std::vector<uzenet> elemek);
 // The message in `ny`.
 std::string szovegge(const uzenet& u, nyelv ny);
 
+// Bytes as a message quotes them, in double quotes: a line end, a tab or
+// another control byte written as an escape (\n, \t, \x01), and bytes
+// beyond ASCII too unless they are whole UTF-8 characters.
+std::string idezve(std::string_view v);
+
 // The kind's name in the catalogue, which the web page reads a message by.
 std::string_view uzenet_neve(uzenet_fajta f);

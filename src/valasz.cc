@@ -1,58 +1,330 @@
 #include "valasz.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "bemenet.h"
-#include "figyelmeztetes.h"
-#include "olvaso.h"
+#include "kisbetu.h"
+#include "utf8.h"
 
-void valaszt_olvas(valasz& v, const std::string& nev, std::string_view szoveg,
-                   const fejlec& eredmeny) {
+namespace {
+
+// A line of the answer: its bytes, without its line end, and its number.
+struct sor {
+  std::string_view szoveg;
+  int sorszam;
+};
+
+bool ures_e(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view nyesve(std::string_view s) {
+  while (!s.empty() && ures_e(s.front())) s.remove_prefix(1);
+  while (!s.empty() && ures_e(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool terkozes(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return ures_e(c) || c == '\r' || c == '\n'; });
+}
+
+// The answer's text as UTF-8 without its byte-order mark: a UTF-16 text with
+// its mark turned into UTF-8 (in `tarolo`), a UTF-8 mark skipped.
+std::string_view szovege(std::string_view s, std::string& tarolo) {
+  if (s.size() >= 2 && ((s[0] == '\xFF' && s[1] == '\xFE') || (s[0] == '\xFE' && s[1] == '\xFF'))) {
+    tarolo = utf16bol(s.substr(2), s[0] == '\xFE');
+    return tarolo;
+  }
+  if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
+  return s;
+}
+
+// The lines of `s`: each ends at LF, CR LF or a lone CR; the line end of the
+// last one may be left out.
+std::vector<sor> sorai(std::string_view s) {
+  std::vector<sor> ki;
+  int sorszam = 1;
+  std::size_t eleje = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\n' && s[i] != '\r') continue;
+    ki.push_back({s.substr(eleje, i - eleje), sorszam++});
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    eleje = i + 1;
+  }
+  if (eleje < s.size()) ki.push_back({s.substr(eleje), sorszam});
+  return ki;
+}
+
+// The pieces of `s` between its commas, every comma parting two.
+std::vector<std::string_view> vesszoknel(std::string_view s) {
+  std::vector<std::string_view> ki;
+  std::size_t eleje = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i) {
+    if (i < s.size() && s[i] != ',') continue;
+    ki.push_back(s.substr(eleje, i - eleje));
+    eleje = i + 1;
+  }
+  return ki;
+}
+
+// The values of `s` as natjoin's reader reads an input's row: a comma ends
+// a value, and the byte after it always belongs to the next one, a comma
+// too.
+std::vector<std::string_view> beolvasva(std::string_view s) {
+  std::vector<std::string_view> ki;
+  std::size_t eleje = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != ',') continue;
+    ki.push_back(s.substr(eleje, i - eleje));
+    eleje = i + 1;
+    ++i;  // the byte after the comma is the next value's
+  }
+  ki.push_back(s.substr(std::min(eleje, s.size())));
+  return ki;
+}
+
+// The result's rows as natjoin writes them, by the hash of their line, made
+// when first asked: a line that a value starting with a comma makes
+// ambiguous is read as the row it was written from.
+struct kiirt_sorok {
+  const tabla& e;
+  std::optional<std::unordered_multimap<std::size_t, int>> sorok;
+
+  static std::string kiirva(const tabla& t, int r) {
+    std::string s;
+    for (int k = 0; k < t.oszlop; ++k) {
+      if (k > 0) s += ',';
+      s += ertek(t, r, k);
+    }
+    return s;
+  }
+
+  // The result's row written as `szoveg`, or 0.
+  int keres(std::string_view szoveg) {
+    if (!sorok) {
+      sorok.emplace();
+      for (int r = 1; r < e.sor; ++r) sorok->emplace(std::hash<std::string>{}(kiirva(e, r)), r);
+    }
+    const auto [tol, ig] = sorok->equal_range(std::hash<std::string_view>{}(szoveg));
+    for (auto i = tol; i != ig; ++i)
+      if (kiirva(e, i->second) == szoveg) return i->second;
+    return 0;
+  }
+};
+
+// The values of the row `s`, `vart` of them wanted: parted at every comma;
+// where that gives more, a line of natjoin's result written from a row whose
+// value starts with a comma, or one read as natjoin's reader reads a row.
+// Blanks around each value are dropped.
+std::vector<std::string_view> ertekei(std::string_view s, std::size_t vart, kiirt_sorok* eredmeny) {
+  std::vector<std::string_view> ki = vesszoknel(s);
+  if (ki.size() > vart) {
+    if (eredmeny != nullptr) {
+      if (const int r = eredmeny->keres(s); r != 0) {
+        ki.clear();
+        std::size_t p = 0;
+        for (int k = 0; k < eredmeny->e.oszlop; ++k) {
+          const std::size_t n = ertek(eredmeny->e, r, k).size();
+          ki.push_back(s.substr(p, n));
+          p += n + 1;
+        }
+        return ki;
+      }
+    }
+    if (std::vector<std::string_view> b = beolvasva(s); b.size() == vart) ki = std::move(b);
+  }
+  for (std::string_view& v : ki) v = nyesve(v);
+  return ki;
+}
+
+// A header line: `name(attr type, ...)`, a blank before the parenthesis
+// allowed, and its closing parenthesis too where the line's end tells where
+// it would be; its attributes, each as written, or nothing for another
+// line.
+std::optional<std::vector<std::string_view>> fejlec_attributumai(std::string_view s) {
+  s = nyesve(s);
+  const std::size_t nyito = s.find('(');
+  if (nyito == std::string_view::npos || s.substr(0, nyito).find(',') != std::string_view::npos) return std::nullopt;
+  // As natjoin writes it, `result(` to `)`, whatever parentheses its names
+  // hold; else the parentheses tell.
+  int nyitva = 0;
+  if (!(kisbetusen_egyenlo(nyesve(s.substr(0, nyito)), "result") && s.back() == ')'))
+    for (const char c : s.substr(nyito)) nyitva += c == '(' ? 1 : c == ')' ? -1 : 0;
+  if (nyitva != 0 && nyitva != 1) return std::nullopt;
+  if (nyitva == 0 && s.back() != ')') return std::nullopt;
+  std::vector<std::string_view> ki = vesszoknel(s.substr(nyito + 1, s.size() - nyito - 1 - (nyitva == 0 ? 1 : 0)));
+  for (std::string_view& a : ki) a = nyesve(a);
+  return ki;
+}
+
+// An attribute as written, stored as a header stores it: white space
+// dropped; and the length of its name before the white space that parts it
+// from its type.
+std::pair<std::string, std::size_t> tarolva(std::string_view irva) {
+  std::string t;
+  std::size_t nevhossz = std::string_view::npos;
+  for (const char c : irva) {
+    if (ures_e(c)) {
+      if (nevhossz == std::string_view::npos) nevhossz = t.size();
+      continue;
+    }
+    t += c;
+  }
+  return {t, nevhossz == std::string_view::npos ? t.size() : nevhossz};
+}
+
+// Whether the result has a column of the attribute written `irva`: by its
+// stored name, or by its name alone where it has no type.
+bool eredmenyben(const tabla& e, std::string_view irva) {
+  const std::string t = tarolva(irva).first;
+  for (int k = 0; k < e.oszlop; ++k)
+    if (ertek(e, 0, k) == t || nev_es_tipus(e, k).first == t) return true;
+  return false;
+}
+
+// Whether the line `s` is a header: a header line whose relation is named
+// `result` or which names one of the result's columns; or, as a plain line
+// of names, one that names only the result's columns.
+std::optional<std::vector<std::string_view>> fejleckent(std::string_view s, const tabla& e) {
+  if (auto a = fejlec_attributumai(s)) {
+    const std::string_view neve = nyesve(nyesve(s).substr(0, nyesve(s).find('(')));
+    if (kisbetusen_egyenlo(neve, "result") ||
+        std::any_of(a->begin(), a->end(), [&](std::string_view x) { return eredmenyben(e, x); }) ||
+        vesszoknel(s).size() != static_cast<std::size_t>(e.oszlop))
+      return a;
+  }
+  std::vector<std::string_view> nevek = vesszoknel(s);
+  for (std::string_view& n : nevek) n = nyesve(n);
+  if (std::all_of(nevek.begin(), nevek.end(), [&](std::string_view x) { return !x.empty() && eredmenyben(e, x); }))
+    return nevek;
+  return std::nullopt;
+}
+
+void elutasitva(valasz& v, const std::string& nev, int sorszam, uzenet mit) {
+  v.hiba = valasz_hiba::elutasitva;
+  v.sorszam = sorszam;
+  v.elutasitas = hiba{kHibasInput, nev, sorszam, std::move(mit)};
+}
+
+}  // namespace
+
+void valaszt_olvas(valasz& v, const std::string& nev, std::string_view nyers, const tabla& eredmeny) {
   v = valasz{};
-  // The reader's warnings of the block are no matter here: the rules below
-  // make an answer unreadable where they would warn of an input.
-  figyelmeztetesek csend =
-      figyelmeztetesek_kezd(nev, nyelv::magyar, [](int, const uzenet&, const std::string&) {});
-  std::vector<beolvasott_sor> sorok;
-  int masik_fejlec = 0;
-  try {
-    fejlec fej = eredmeny;
-    fej.sorszam = 0;  // it stands in no line of the answer
-    sorok = blokkot_olvas(nev, szoveg, fej, v.t, csend, masik_fejlec);
-  } catch (const hiba& h) {
-    v.hiba = valasz_hiba::elutasitva;
-    v.sorszam = h.sorszam;
-    v.elutasitas = h;
-    return;
-  }
-  v.fejleces = fejlec_sorszama(v.t) != 0;
-  if (v.fejleces) {
-    for (int k = 0; k < v.t.oszlop; ++k) {
-      if (!ertek(v.t, 0, k).empty()) continue;
-      v.hiba = valasz_hiba::ures_attributum;
-      v.sorszam = fejlec_sorszama(v.t);
-      return;
+  std::string utf8;
+  const std::string_view szoveg = szovege(nyers, utf8);
+  const std::vector<sor> sorok = sorai(szoveg);
+  const auto ures_sor = [](const sor& s) { return nyesve(s.szoveg).empty(); };
+
+  // The header, if the first line that is not blank is one.
+  std::size_t i = 0;
+  while (i < sorok.size() && ures_sor(sorok[i])) ++i;
+  fejlec f;
+  f.nev = "result";
+  if (i < sorok.size()) {
+    if (auto a = fejleckent(sorok[i].szoveg, eredmeny)) {
+      if (a->size() > static_cast<std::size_t>(kMaxOszlop))
+        return elutasitva(v, nev, sorok[i].sorszam, {uzenet_fajta::tul_sok_attributum, {szamkent(kMaxOszlop)}});
+      for (const std::string_view x : *a) {
+        auto [tarolt, nevhossz] = tarolva(x);
+        f.nevek.push_back(std::move(tarolt));
+        f.nevhossz.push_back(nevhossz);
+      }
+      f.sorszam = sorok[i].sorszam;
+      v.fejleces = true;
+      ++i;
     }
   }
-  // The first line that breaks a rule, a line of rows at a time.
-  const std::size_t oszlop = static_cast<std::size_t>(v.t.oszlop);
-  for (std::size_t i = 0; i < sorok.size(); ++i) {
-    const int sorszam = sorok[i].sorszam;
-    if (i + 1 < sorok.size() && sorok[i + 1].sorszam == sorszam) {
+  if (!v.fejleces) {
+    const fejlec e = tabla_fejlece(eredmeny);
+    f.nevek = e.nevek;
+    f.nevhossz = e.nevhossz;
+  }
+  const std::size_t oszlop = f.nevek.size();
+  // Where the answer's columns are the result's, in its order, a line of
+  // the result is read as the row it was written from.
+  kiirt_sorok kiirt{eredmeny, std::nullopt};
+  const bool eredmeny_oszlopai = !v.fejleces || f.nevek == tabla_fejlece(eredmeny).nevek;
+
+  // The data rows, each a line; in a one-column answer a blank line is an
+  // empty value, but for blank lines at the end past the result's empty
+  // values (a line end too many).
+  std::vector<std::pair<std::vector<std::string_view>, int>> adatsorok;
+  std::size_t vege = sorok.size();
+  if (oszlop == 1) {
+    int ures_ertekek = 0;
+    for (int r = 1; r < eredmeny.sor && eredmeny.oszlop == 1; ++r) ures_ertekek += ertek(eredmeny, r, 0).empty();
+    while (vege > i && ures_sor(sorok[vege - 1])) --vege;
+    for (std::size_t j = i; j < vege; ++j) ures_ertekek -= ures_sor(sorok[j]);
+    while (vege < sorok.size() && ures_ertekek-- > 0) ++vege;
+  }
+  std::size_t elso_ertekszam = 0;
+  for (; i < vege; ++i) {
+    const sor& s = sorok[i];
+    if (oszlop != 1 && ures_sor(s)) continue;
+    if (fejlec_attributumai(s.szoveg) && fejleckent(s.szoveg, eredmeny)) {
+      v.hiba = valasz_hiba::masik_fejlec;
+      v.sorszam = s.sorszam;
+      return;
+    }
+    const std::size_t vart = v.fejleces || elso_ertekszam == 0 ? oszlop : elso_ertekszam;
+    std::vector<std::string_view> ertekek = ertekei(s.szoveg, vart, eredmeny_oszlopai ? &kiirt : nullptr);
+    for (const std::string_view e : ertekek) {
+      if (!terkozes(e)) continue;
       v.hiba = valasz_hiba::terkoz;
-      v.sorszam = sorszam;
+      v.sorszam = s.sorszam;
+      v.hibas = e;
       return;
     }
-    if (sorok[i].ertekszam != oszlop) {
+    if (ertekek.size() > static_cast<std::size_t>(kMaxOszlop))
+      return elutasitva(v, nev, s.sorszam, {uzenet_fajta::tul_sok_ertek, {szamkent(kMaxOszlop)}});
+    if (elso_ertekszam == 0) elso_ertekszam = ertekek.size();
+    // Without a header the first row sets how many values a row has.
+    const std::size_t kell = v.fejleces ? oszlop : elso_ertekszam;
+    if (ertekek.size() != kell) {
       v.hiba = valasz_hiba::ertekszam;
-      v.sorszam = sorszam;
-      v.ertekszam = sorok[i].ertekszam;
-      v.vart = oszlop;
+      v.sorszam = s.sorszam;
+      v.ertekszam = ertekek.size();
+      v.vart = kell;
+      v.hibas = nyesve(s.szoveg);
       return;
     }
+    if (adatsorok.size() == static_cast<std::size_t>(kMaxAdatsor))
+      return elutasitva(v, nev, s.sorszam, {uzenet_fajta::tul_sok_adatsor, {szamkent(kMaxAdatsor)}});
+    adatsorok.push_back({std::move(ertekek), s.sorszam});
   }
-  if (masik_fejlec != 0) {
-    v.hiba = valasz_hiba::masik_fejlec;
-    v.sorszam = masik_fejlec;
+  if (!v.fejleces && elso_ertekszam != 0 && elso_ertekszam != oszlop) {
+    v.oszlopszam = static_cast<int>(elso_ertekszam);
+    adatsorok.clear();
   }
+
+  // The table: the rows written again as one text beside the run's, each
+  // value a run of its bytes.
+  std::string tiszta;
+  for (const auto& [ertekek, sorszam] : adatsorok) {
+    for (std::size_t k = 0; k < ertekek.size(); ++k) {
+      if (k > 0) tiszta += ',';
+      tiszta += ertekek[k];
+    }
+    tiszta += '\n';
+  }
+  const std::string_view betoltve = szoveget_melle_tolt(tiszta);
+  relaciot_kezd(v.t, betoltve, std::move(f), adatsorok.size());
+  std::size_t p = 0;
+  std::size_t hosszak = 0;
+  int r = 1;
+  for (const auto& [ertekek, sorszam] : adatsorok) {
+    std::uint32_t* h = sor_hatarai(v.t, r);
+    for (std::size_t k = 0; k < ertekek.size(); ++k) {
+      h[k] = static_cast<std::uint32_t>(p);
+      p += ertekek[k].size() + 1;
+      hosszak |= ertekek[k].size();
+    }
+    h[ertekek.size()] = static_cast<std::uint32_t>(p);
+    sor_sorszamat_tarol(v.t, r, sorszam);
+    ++r;
+  }
+  relaciot_lezar(v.t, r, false, hosszak < kRovidErtek);
 }

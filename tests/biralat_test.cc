@@ -30,7 +30,7 @@ const std::string kLanc =
 biralat biral(lanc& l, const std::string& valasz_szoveg, tipp_szint sz = tipp_szint::minden) {
   magyarazo m = magyarazo_kezd(l);
   valasz v;
-  valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(valasz_szoveg), tabla_fejlece(vegso(l)));
+  valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(valasz_szoveg), vegso(l));
   return szinten(valaszt_biral(m, v), sz);
 }
 
@@ -107,18 +107,93 @@ TEST(Biralat, ColumnFindings) {
   const biralat b = biral(l,
                           "result(city char(10), dept int, dept int, eid char(2), nick char(10))\n"
                           "Paris,10,10,1,A\n");
-  // The rows are compared on the columns both have: city and dept.
-  EXPECT_EQ(fajtai(b), (std::vector<lelet_fajta>{lelet_fajta::hianyzo_oszlop, lelet_fajta::hianyzo_oszlop,
-                                                 lelet_fajta::ketszeres_oszlop, lelet_fajta::ismeretlen_oszlop,
+  // An attribute at a time, the result's first; the rows are compared on
+  // the columns both have: city and dept.
+  EXPECT_EQ(fajtai(b), (std::vector<lelet_fajta>{lelet_fajta::ketszeres_oszlop, lelet_fajta::hianyzo_oszlop,
+                                                 lelet_fajta::hianyzo_oszlop, lelet_fajta::ismeretlen_oszlop,
                                                  lelet_fajta::ismeretlen_oszlop, lelet_fajta::hianyzo_sor}));
-  EXPECT_EQ(b.leletek[0].attributum, "eid int");
-  EXPECT_EQ(b.leletek[1].attributum, "name char(10)");
-  EXPECT_EQ(b.leletek[2].attributum, "dept int");
+  EXPECT_EQ(b.leletek[0].attributum, "dept int");
+  EXPECT_EQ(b.leletek[1].attributum, "eid int");
+  EXPECT_EQ(b.leletek[2].attributum, "name char(10)");
   EXPECT_EQ(b.leletek[3].attributum, "eid char(2)");
   EXPECT_EQ(b.leletek[3].tipusok, (std::vector<std::string>{"int"}));
   EXPECT_TRUE(b.leletek[4].tipusok.empty());
   EXPECT_EQ(b.oszlop, 5);
   EXPECT_EQ(szovegek(b.leletek[5].ertekek), (std::vector<std::string>{"Rome", "20"}));
+}
+
+// How many times the answer has an attribute against the result: each
+// case its own finding, common attributes told apart.
+TEST(Biralat, AnAttributeTooFewOrTooManyTimes) {
+  struct eset {
+    const char* mi;
+    std::string bemenet;
+    std::string valasz;
+    lelet_fajta fajta;
+    std::string attributum;
+    int valaszban;
+    int eredmenyben;
+    bool kozos;
+  };
+  // Headers not in ascending order of name keep the common attribute x
+  // twice: the result is y int, x int, x int.
+  const std::string ketszer = "JOIN(a,b)\na(y int, x int)\n1,2\nb(x int)\n2\n";
+  for (const eset& e : std::vector<eset>{
+           {"a common attribute twice", kLanc, "result(city char(10), dept int, dept int, eid int, name char(10))\n",
+            lelet_fajta::ketszeres_oszlop, "dept int", 2, 1, true},
+           {"a common attribute three times", kLanc,
+            "result(city char(10), dept int, dept int, dept int, eid int, name char(10))\n",
+            lelet_fajta::ketszeres_oszlop, "dept int", 3, 1, true},
+           {"another attribute twice", kLanc, "result(city char(10), dept int, eid int, eid int, name char(10))\n",
+            lelet_fajta::ketszeres_oszlop, "eid int", 2, 1, false},
+           {"missing", kLanc, "result(city char(10), dept int, name char(10))\n", lelet_fajta::hianyzo_oszlop,
+            "eid int", 0, 1, false},
+           {"once what the result keeps twice", ketszer, "result(y int, x int)\n", lelet_fajta::kevesebb_oszlop,
+            "x int", 1, 2, false},
+           {"none of what the result keeps twice", ketszer, "result(y int)\n", lelet_fajta::hianyzo_oszlop, "x int",
+            0, 2, false},
+       }) {
+    lanc l = tartva_futtat(e.bemenet);
+    const biralat b = biral(l, e.valasz);
+    ASSERT_FALSE(b.leletek.empty()) << e.mi;
+    const lelet& f = b.leletek[0];
+    EXPECT_EQ(std::make_tuple(f.fajta, f.attributum, f.valaszban, f.eredmenyben, f.kozos),
+              std::make_tuple(e.fajta, e.attributum, e.valaszban, e.eredmenyben, e.kozos))
+        << e.mi;
+    EXPECT_EQ(b.oszlop, 1) << e.mi;
+  }
+}
+
+// A header of names without types, or a plain line of names, matches the
+// result's columns by name where each name is one column; without a header,
+// columns in another order are told as such.
+TEST(Biralat, ColumnsByNameAndInAnotherOrder) {
+  lanc l = tartva_futtat(kLanc);
+  for (const std::string v : {"result(city, dept, eid, name)\nParis,10,1,Anna\nRome,20,2,Bela\n",
+                              "name,eid,city,dept\nAnna,1,Paris,10\nBela,2,Rome,20\n"}) {
+    const biralat b = biral(l, v);
+    EXPECT_TRUE(b.helyes) << v;
+    EXPECT_TRUE(b.sorrend.empty()) << v;
+  }
+  // Without a header: name, eid, city, dept is the result's 3, 2, 0, 1.
+  biralat b = biral(l, "Anna,1,Paris,10\nBela,2,Rome,20\n");
+  EXPECT_TRUE(b.helyes);
+  EXPECT_EQ(b.sorrend, (std::vector<int>{3, 2, 0, 1}));
+  // A row wrong in another order: the order still told, the row found.
+  b = biral(l, "Anna,1,Paris,10\nBela,2,Rome,21\n");
+  EXPECT_FALSE(b.helyes);
+  EXPECT_EQ(b.sorrend, (std::vector<int>{3, 2, 0, 1}));
+  EXPECT_EQ(fajtai(b), (std::vector<lelet_fajta>{lelet_fajta::hianyzo_sor, lelet_fajta::folosleges_sor}));
+  // Another number of values: a column finding, not unreadable.
+  b = biral(l, "Paris,10,1\n");
+  EXPECT_EQ(b.hiba, valasz_hiba::nincs);
+  EXPECT_EQ(fajtai(b), (std::vector<lelet_fajta>{lelet_fajta::oszlopszam}));
+  EXPECT_EQ(std::make_pair(b.leletek[0].valaszban, b.leletek[0].eredmenyben), std::make_pair(3, 4));
+  // No column in common: the columns told, no row.
+  b = biral(l, "result(nick char(10))\nA\nB\n");
+  EXPECT_EQ(fajtai(b), (std::vector<lelet_fajta>{lelet_fajta::hianyzo_oszlop, lelet_fajta::hianyzo_oszlop,
+                                                 lelet_fajta::hianyzo_oszlop, lelet_fajta::hianyzo_oszlop,
+                                                 lelet_fajta::ismeretlen_oszlop}));
 }
 
 TEST(Biralat, AValueInNoInputRowAndARowThatPassesEveryJoin) {
@@ -209,7 +284,7 @@ TEST(Biralat, TheScoreIsTheRowsInCommonOverTheLargerRowCount) {
        }) {
     magyarazo m = magyarazo_kezd(l);
     valasz v;
-    valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(e.valasz), tabla_fejlece(vegso(l)));
+    valaszt_olvas(v, "valasz.txt", szoveget_melle_tolt(e.valasz), vegso(l));
     EXPECT_EQ(pontszam(valaszt_biral(m, v)), e.pont) << e.valasz;
   }
   // Nearly right is never a full score: 99 of 100 rows in common.
@@ -221,7 +296,7 @@ TEST(Biralat, TheScoreIsTheRowsInCommonOverTheLargerRowCount) {
 
 TEST(Biralat, UnreadableAnswers) {
   lanc l = tartva_futtat(kLanc);
-  EXPECT_EQ(biral(l, "Paris,10,1\n").hiba, valasz_hiba::ertekszam);
+  EXPECT_EQ(biral(l, "Paris,10,1,Anna\nParis,10,1\n").hiba, valasz_hiba::ertekszam);
   EXPECT_EQ(biral(l, "Paris,10,1,Anna Bela\n").hiba, valasz_hiba::terkoz);
   const biralat b = biral(l, "Paris,10,1,Anna\nresult(city char(10))\n");
   EXPECT_EQ(b.hiba, valasz_hiba::masik_fejlec);
@@ -427,12 +502,12 @@ TEST(Biralat, RandomAnswersAgreeWithAPlainComparison) {
     const std::string szoveg = szovegkent(a);
     const std::string hol = bemenet + "answer:\n" + szoveg;
     const biralat b = biral(l, szoveg);
+    ASSERT_EQ(b.hiba, valasz_hiba::nincs) << hol;
     if (!a.fejleces && !a.sorok.empty() && static_cast<int>(a.fej.size()) != e.oszlop) {
-      // Without a header a row has the result's columns.
-      EXPECT_EQ(b.hiba, valasz_hiba::ertekszam) << hol;
+      // Without a header, rows of another number of values: a column finding.
+      EXPECT_EQ(fajtai(b), std::vector<lelet_fajta>{lelet_fajta::oszlopszam}) << hol;
       continue;
     }
-    ASSERT_EQ(b.hiba, valasz_hiba::nincs) << hol;
 
     // The plain comparison: columns by stored name, the first unused one.
     const Racs er = cellak(e);
@@ -455,30 +530,52 @@ TEST(Biralat, RandomAnswersAgreeWithAPlainComparison) {
           hol_van[i] = static_cast<int>(k);
           break;
         }
+    // A column finding a name whose columns the two have another number of.
+    std::map<std::string, std::pair<int, int>> nevek;  // answer's, result's
+    for (const std::string& n : afej) ++nevek[n].first;
+    for (const std::string& n : er[0]) ++nevek[n].second;
     int oszlop = 0;
-    for (const bool h : hasznalt) oszlop += !h;
-    for (const int h : hol_van) oszlop += h < 0;
+    for (const auto& [n, db] : nevek) oszlop += db.first != db.second;
     // The rows as bags of their matched values.
-    std::map<std::vector<std::string>, std::pair<int, int>> zsak;  // answer, result
-    for (std::size_t r = 1; r < er.size(); ++r) {
-      std::vector<std::string> kulcs;
-      for (const int h : hol_van)
-        if (h >= 0) kulcs.push_back(er[r][static_cast<std::size_t>(h)]);
-      ++zsak[kulcs].second;
+    struct osszevetve {
+      int hianyzo = 0, folosleges = 0, darab = 0, kozos = 0;
+    };
+    const auto osszevet = [&](const std::vector<int>& oszlopok) {
+      std::map<std::vector<std::string>, std::pair<int, int>> zsak;  // answer, result
+      for (std::size_t r = 1; r < er.size(); ++r) {
+        std::vector<std::string> kulcs;
+        for (const int h : oszlopok)
+          if (h >= 0) kulcs.push_back(er[r][static_cast<std::size_t>(h)]);
+        ++zsak[kulcs].second;
+      }
+      for (const auto& sor : a.sorok) {
+        std::vector<std::string> kulcs;
+        for (std::size_t i = 0; i < oszlopok.size(); ++i)
+          if (oszlopok[i] >= 0) kulcs.push_back(sor[i]);
+        ++zsak[kulcs].first;
+      }
+      osszevetve o;
+      for (const auto& [kulcs, db] : zsak) {
+        o.hianyzo += db.first == 0;
+        o.folosleges += db.second == 0;
+        o.darab += db.first != 0 && db.second != 0 && db.first != db.second;
+        o.kozos += std::min(db.first, db.second);
+      }
+      return o;
+    };
+    osszevetve ossz = osszevet(hol_van);
+    if (!b.sorrend.empty()) {
+      // Without a header, columns told in another order: a permutation
+      // that explains the answer better than the result's order does.
+      EXPECT_FALSE(a.fejleces) << hol;
+      std::vector<int> rendezve = b.sorrend;
+      std::sort(rendezve.begin(), rendezve.end());
+      for (int k = 0; k < e.oszlop; ++k) EXPECT_EQ(rendezve[static_cast<std::size_t>(k)], k) << hol;
+      const osszevetve m = osszevet(b.sorrend);
+      EXPECT_LT(m.hianyzo + m.folosleges + m.darab, ossz.hianyzo + ossz.folosleges + ossz.darab) << hol;
+      ossz = m;
     }
-    for (const auto& sor : a.sorok) {
-      std::vector<std::string> kulcs;
-      for (std::size_t i = 0; i < hol_van.size(); ++i)
-        if (hol_van[i] >= 0) kulcs.push_back(sor[i]);
-      ++zsak[kulcs].first;
-    }
-    int hianyzo = 0, folosleges = 0, darab = 0, kozos = 0;
-    for (const auto& [kulcs, db] : zsak) {
-      hianyzo += db.first == 0;
-      folosleges += db.second == 0;
-      darab += db.first != 0 && db.second != 0 && db.first != db.second;
-      kozos += std::min(db.first, db.second);
-    }
+    const int hianyzo = ossz.hianyzo, folosleges = ossz.folosleges, darab = ossz.darab, kozos = ossz.kozos;
     EXPECT_EQ(std::make_tuple(b.valasz_sorai, b.eredmeny_sorai, b.kozos_sorok),
               std::make_tuple(static_cast<int>(a.sorok.size()), e.sor - 1, kozos)) << hol;
     EXPECT_EQ(b.oszlop, oszlop) << hol;

@@ -17,7 +17,7 @@ import subprocess
 import unittest
 
 import natjoin_futas
-from natjoin_futas import DATA, WINDOWS, NatjoinCase, read
+from natjoin_futas import DATA, EMULATOR, HERE, WINDOWS, NatjoinCase, read
 
 ANSWERS = ["a1_right.txt", "a2_no_header.txt", "a3_rows.txt", "a4_columns.txt",
            "a5_unreadable.txt", "a6_missing.txt"]
@@ -40,7 +40,8 @@ VERDICTS_HU = [
     b"  hianyzik a(z) name char(10) attributum: az eredmenyben szerepel",
     b"  hianyzik a(z) title char(10) attributum: az eredmenyben szerepel",
     b"  a(z) titel char(10) attributum (nev es tipus egyutt) egyik relacioban sincs meg",
-    b"a5_unreadable.txt: olvashatatlan, a(z) 3. sorban: a sornak 3 erteke van, a fejlecnek 4 attributuma",
+    b"a5_unreadable.txt: olvashatatlan, a(z) 3. sorban: a sornak 3 erteke van, a fejlecnek 4 attributuma: "
+    b"\"10,1,Anna\"",
 ]
 MISSING_HU = b"a6_missing.txt: olvashatatlan: a valaszfajl nem nyithato meg: "
 SUMMARY_HU = [
@@ -156,7 +157,7 @@ class Check(NatjoinCase):
             b"row 1 of dep (relation 2, input line 7)",
             b"    join 1 drops them: dept int is 20 on the left and 10 on the right",
             b"  the row (10, 1, Anna, East): times in the answer: 2, in the result: 1",
-            b"a5_unreadable.txt: unreadable at line 3: the row has 3 values, the header 4 attributes",
+            b"a5_unreadable.txt: unreadable at line 3: the row has 3 values, the header 4 attributes: \"10,1,Anna\"",
             b"",
             b"Summary:",
             b"a3_rows.txt: wrong (score: 66, missing: 1, extra: 1, count: 1, columns: 0)",
@@ -255,7 +256,7 @@ class Check(NatjoinCase):
             names[0] + ": right",
             names[1] + ": wrong",
             names[2] + ": right",
-            names[3] + ": unreadable at line 3: the row has 3 values, the header 4 attributes",
+            names[3] + ": unreadable at line 3: the row has 3 values, the header 4 attributes: \"10,1,Anna\"",
         ])
         self.assertEqual(read_csv(read(self.path("class", "grades.csv")))[1:], [
             [names[0], "right", "100", "0", "0", "0", "0", ""],
@@ -305,7 +306,7 @@ class Check(NatjoinCase):
             b"answers\\a3_rows.txt: hibas",
             b"answers\\a4_columns.txt: hibas",
             b"answers\\a5_unreadable.txt: olvashatatlan, a(z) 3. sorban: a sornak 3 erteke van, "
-            b"a fejlecnek 4 attributuma",
+            b"a fejlecnek 4 attributuma: \"10,1,Anna\"",
             b"answers/a1_right.txt: helyes",
         ] + [proc.stdout.split(b"\n")[6]])
         self.assertTrue(proc.stdout.split(b"\n")[6].startswith(b"answers\\*.none: olvashatatlan: "))
@@ -392,6 +393,97 @@ class WhatEachLevelTells(NatjoinCase):
     def check(self, *args):
         return self.run_natjoin("--check", *args)
 
+
+
+RIGHT_ROWS = b"10,1,Anna,North\n10,1,Anna,East\n20,2,Bela,South\n10,3,Cili,North\n10,3,Cili,East\n"
+RIGHT_OTHER_ORDER = b"North,10,1,Anna\nEast,10,1,Anna\nSouth,20,2,Bela\nNorth,10,3,Cili\nEast,10,3,Cili\n"
+HEADER = b"result(dept int, id int, name char(10), title char(10))\n"
+
+# The slips a learner makes: each answer, and the first lines --check
+# writes of it, in English and in Hungarian.
+SLIPS = [
+    ("a byte-order mark before a row", b"\xef\xbb\xbf" + RIGHT_ROWS, [b"right"], [b"helyes"]),
+    ("a blank before the parenthesis", HEADER.replace(b"result(", b"result (") + RIGHT_ROWS, [b"right"], [b"helyes"]),
+    ("a blank after each comma", RIGHT_ROWS.replace(b",", b", "), [b"right"], [b"helyes"]),
+    ("a header without types", b"result(dept, id, name, title)\n" + RIGHT_ROWS, [b"right"], [b"helyes"]),
+    ("a plain header line", b"title,name,id,dept\n" + b"".join(
+        b",".join(reversed(r.split(b","))) + b"\n" for r in RIGHT_ROWS.splitlines()), [b"right"], [b"helyes"]),
+    ("UTF-16 with its mark", b"\xff\xfe" + RIGHT_ROWS.decode().encode("utf-16-le"), [b"right"], [b"helyes"]),
+    ("lone CRs", RIGHT_ROWS.replace(b"\n", b"\r"), [b"right"], [b"helyes"]),
+    ("the columns in the learner's own order", RIGHT_OTHER_ORDER,
+     [b"right", b"  the answer's columns are in another order than the result's: title char(10), dept int, id int, "
+      b"name char(10)"],
+     [b"helyes", b"  a valasz oszlopai mas sorrendben allnak, mint az eredmenyei: title char(10), dept int, id int, "
+      b"name char(10)"]),
+    ("another number of columns without a header", b"10,1,Anna\n20,2,Bela\n",
+     [b"wrong, differences: 1",
+      b"  the answer's rows have 3 values and the result 4 columns: without a header, which value is which column "
+      b"cannot be told; write the header above the rows"],
+     [b"hibas, elteresek: 1",
+      b"  a valasz soraiban 3 ertek all, az eredmenynek 4 oszlopa van: fejlec nelkul nem tudni, melyik ertek "
+      b"melyik oszlope; irja a sorok ele a fejlecet"]),
+    ("no column in common", b"result(x int)\n1\n",
+     [b"wrong, differences: 5", b"  the attribute dept int is missing: the result has it"],
+     [b"hibas, elteresek: 5", b"  hianyzik a(z) dept int attributum: az eredmenyben szerepel"]),
+    ("a blank inside a value", b"10,1,Anna,North\n10 1,Anna,East\n",
+     [b"unreadable at line 2: the value \"10 1\" holds white space, which natjoin's values never do (a comma "
+      b"parts two values)"],
+     [b"olvashatatlan, a(z) 2. sorban: a(z) \"10 1\" ertekben terkoz all, a natjoin ertekeiben soha (ket erteket "
+      b"vesszo valaszt el)"]),
+    ("a short row after others", b"10,1,Anna,North\n20,2,Bela\n",
+     [b"unreadable at line 2: the row has 3 values, the rows before it 4: \"20,2,Bela\""],
+     [b"olvashatatlan, a(z) 2. sorban: a sornak 3 erteke van, az elotte allo soroknak 4: \"20,2,Bela\""]),
+    ("the first fault first", b"10,1,Anna,North\n10 1,Anna,East\n" + b"10,1,Anna,North\n" * 10000,
+     [b"unreadable at line 2: the value \"10 1\" holds white space, which natjoin's values never do (a comma "
+      b"parts two values)"],
+     [b"olvashatatlan, a(z) 2. sorban: a(z) \"10 1\" ertekben terkoz all, a natjoin ertekeiben soha (ket erteket "
+      b"vesszo valaszt el)"]),
+]
+
+
+class Slips(NatjoinCase):
+    """A learner's slips are read kindly where their meaning is plain, and
+    told exactly where not."""
+
+    def test_each_slip_with_its_verdict_and_its_sentence(self):
+        shutil.copy(DATA / "check" / "exercise.txt", self.path("exercise.txt"))
+        for what, answer, english, hungarian in SLIPS:
+            self.put("answer.txt", answer)
+            for lang, lines in (("en", english), ("hu", hungarian)):
+                with self.subTest(what=what, lang=lang):
+                    proc = self.run_natjoin("--check", "--lang", lang, "--hints", "rows", "exercise.txt", "answer.txt")
+                    self.assertEqual(proc.stderr, b"")
+                    got = proc.stdout.split(b"\n")
+                    self.assertEqual(got[:len(lines)], [b"answer.txt: " + lines[0], *lines[1:]])
+
+
+class TheResultBlockIsARightAnswer(NatjoinCase):
+    """natjoin's own result block, copied from its output file, is a right
+    answer for every input that natjoin runs: each fixture, and (but under
+    an emulator, where a process costs a second) the fuzz target's seeds."""
+
+    def test_every_fixture_and_seed(self):
+        inputs = sorted(p for p in DATA.rglob("*.txt") if "answers" not in p.parts)
+        corpus = HERE.parent / "fuzz" / "corpus"
+        if not EMULATOR:
+            inputs += sorted(corpus.iterdir())
+        checked = 0
+        for i, path in enumerate(inputs):
+            text = path.read_bytes()
+            self.put("in.txt", text)
+            run = self.run_natjoin("in.txt", "out.txt")
+            if run.returncode != 0:
+                continue
+            out = read(self.path("out.txt"))
+            copy = text.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n") if WINDOWS else text
+            line_end = b"\r\n" if WINDOWS else b"\n"
+            self.assertTrue(out.startswith(copy + line_end + line_end + b"result("), path)
+            self.put("answer.txt", out[len(copy) + 2 * len(line_end):])
+            proc = self.run_natjoin("--check", "--hints", "all", "in.txt", "answer.txt")
+            self.assertEqual((proc.returncode, proc.stdout), (0, b"answer.txt: helyes\n"),
+                             "%s\n%s" % (path, proc.stdout.decode("latin-1")))
+            checked += 1
+        self.assertGreater(checked, 60 if EMULATOR else 300)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 // data-kind (missing, extra, count or columns, and at the kinds level one
 // `kinds` of how many rows differ) and, for a row whose values are told,
 // data-row (its values joined by commas).
+import { attributes as attributesOf } from "./chain.js";
 import { messageLine } from "./messages.js";
 import protocol from "./protocol.json" with { type: "json" };
 import * as runnerClient from "./runner_client.js";
@@ -61,8 +62,10 @@ export async function check(shown, level) {
     said = () => {
       const w = words();
       const key = errorName[judged.error];
+      const bad = utf8.decode(judged.bad);
       const why = key === "refused" ? w.answerRefused(messageLine(judged.refusal[0], w.lang, utf8, false))
-        : key === "valueCount" ? w.valueCount(judged.count, judged.want) : say(w, key);
+        : key === "valueCount" ? w.valueCount(judged.count, judged.want, bad, judged.headed === 1)
+        : key === "whiteSpace" ? w.whiteSpace(bad) : say(w, key);
       show(w.answerUnreadable(judged.line, why), "unreadable", []);
     };
     said();
@@ -70,14 +73,29 @@ export async function check(shown, level) {
   }
   said = () => {
     const w = words();
-    if (judged.right) show(w.answerRight, "right", []);
+    // Columns in another order than the result's (an answer without a header).
+    const order = judged.order.length ? [orderElement(w, judged.order, result, decoder)] : [];
+    if (judged.right) show(w.answerRight, "right", order);
     else if (judged.level === protocol.hints.verdict) show(w.answerWrongOnly, "wrong", []);
     else show(w.answerWrong(judged.differences), "wrong", [
+      ...order,
       ...(judged.level === protocol.hints.kinds ? [kindsElement(w, judged)] : []),
       ...judged.findings.map((f) => findingElement(w, f, decoder)),
     ]);
   };
   said();
+}
+
+// The answer's columns in another order: the result's attributes as the
+// answer holds them.
+function orderElement(w, order, result, decoder) {
+  const li = document.createElement("li");
+  li.dataset.kind = "order";
+  // The final table is the last step's (the final one shows it again).
+  const tables = result.steps.filter((s) => s.kind !== protocol.stepKind.final);
+  const final = attributesOf(tables[tables.length - 1], decoder);
+  li.textContent = w.otherOrder([...order].map((k) => final[k].written).join(", "));
+  return li;
 }
 
 // How many rows differ, of each kind: the kinds level's finding.
@@ -105,10 +123,16 @@ function findingElement(w, f, decoder) {
   const parts = [];
   if (kind.startsWith("column")) {
     li.dataset.kind = "columns";
-    const attribute = (kind === "columnMissing" ? decoder : utf8).decode(f.attribute);
-    const key = { columnMissing: "colMissing", columnTooMany: "colTooMany", columnTwice: "colTwice",
-                  columnUnknown: "colUnknown" }[kind];
-    parts.push(w[key](attribute));
+    // As the result writes it where it has it, else as the answer does.
+    const attribute = (f.result > 0 ? decoder : utf8).decode(f.attribute);
+    if (kind === "columnMissing") parts.push(w.colMissing(attribute, f.result));
+    else if (kind === "columnFewer") parts.push(w.colFewer(attribute, f.answer, f.result));
+    else if (kind === "columnCount") parts.push(w.colCount(f.answer, f.result));
+    // Twice where the result has a common attribute once: where the two
+    // sides meet, it is kept once.
+    else if (kind === "columnTwice" && !(f.common && f.answer === 2 && f.result === 1))
+      parts.push(w.colTimes(attribute, f.answer, f.result));
+    else parts.push(w[{ columnTooMany: "colTooMany", columnTwice: "colTwice", columnUnknown: "colUnknown" }[kind]](attribute));
     const types = list(f.types, decoder);
     if (types.length) parts.push(w.otherType(attribute.split(" ")[0], types.join(w.and)));
   } else {

@@ -209,7 +209,6 @@ protokoll::answer_error::fajta valasz_hiba_neve(valasz_hiba h) {
   constexpr std::pair<valasz_hiba, nev> kNevek[] = {
       {valasz_hiba::nincs, nev::none},
       {valasz_hiba::elutasitva, nev::refused},
-      {valasz_hiba::ures_attributum, nev::empty_attribute},
       {valasz_hiba::masik_fejlec, nev::another_header},
       {valasz_hiba::terkoz, nev::white_space},
       {valasz_hiba::ertekszam, nev::value_count},
@@ -307,6 +306,8 @@ protokoll::finding_kind::fajta lelet_neve(lelet_fajta f) {
       {lelet_fajta::hianyzo_sor, nev::missing},
       {lelet_fajta::folosleges_sor, nev::extra},
       {lelet_fajta::darabszam, nev::count},
+      {lelet_fajta::kevesebb_oszlop, nev::column_fewer},
+      {lelet_fajta::oszlopszam, nev::column_count},
   };
   for (const auto& [fajta, neve] : kNevek)
     if (fajta == f) return neve;
@@ -381,6 +382,7 @@ void leletek_ir(rekord& r, const biralat& b) {
     rekord x = rekord_kezd(r.ide);
     szam(x, "kind", lelet_neve(f.fajta));
     szoveg(x, "attribute", f.attributum);
+    szam(x, "common", f.kozos ? 1 : 0);
     szovegek(x, "types", f.tipusok);
     szovegek(x, "values", f.ertekek);
     szam(x, "answer", static_cast<std::uint32_t>(f.valaszban));
@@ -670,13 +672,14 @@ EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, i
     rekord q = kerdest_kezd(van);
     if (van) {
       valasz v;
-      valaszt_olvas(v, "answer.txt", szoveget_melle_tolt(std::string_view(bajtok, n)),
-                    tabla_fejlece(vegso(e.l)));
+      valaszt_olvas(v, "answer.txt", szoveget_melle_tolt(std::string_view(bajtok, n)), vegso(e.l));
       const biralat b = szinten(valaszt_biral(e.m, v), szint_neve(szint));
       szam(q, "error", valasz_hiba_neve(v.hiba));
       szam(q, "line", static_cast<std::uint32_t>(v.sorszam));
       szam(q, "count", static_cast<std::uint32_t>(v.ertekszam));
       szam(q, "want", static_cast<std::uint32_t>(v.vart));
+      szoveg(q, "bad", idezve(v.hibas));
+      szam(q, "headed", v.fejleces ? 1 : 0);
       const bool elutasitva = v.hiba == valasz_hiba::elutasitva;
       rekordok(q, "refusal", elutasitva ? 1 : 0);
       if (elutasitva) {
@@ -692,6 +695,7 @@ EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, i
       szam(q, "right", b.helyes ? 1 : 0);
       szam(q, "level", szint_szama(b.szint));
       szam(q, "common", static_cast<std::uint32_t>(b.kozos_sorok));
+      szamok(q, "order", std::vector<std::uint32_t>(b.sorrend.begin(), b.sorrend.end()));
       szam(q, "differences", static_cast<std::uint32_t>(b.elteresek));
       szam(q, "missing", static_cast<std::uint32_t>(b.hianyzo));
       szam(q, "extra", static_cast<std::uint32_t>(b.folosleges));

@@ -174,12 +174,23 @@ export const languages = {
     answerWrong: (n) => "Not yet: " + counted(n, "thing differs", "things differ") + " from the result.",
     answerWrongOnly: "Not yet: your answer is not the result.",
     answerUnreadable: (line, why) => "Your answer cannot be read at its line " + line + ": " + why,
-    emptyAttribute: "an attribute of the header has no name.",
     anotherHeader: "a second header: an answer is one block, its header first.",
     answerRefused: (why) => "natjoin would refuse it in an input: " + why,
-    whiteSpace: "a value holds white space, which natjoin's values never do.",
-    valueCount: (n, want) => "the row has " + counted(n, "value", "values") + ", the header " + want + ".",
-    colMissing: (a) => "The attribute " + a + " is missing: the result has it.",
+    whiteSpace: (v) => "the value " + v + " holds white space, which natjoin's values never do (a comma parts two " +
+      "values).",
+    valueCount: (n, want, row, headed) => "the row " + row + " has " + counted(n, "value", "values") +
+      (headed ? ", the header " + counted(want, "attribute", "attributes") : ", the rows before it " + want) + ".",
+    colMissing: (a, times) => "The attribute " + a + " is missing: the result has it" +
+      (times > 1 ? " " + times + " times" : "") + ".",
+    colFewer: (a, mine, theirs) => "The attribute " + a + " is there " + times.en(mine) + ", and the result has it " +
+      times.en(theirs) + ": the headers' attributes are not in ascending order of name, and the result keeps " +
+      "each copy.",
+    colTimes: (a, mine, theirs) => "The attribute " + a + " is there " + times.en(mine) + "; the result has it " +
+      times.en(theirs) + ".",
+    colCount: (mine, theirs) => "Your rows have " + counted(mine, "value", "values") + " and the result " +
+      counted(theirs, "column", "columns") + ": without a header, which value is which column cannot be told. " +
+      "Write the header above the rows.",
+    otherOrder: (list) => "Your columns are in another order than the result's: " + list + ".",
     colTooMany: (a) => "The attribute " + a + " is one too many: the result does not have it.",
     colTwice: (a) => "The attribute " + a + " is there twice: a common attribute is kept once, where the " +
       "two sides meet.",
@@ -387,12 +398,21 @@ export const languages = {
     answerWrong: (n) => "Még nem jó: " + n + " dologban tér el az eredménytől.",
     answerWrongOnly: "Még nem jó: a megoldása nem egyezik az eredménnyel.",
     answerUnreadable: (line, why) => "A megoldás " + nth(line) + " sora nem olvasható: " + why,
-    emptyAttribute: "a fejléc egyik attribútumának nincs neve.",
     anotherHeader: "egy második fejléc: a megoldás egy blokk, elöl a fejlécével.",
     answerRefused: (why) => "a natjoin egy bemenetben elutasítaná: " + why,
-    whiteSpace: "egy érték szóközt tartalmaz, a natjoin értékei sosem.",
-    valueCount: (n, want) => "a sorban " + n + " érték van, a fejlécben " + want + ".",
-    colMissing: (a) => "Hiányzik " + az(a) + " attribútum: az eredményben megvan.",
+    whiteSpace: (v) => Az(v) + " érték szóközt tartalmaz, a natjoin értékei sosem (két értéket vessző választ el).",
+    valueCount: (n, want, row, headed) => Az(row) + " sorban " + n + " érték van, " +
+      (headed ? "a fejlécben " + want + " attribútum." : "az előtte álló sorokban " + want + "."),
+    colMissing: (a, n) => "Hiányzik " + az(a) + " attribútum: az eredményben " + (n > 1 ? times.hu(n) + " " : "") +
+      "megvan.",
+    colFewer: (a, mine, theirs) => Az(a) + " attribútum a megoldásban " + times.hu(mine) + ", az eredményben " +
+      times.hu(theirs) + " szerepel, mert a fejlécek attribútumai nem név szerint növekvő sorrendben állnak, és " +
+      "az eredmény minden példányát megtartja.",
+    colTimes: (a, mine, theirs) => Az(a) + " attribútum a megoldásban " + times.hu(mine) + ", az eredményben " +
+      times.hu(theirs) + " szerepel.",
+    colCount: (mine, theirs) => "A megoldás soraiban " + mine + " érték áll, az eredménynek " + theirs + " oszlopa " +
+      "van: fejléc nélkül nem tudni, melyik érték melyik oszlopé. Írja a sorok elé a fejlécet.",
+    otherOrder: (list) => "A megoldás oszlopai más sorrendben állnak, mint az eredményéi: " + list + ".",
     colTooMany: (a) => Az(a) + " attribútum fölösleges: az eredményben nincs.",
     colTwice: (a) => Az(a) + " attribútum kétszer szerepel: a közös attribútum egyszer marad meg, " +
       "ahol a két oldal találkozik.",

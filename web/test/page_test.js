@@ -1033,15 +1033,15 @@ test("a learner's answer is checked against the result, and each difference is t
   // An answer that cannot be read, named at its line.
   c = await checkAnswer(p, "result(dept int, id int, name char(10), title char(10))\n10,1,Anna,North\n\n10,1,Anna\n");
   assert.equal(c.verdict, "unreadable");
-  assert.equal(c.said, "Your answer cannot be read at its line 4: the row has 3 values, the header 4.");
+  assert.equal(c.said, "Your answer cannot be read at its line 4: the row \"10,1,Anna\" has 3 values, the header 4 " +
+                       "attributes.");
   c = await checkAnswer(p, "10,1,Anna Maria,North\n");
-  assert.equal(c.said, "Your answer cannot be read at its line 1: a value holds white space, which natjoin's " +
-                       "values never do.");
-  // Read by natjoin's own reader: a header without its closing parenthesis
-  // reads on for it to the end, where the reader refuses it.
+  assert.equal(c.said, "Your answer cannot be read at its line 1: the value \"Anna Maria\" holds white space, " +
+                       "which natjoin's values never do (a comma parts two values).");
+  // Read kindly: a header without its closing parenthesis is a header.
   c = await checkAnswer(p, "result(dept int, id int, name char(10), title char(10)\n10,1,Anna,North\n");
-  assert.equal(c.verdict, "unreadable");
-  assert.match(c.said, /^Your answer cannot be read at its line 2: natjoin would refuse it in an input: /);
+  assert.equal(c.verdict, "wrong");
+  assert.deepEqual(c.findings.map((f) => f.kind), ["missing", "missing", "missing", "missing"]);
   // In Hungarian, the check says the same.
   await checkAnswer(p, "10,1,Anna,North\n");
   await p.selectOption("#lang", "hu");
