@@ -1,6 +1,7 @@
 #include "biralat.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -30,6 +31,11 @@ using ertekek_nev_szerint = std::vector<std::pair<std::string_view, std::string_
 struct bemenet_nezet {
   magyarazo& m;
   const lanc& l;
+  // Per data row of a relation, the scratch of `legkozelebbi_sora`: how many
+  // of the answer's values it holds, whether it is scored; all zero between
+  // two calls, so that a call clears only the rows it touched.
+  std::vector<int>& db;
+  std::vector<char>& pontozott;
 };
 
 // The attribute stored as `nev` as the first relation that has it writes
@@ -55,32 +61,97 @@ bool egesz_nev(const bemenet_nezet& b, std::string_view nev) {
 
 // The data row of relation j that agrees with `ertekek` on the most of its
 // attributes, a near miss counted half; the first of them; 0 for an empty
-// relation. Only rows that share a value, or nearly, can score: they are
-// found by value.
+// relation. Only rows that share a value, or nearly, can score. The
+// columns are taken one at a time, through their indexes, each row that
+// holds the answer's value there counted up; the rows that lead are scored
+// whole (two points a column whose value they hold, one a near miss), and
+// the search stops once no other row could score more than the best: one
+// not yet met holds none of the values taken, one met at most its count of
+// them. So a wrong row costs the rows that share its first few values, and
+// indexes only those few columns; across a column's near values it looks
+// only where a row with no value in common could still win.
 int legkozelebbi_sora(const bemenet_nezet& b, int j, const ertekek_nev_szerint& ertekek) {
   const tabla& t = relacio(b.l, j);
   if (t.sor <= 1) return 0;
-  std::vector<std::pair<int, std::string_view>> oszlopok;  // column, the answer's value
+  struct oszlopa {
+    int k;
+    std::string_view v;  // the answer's value
+    bool egesz;
+  };
+  std::vector<oszlopa> oszlopok;
   for (int k = 0; k < t.oszlop; ++k)
     for (const auto& [nev, v] : ertekek)
-      if (ertek(t, 0, k) == nev) oszlopok.push_back({k, v});
-  std::vector<int> sorok;
-  for (const auto& [k, v] : oszlopok) kozeli_sorok(oszlop_indexe(b.m, t, k), v, sorok);
-  std::sort(sorok.begin(), sorok.end());
-  sorok.erase(std::unique(sorok.begin(), sorok.end()), sorok.end());
+      if (ertek(t, 0, k) == nev) oszlopok.push_back({k, v, egesz_oszlop(t, k)});
+  const int c = static_cast<int>(oszlopok.size());
+  const bool utf8 = szoveg_utf8(b.l);
+  std::vector<int>& db = b.db;  // the values taken that a row holds
+  std::vector<char>& pontozott = b.pontozott;
+  if (db.size() < static_cast<std::size_t>(t.sor)) {
+    db.resize(static_cast<std::size_t>(t.sor), 0);
+    pontozott.resize(static_cast<std::size_t>(t.sor), 0);
+  }
+  std::vector<int> latott;
+  // The rows touched are cleared for the next call, whichever way this one ends.
+  struct torlo {
+    std::vector<int>& latott;
+    std::vector<int>& db;
+    std::vector<char>& pontozott;
+    ~torlo() {
+      for (const int r : latott) db[static_cast<std::size_t>(r)] = pontozott[static_cast<std::size_t>(r)] = 0;
+    }
+  } torol{latott, db, pontozott};
   int legjobb = 1;
   int csucs = 0;
-  for (const int r : sorok) {
-    int pont = 0;
-    for (const auto& [k, v] : oszlopok) {
-      const std::string_view e = ertek(t, r, k);
-      if (e == v) pont += 2;
-      else if (kozelseg(v, e, egesz_oszlop(t, k), szoveg_utf8(b.l)) != kozel_fajta::mas) pont += 1;
+  // Row r scored whole: the columns whose value it holds, then its near
+  // misses where they could make it the best.
+  const auto pontoz = [&](int r) {
+    if (pontozott[static_cast<std::size_t>(r)]) return;
+    if (db[static_cast<std::size_t>(r)] == 0) latott.push_back(r);  // a near row, to be cleared
+    pontozott[static_cast<std::size_t>(r)] = 1;
+    int p = 0;
+    for (const oszlopa& o : oszlopok) p += ertek(t, r, o.k) == o.v ? 2 : 0;
+    const int legfeljebb = p + (c - p / 2);
+    if (legfeljebb < csucs || (legfeljebb == csucs && r > legjobb)) return;
+    for (const oszlopa& o : oszlopok) {
+      const std::string_view e = ertek(t, r, o.k);
+      p += e != o.v && kozelseg(o.v, e, o.egesz, utf8) != kozel_fajta::mas;
     }
-    if (pont > csucs) {
-      csucs = pont;
+    if (p > csucs || (p == csucs && p > 0 && r < legjobb)) {
+      csucs = p;
       legjobb = r;
     }
+  };
+  int legtobb = 0;  // the most values taken that a row holds
+  for (int i = 0; i < c; ++i) {
+    std::vector<int> elol;  // the rows that lead after this column
+    pontos_sorai(oszlop_indexe(b.m, t, oszlopok[static_cast<std::size_t>(i)].k),
+                 oszlopok[static_cast<std::size_t>(i)].v, [&](int r) {
+                   if (db[static_cast<std::size_t>(r)]++ == 0) latott.push_back(r);
+                   if (db[static_cast<std::size_t>(r)] > legtobb) {
+                     legtobb = db[static_cast<std::size_t>(r)];
+                     elol.clear();
+                   }
+                   if (db[static_cast<std::size_t>(r)] == legtobb) elol.push_back(r);
+                 });
+    // The leaders scored once they are few, so that a real score stands
+    // against what the others could reach.
+    constexpr std::size_t kKevesen = 8;
+    if (elol.size() > kKevesen) continue;
+    for (const int r : elol) pontoz(r);
+    const int vette = i + 1;
+    int tobbi = 0;  // the most values taken that a row not scored holds
+    for (const int r : latott)
+      if (!pontozott[static_cast<std::size_t>(r)]) tobbi = std::max(tobbi, db[static_cast<std::size_t>(r)]);
+    const int nem_latott = 2 * (c - vette) + vette;       // a row holding none of the values taken
+    const int latott_legfeljebb = tobbi + 2 * c - vette;  // a row holding `tobbi` of them
+    if (csucs > std::max(nem_latott, latott_legfeljebb)) return legjobb;
+  }
+  for (const int r : latott) pontoz(r);
+  if (c >= std::max(csucs, 1)) {
+    // A row with no value in common, all near misses, could win.
+    std::vector<int> kozel;
+    for (const oszlopa& o : oszlopok) kozeli_sorok(oszlop_indexe(b.m, t, o.k), o.v, kozel);
+    for (const int r : kozel) pontoz(r);
   }
   return legjobb;
 }
@@ -89,18 +160,6 @@ int legkozelebbi_sora(const bemenet_nezet& b, int j, const ertekek_nev_szerint& 
 // result.
 void miert_folosleges(const bemenet_nezet& b, const ertekek_nev_szerint& ertekek, lelet& f) {
   const lanc& l = b.l;
-  // The values found in no input row that has the attribute.
-  for (const auto& [nev, v] : ertekek) {
-    bool van_oszlopa = false;
-    bool megvan = false;
-    for (int j = 1; j <= l.n && !megvan; ++j) {
-      const int c = elso_oszlopa(relacio(l, j), nev);
-      if (c < 0) continue;
-      van_oszlopa = true;
-      megvan = van_ilyen(oszlop_indexe(b.m, relacio(l, j), c), v);
-    }
-    if (van_oszlopa && !megvan) f.sehol.push_back({irva_valahol(b, nev), v});
-  }
   // The nearest combination: a row of each relation.
   std::vector<int> valasztott(static_cast<std::size_t>(l.n) + 1, 0);
   for (int j = 1; j <= l.n; ++j) {
@@ -109,6 +168,24 @@ void miert_folosleges(const bemenet_nezet& b, const ertekek_nev_szerint& ertekek
       const int r = valasztott[static_cast<std::size_t>(j)];
       f.legkozelebbi.push_back(sor_forrasai(b.m, relacio(l, j), r).front());
     }
+  }
+  // The values found in no input row that has the attribute: one that a
+  // nearest row holds needs no search.
+  for (const auto& [nev, v] : ertekek) {
+    bool van_oszlopa = false;
+    bool megvan = false;
+    for (int j = 1; j <= l.n && !megvan; ++j) {
+      const int c = elso_oszlopa(relacio(l, j), nev);
+      if (c < 0) continue;
+      van_oszlopa = true;
+      const int r = valasztott[static_cast<std::size_t>(j)];
+      megvan = r != 0 && ertek(relacio(l, j), r, c) == v;
+    }
+    for (int j = 1; j <= l.n && van_oszlopa && !megvan; ++j) {
+      const int c = elso_oszlopa(relacio(l, j), nev);
+      if (c >= 0) megvan = van_ilyen(oszlop_indexe(b.m, relacio(l, j), c), v);
+    }
+    if (van_oszlopa && !megvan) f.sehol.push_back({irva_valahol(b, nev), v});
   }
   const auto erteke = [&](int j, std::string_view nev) -> std::optional<std::string_view> {
     const int c = elso_oszlopa(relacio(l, j), nev);
@@ -182,6 +259,8 @@ zsak zsak_kezd(int n, std::size_t legfeljebb) {
   while (meret < 2 * legfeljebb) meret <<= 1;
   z.helyek.assign(meret, -1);
   z.maszk = meret - 1;
+  z.sorok.reserve(legfeljebb);
+  z.ertekek.reserve(legfeljebb * static_cast<std::size_t>(n));
   return z;
 }
 
@@ -273,29 +352,115 @@ std::uint64_t bagba(std::string_view v) {
   return h * 0xbf58476d1ce4e5b9ULL;
 }
 
+// The smallest distinct hashes of a column's values: a sample that two
+// columns share the more, the more values they share.
+struct oszlop_mintaja {
+  static constexpr int kMeret = 16;
+  std::array<std::uint64_t, kMeret> h{};  // ascending
+  int db = 0;
+
+  void vesz(std::uint64_t x) {
+    if (db == kMeret && x >= h[kMeret - 1]) return;
+    int i = db;
+    while (i > 0 && h[static_cast<std::size_t>(i - 1)] > x) --i;
+    if (i > 0 && h[static_cast<std::size_t>(i - 1)] == x) return;
+    const int vege = std::min(db, kMeret - 1);
+    for (int j = vege; j > i; --j) h[static_cast<std::size_t>(j)] = h[static_cast<std::size_t>(j - 1)];
+    h[static_cast<std::size_t>(i)] = x;
+    db = std::min(db + 1, kMeret);
+  }
+};
+
+// How many hashes two samples share.
+int kozos_minta(const oszlop_mintaja& x, const oszlop_mintaja& y) {
+  int db = 0;
+  for (int i = 0, j = 0; i < x.db && j < y.db;) {
+    const std::uint64_t a = x.h[static_cast<std::size_t>(i)];
+    const std::uint64_t b = y.h[static_cast<std::size_t>(j)];
+    if (a < b) ++i;
+    else if (b < a) ++j;
+    else ++db, ++i, ++j;
+  }
+  return db;
+}
+
+// Per column of `t` (its first `n`) the sum of its values' spread hashes,
+// its bag in any order; and where `minta` marks a column, its sample.
+std::vector<std::uint64_t> oszlopok_zsakjai(const tabla& t, int n, const std::vector<bool>* minta = nullptr,
+                                            std::vector<oszlop_mintaja>* mintak = nullptr) {
+  std::vector<std::uint64_t> z(static_cast<std::size_t>(n), 0);
+  if (t.sor <= 1) return z;
+  sorolvaso o = sorolvaso_kezd(t);
+  for (int r = 1; r < t.sor; ++r) {
+    sorra_all(o, t, r);
+    for (int k = 0; k < n; ++k) {
+      const std::uint64_t h = bagba(ertek(o, k));
+      if (minta == nullptr) z[static_cast<std::size_t>(k)] += h;
+      else if ((*minta)[static_cast<std::size_t>(k)]) (*mintak)[static_cast<std::size_t>(k)].vesz(h);
+    }
+  }
+  return z;
+}
+
 // Without a header: which column of the result each column of the answer
 // holds, where they are the result's columns in another order; empty where
-// they are in the result's order, or their order cannot be told. A column
-// is known by its bag of values (the sum of their spread hashes): equal bags
-// pair, the answer's column with its own place first; a column whose values
-// differ somewhere pairs with the free column of the result that holds most
-// of its first values. Reads each value of both tables once.
+// they are in the result's order, or their order cannot be told. Equal
+// bags pair, the answer's column with its own place first; a column whose
+// values differ somewhere pairs with the free column of the result whose
+// sample it shares most. The order found is taken where it pairs more
+// columns by their bags than the result's own order does, or as many and
+// shares more samples. Reads each value of both tables once.
+// Without a header, an answer's columns in another order where its rows are
+// in the result's order (the result block copied, its columns moved): which
+// result column each answer column is, by the values that row r of the two
+// tables share in their first rows, each column paired with the one it
+// shares most with, its own place first among equals; empty where no order
+// stands out (the rows are in another order too, or the columns in the
+// result's). It exists because this is the most common way an answer's
+// columns move, and it reads a few rows where the bags read every value.
+std::vector<int> sorok_szerinti_sorrend(const tabla& e, const tabla& a) {
+  const int n = e.oszlop;
+  const int minta = std::min({64, a.sor - 1, e.sor - 1});
+  if (minta < 4) return {};
+  std::vector<int> szavazat(static_cast<std::size_t>(n * n), 0);  // [i * n + k]
+  sorolvaso oa = sorolvaso_kezd(a);
+  sorolvaso oe = sorolvaso_kezd(e);
+  for (int r = 1; r <= minta; ++r) {
+    sorra_all(oa, a, r);
+    sorra_all(oe, e, r);
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < n; ++k) szavazat[static_cast<std::size_t>(i * n + k)] += azonos_ertek(ertek(oa, i), ertek(oe, k));
+  }
+  std::vector<int> hol(static_cast<std::size_t>(n), -1);
+  std::vector<bool> foglalt(static_cast<std::size_t>(n), false);
+  for (int i = 0; i < n; ++i) {
+    int legjobb = -1;
+    int csucs = 0;
+    for (int k = 0; k < n; ++k) {
+      const int sz = szavazat[static_cast<std::size_t>(i * n + k)];
+      if (!foglalt[static_cast<std::size_t>(k)] && (sz > csucs || (sz == csucs && k == i && sz > 0))) {
+        csucs = sz;
+        legjobb = k;
+      }
+    }
+    // A column that most of the rows do not hold in one place tells nothing.
+    if (legjobb < 0 || 2 * csucs <= minta) return {};
+    hol[static_cast<std::size_t>(i)] = legjobb;
+    foglalt[static_cast<std::size_t>(legjobb)] = true;
+  }
+  for (int i = 0; i < n; ++i)
+    if (hol[static_cast<std::size_t>(i)] != i) return hol;
+  return {};
+}
+
 std::vector<int> oszlopok_sorrendje(const tabla& e, const tabla& a) {
   const int n = e.oszlop;
   if (a.oszlop != n || n < 2) return {};
-  const auto zsakjai = [n](const tabla& t) {
-    std::vector<std::uint64_t> z(static_cast<std::size_t>(n), 0);
-    if (t.sor <= 1) return z;
-    sorolvaso o = sorolvaso_kezd(t);
-    for (int r = 1; r < t.sor; ++r) {
-      sorra_all(o, t, r);
-      for (int k = 0; k < n; ++k) z[static_cast<std::size_t>(k)] += bagba(ertek(o, k));
-    }
-    return z;
-  };
-  const std::vector<std::uint64_t> ze = zsakjai(e);
-  const std::vector<std::uint64_t> za = zsakjai(a);
+  if (std::vector<int> hol = sorok_szerinti_sorrend(e, a); !hol.empty()) return hol;
+  const std::vector<std::uint64_t> ze = oszlopok_zsakjai(e, n);
+  const std::vector<std::uint64_t> za = oszlopok_zsakjai(a, n);
   if (ze == za) return {};
+  const auto zsakja = [&](int i, int k) { return za[static_cast<std::size_t>(i)] == ze[static_cast<std::size_t>(k)]; };
   std::vector<int> hol(static_cast<std::size_t>(n), -1);
   std::vector<bool> foglalt(static_cast<std::size_t>(n), false);
   const auto vesz = [&](int i, int k) {
@@ -303,38 +468,37 @@ std::vector<int> oszlopok_sorrendje(const tabla& e, const tabla& a) {
     foglalt[static_cast<std::size_t>(k)] = true;
   };
   for (int i = 0; i < n; ++i)
-    if (za[static_cast<std::size_t>(i)] == ze[static_cast<std::size_t>(i)]) vesz(i, i);
+    if (zsakja(i, i)) vesz(i, i);
   for (int i = 0; i < n; ++i) {
     if (hol[static_cast<std::size_t>(i)] >= 0) continue;
     for (int k = 0; k < n; ++k)
-      if (!foglalt[static_cast<std::size_t>(k)] && za[static_cast<std::size_t>(i)] == ze[static_cast<std::size_t>(k)]) {
+      if (!foglalt[static_cast<std::size_t>(k)] && zsakja(i, k)) {
         vesz(i, k);
         break;
       }
   }
-  // The columns whose values differ: by the first values that they share.
-  // The order found is taken only where it explains more of those values
-  // than the result's own order does.
-  constexpr int kMinta = 32;
-  const int minta = std::min(kMinta, a.sor - 1);
-  const auto kozos_ertekek = [&](const std::vector<std::string_view>& ertekei, int i) {
-    int pont = 0;
-    for (int r = 1; r <= minta; ++r) pont += std::binary_search(ertekei.begin(), ertekei.end(), ertek(a, r, i));
-    return pont;
-  };
-  std::vector<std::vector<std::string_view>> rendezve(static_cast<std::size_t>(n));  // a column's values
-  for (int k = 0; k < n; ++k) {
-    std::vector<std::string_view>& ertekei = rendezve[static_cast<std::size_t>(k)];
-    for (int r = 1; r < e.sor; ++r) ertekei.push_back(ertek(e, r, k));
-    std::sort(ertekei.begin(), ertekei.end());
+  std::vector<int> szabad;  // the answer's columns that no bag paired
+  for (int i = 0; i < n; ++i)
+    if (hol[static_cast<std::size_t>(i)] < 0) szabad.push_back(i);
+  // The samples of those columns and of the result's free ones, and of
+  // the result's own columns in their places, to weigh the result's order.
+  std::vector<bool> mintaja_a(static_cast<std::size_t>(n), false);
+  std::vector<bool> mintaja_e(static_cast<std::size_t>(n), false);
+  for (const int i : szabad) mintaja_a[static_cast<std::size_t>(i)] = mintaja_e[static_cast<std::size_t>(i)] = true;
+  for (int k = 0; k < n; ++k) mintaja_e[static_cast<std::size_t>(k)] = mintaja_e[static_cast<std::size_t>(k)] || !foglalt[static_cast<std::size_t>(k)];
+  std::vector<oszlop_mintaja> me(static_cast<std::size_t>(n));
+  std::vector<oszlop_mintaja> ma(static_cast<std::size_t>(n));
+  if (!szabad.empty()) {
+    oszlopok_zsakjai(e, n, &mintaja_e, &me);
+    oszlopok_zsakjai(a, n, &mintaja_a, &ma);
   }
-  for (int i = 0; i < n; ++i) {
-    if (hol[static_cast<std::size_t>(i)] >= 0) continue;
+  const auto minta = [&](int i, int k) { return kozos_minta(ma[static_cast<std::size_t>(i)], me[static_cast<std::size_t>(k)]); };
+  for (const int i : szabad) {
     int legjobb = -1;
     int csucs = -1;
     for (int k = 0; k < n; ++k) {
       if (foglalt[static_cast<std::size_t>(k)]) continue;
-      const int pont = kozos_ertekek(rendezve[static_cast<std::size_t>(k)], i);
+      const int pont = minta(i, k);
       if (pont > csucs || (pont == csucs && k == i)) {
         csucs = pont;
         legjobb = k;
@@ -342,13 +506,25 @@ std::vector<int> oszlopok_sorrendje(const tabla& e, const tabla& a) {
     }
     vesz(i, legjobb);
   }
-  int sajat = 0;
-  int talalt = 0;
+  int zsak_szerint = 0;
+  int sajat_zsak = 0;
   for (int i = 0; i < n; ++i) {
-    sajat += kozos_ertekek(rendezve[static_cast<std::size_t>(i)], i);
-    talalt += kozos_ertekek(rendezve[static_cast<std::size_t>(hol[static_cast<std::size_t>(i)])], i);
+    zsak_szerint += zsakja(i, hol[static_cast<std::size_t>(i)]);
+    sajat_zsak += zsakja(i, i);
   }
-  if (talalt <= sajat) return {};
+  bool jobb = zsak_szerint > sajat_zsak;
+  if (zsak_szerint == sajat_zsak && !szabad.empty()) {
+    int talalt = 0;
+    int sajat = 0;
+    for (const int i : szabad) {
+      talalt += minta(i, hol[static_cast<std::size_t>(i)]);
+      sajat += minta(i, i);
+    }
+    jobb = talalt > sajat;
+  }
+  bool sajat_rend = true;
+  for (int i = 0; i < n; ++i) sajat_rend = sajat_rend && hol[static_cast<std::size_t>(i)] == i;
+  if (!jobb || sajat_rend) return {};
   return hol;
 }
 
@@ -419,6 +595,44 @@ void oszlopok_leletei(const bemenet_nezet& bn, const tabla& e, const tabla& a, c
   }
 }
 
+// Per data row of the answer, the result's row that holds the same values
+// where the two stand against each other in order, or 0: row r against row
+// r, a row dropped from one side or added to the other stepped over. An
+// answer is most often the result block with a few rows changed, dropped or
+// added, and such a row counts for its result row's entry in the bag
+// without its values hashed and compared again: a wide answer with 100 rows
+// changed costs about a sixth fewer instructions. Rows are compared on
+// their `n` matched columns.
+std::vector<int> szemben_allo_sorok(const tabla& e, const tabla& a, const std::vector<int>& valasz_oszlopai,
+                                    const std::vector<int>& eredmeny_oszlopai) {
+  const int n = static_cast<int>(valasz_oszlopai.size());
+  std::vector<int> szemben(static_cast<std::size_t>(std::max(a.sor, 1)), 0);
+  if (a.sor <= 1 || e.sor <= 1) return szemben;
+  sorolvaso oa = sorolvaso_kezd(a, valasz_oszlopai.data(), n);
+  sorolvaso oe = sorolvaso_kezd(e, eredmeny_oszlopai.data(), n);
+  const auto azonos = [&](int ra, int re) {
+    if (ra >= a.sor || re >= e.sor) return false;
+    sorra_all(oa, a, ra);
+    sorra_all(oe, e, re);
+    for (int i = 0; i < n; ++i)
+      if (!azonos_ertek(ertek(oa, i), ertek(oe, i))) return false;
+    return true;
+  };
+  for (int ra = 1, re = 1; ra < a.sor && re < e.sor;) {
+    if (azonos(ra, re)) {
+      szemben[static_cast<std::size_t>(ra++)] = re++;
+    } else if (azonos(ra, re + 1)) {
+      ++re;  // a result row the answer leaves out
+    } else if (azonos(ra + 1, re)) {
+      ++ra;  // an answer row the result does not have
+    } else {
+      ++ra;
+      ++re;
+    }
+  }
+  return szemben;
+}
+
 }  // namespace
 
 bool tipp_szint_neve(std::string_view nev, tipp_szint& sz) {
@@ -456,6 +670,7 @@ biralat szinten(biralat b, tipp_szint sz) {
   if (sz == tipp_szint::itelet) {
     b.leletek.clear();
     b.elteresek = b.hianyzo = b.folosleges = b.darabszam = b.oszlop = 0;
+    b.tobbi_hianyzo = b.tobbi_folosleges = b.tobbi_darabszam = 0;
     if (!b.helyes) b.sorrend.clear();
   } else if (sz == tipp_szint::fajtak) {
     std::erase_if(b.leletek, sor_lelete);
@@ -486,7 +701,9 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
   const lanc& l = *m.l;
   const tabla& e = vegso(l);
   const tabla& a = v.t;
-  const bemenet_nezet bn{m, l};
+  std::vector<int> sorok_db;
+  std::vector<char> sorok_pontozva;
+  const bemenet_nezet bn{m, l, sorok_db, sorok_pontozva};
 
   if (v.oszlopszam != 0) {
     // Without a header, rows of another number of values than the result's
@@ -538,20 +755,38 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
     }
   }
   zsak z = zsak_kezd(n, static_cast<std::size_t>(e.sor + a.sor));
-  const auto sor = [&](const tabla& t, const std::vector<int>& oszlopok, bool valaszbol) {
-    if (t.sor <= 1) return;
-    sorolvaso o = sorolvaso_kezd(t, oszlopok.data(), n);
+  // Each result row into the bag, and where it went.
+  std::vector<int> bejegyzese(static_cast<std::size_t>(std::max(e.sor, 1)), -1);
+  if (e.sor > 1) {
+    sorolvaso o = sorolvaso_kezd(e, eredmeny_oszlopai.data(), n);
     std::vector<std::string_view> ertekek(static_cast<std::size_t>(n));
-    for (int r = 1; r < t.sor; ++r) {
-      sorra_all(o, t, r);
+    for (int r = 1; r < e.sor; ++r) {
+      sorra_all(o, e, r);
       for (int i = 0; i < n; ++i) ertekek[static_cast<std::size_t>(i)] = ertek(o, i);
       bejegyzes& zs = zsakba(z, ertekek.data());
-      if (valaszbol && zs.valaszban++ == 0) zs.valasz_sora = r;
-      if (!valaszbol && zs.eredmenyben++ == 0) zs.eredmeny_sora = r;
+      if (zs.eredmenyben++ == 0) zs.eredmeny_sora = r;
+      bejegyzese[static_cast<std::size_t>(r)] = static_cast<int>(&zs - z.sorok.data());
     }
-  };
-  sor(e, eredmeny_oszlopai, false);
-  sor(a, valasz_oszlopai, true);
+  }
+  // Each answer row: one that holds the values of the result row it stands
+  // against counts for that row's entry unhashed (see `szemben_allo_sorok`).
+  const std::vector<int> szemben = szemben_allo_sorok(e, a, valasz_oszlopai, eredmeny_oszlopai);
+  if (a.sor > 1) {
+    sorolvaso o = sorolvaso_kezd(a, valasz_oszlopai.data(), n);
+    std::vector<std::string_view> ertekek(static_cast<std::size_t>(n));
+    for (int r = 1; r < a.sor; ++r) {
+      const int szembeni = szemben[static_cast<std::size_t>(r)];
+      bejegyzes* zs = nullptr;
+      if (szembeni > 0) {
+        zs = &z.sorok[static_cast<std::size_t>(bejegyzese[static_cast<std::size_t>(szembeni)])];
+      } else {
+        sorra_all(o, a, r);
+        for (int i = 0; i < n; ++i) ertekek[static_cast<std::size_t>(i)] = ertek(o, i);
+        zs = &zsakba(z, ertekek.data());
+      }
+      if (zs->valaszban++ == 0) zs->valasz_sora = r;
+    }
+  }
   for (const bejegyzes& zs : z.sorok) b.kozos_sorok += std::min(zs.valaszban, zs.eredmenyben);
 
   for (const lelet_fajta fajta : {lelet_fajta::hianyzo_sor, lelet_fajta::folosleges_sor, lelet_fajta::darabszam}) {
@@ -560,6 +795,16 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
                             : zs.eredmenyben == 0 ? lelet_fajta::folosleges_sor
                                                   : lelet_fajta::darabszam;
       if (f != fajta || (f == lelet_fajta::darabszam && zs.valaszban == zs.eredmenyben)) continue;
+      // Past the rows of a kind that are told, a row is counted.
+      int& tobbi = f == lelet_fajta::hianyzo_sor ? b.tobbi_hianyzo
+                   : f == lelet_fajta::folosleges_sor ? b.tobbi_folosleges
+                                                       : b.tobbi_darabszam;
+      int& db = f == lelet_fajta::hianyzo_sor ? b.hianyzo : f == lelet_fajta::folosleges_sor ? b.folosleges : b.darabszam;
+      if (db - tobbi >= kMaxReszletezett) {
+        ++tobbi;
+        ++db;
+        continue;
+      }
       lelet x = uj_lelet(f);
       x.ertekek.assign(z.ertekek.begin() + static_cast<std::ptrdiff_t>(zs.eleje),
                        z.ertekek.begin() + static_cast<std::ptrdiff_t>(zs.eleje) + n);
@@ -592,7 +837,7 @@ biralat valaszt_biral(magyarazo& m, const valasz& v) {
       b.leletek.push_back(std::move(x));
     }
   }
-  b.elteresek = static_cast<int>(b.leletek.size());
+  b.elteresek = static_cast<int>(b.leletek.size()) + b.tobbi_hianyzo + b.tobbi_folosleges + b.tobbi_darabszam;
   b.helyes = b.elteresek == 0;
   return b;
 }

@@ -91,6 +91,12 @@ struct biralat {
   int folosleges = 0;
   int darabszam = 0;
   int oszlop = 0;
+  // Of the rows of each kind, those beyond the first kMaxReszletezett
+  // (kapacitas.h), which are counted and not told one by one: a report of
+  // ten thousand rows would teach nothing and cost minutes.
+  int tobbi_hianyzo = 0;
+  int tobbi_folosleges = 0;
+  int tobbi_darabszam = 0;
   // The rows of the answer, of the result, and those they have in common
   // as bags (each row as many times as the fewer of them has it), whatever
   // the level tells.

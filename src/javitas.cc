@@ -268,10 +268,20 @@ javitott javit(magyarazo& m, const tabla& eredmeny, const valaszfajl& vf,
     szovegsort_ir(konzol, "  " + sz(s, {uzenet_fajta::lelet_fajtak,
                                         {szamkent(latszik.hianyzo), szamkent(latszik.folosleges),
                                          szamkent(latszik.darabszam)}}));
-  for (const lelet& f : latszik.leletek) {
+  // Each finding; after the rows of a kind that are told, how many more.
+  const auto tobbi = [&](lelet_fajta fajta) {
+    const auto [db, mi] = fajta == lelet_fajta::hianyzo_sor ? std::pair(latszik.tobbi_hianyzo, uzenet_fajta::lelet_tobbi_hianyzo)
+                          : fajta == lelet_fajta::folosleges_sor
+                              ? std::pair(latszik.tobbi_folosleges, uzenet_fajta::lelet_tobbi_folosleges)
+                              : std::pair(latszik.tobbi_darabszam, uzenet_fajta::lelet_tobbi_darabszam);
+    if (db > 0) szovegsort_ir(konzol, "  " + sz(s, {mi, {szamkent(db)}}));
+  };
+  for (std::size_t n = 0; n < latszik.leletek.size(); ++n) {
+    const lelet& f = latszik.leletek[n];
     const std::vector<std::string> sorok = lelet_sorai(s, f);
     for (std::size_t i = 0; i < sorok.size(); ++i)
       szovegsort_ir(konzol, (i == 0 ? "  " : "    ") + sorok[i]);
+    if (n + 1 == latszik.leletek.size() || latszik.leletek[n + 1].fajta != f.fajta) tobbi(f.fajta);
   }
   return j;
 }

@@ -9,6 +9,10 @@ constexpr int kMaxAdatsor = kMaxSor - 1;  // data rows of a table
 constexpr int kMaxOszlop = 50;            // columns of a table, values of a data row
 constexpr int kMaxKozos = 50;             // common attribute pairs of one join
 
+// A judged answer's rows of one kind of finding (missing, extra, counted
+// otherwise) that are told one by one; those beyond are counted.
+constexpr int kMaxReszletezett = 25;
+
 // The SQL script's: a statement of at most kSqlUtasitas bytes, well under
 // SQLite's 1,000,000,000 and PostgreSQL's 1 GB (a longer value goes in in
 // pieces), and a row's values of at most kSqlSor bytes together, which

@@ -78,6 +78,11 @@ bool van_ilyen(oszlopindex& x, std::string_view v) {
   return van;
 }
 
+void pontos_sorai(oszlopindex& x, std::string_view v, const std::function<void(int)>& f) {
+  ertekek_kellenek(x);
+  sorai(x, x.ertekek, ertek_hash(v), [&](std::string_view w) { return w == v; }, f);
+}
+
 void kozeli_sorok(oszlopindex& x, std::string_view v, std::vector<int>& ki) {
   const auto tesz = [&](int r) { ki.push_back(r); };
   ertekek_kellenek(x);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,9 @@ oszlopindex oszlopindex_kezd(const tabla& t, int k, bool egesz, bool utf8);
 
 // Whether a data row's value is `v`.
 bool van_ilyen(oszlopindex& x, std::string_view v);
+
+// Calls f(r) for each data row r whose value is `v`, ascending.
+void pontos_sorai(oszlopindex& x, std::string_view v, const std::function<void(int)>& f);
 
 // Appends the data rows whose value is `v` or nearly `v` (`kozelseg`: the
 // same whole number, or the same but for letter case), ascending within

@@ -7,7 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bajtkereso.h"
 #include "bemenet.h"
+#include "ellenorzes.h"
 #include "kisbetu.h"
 #include "utf8.h"
 
@@ -209,32 +211,103 @@ void elutasitva(valasz& v, const std::string& nev, int sorszam, uzenet mit) {
   v.elutasitas = hiba{kHibasInput, nev, sorszam, std::move(mit)};
 }
 
+// The rows of the text `s` from `poz` on, each a line of `oszlop` values
+// parted by commas, loaded into `t` with the header `f`, `sorszam` the line
+// at `poz`; false, with `t` half filled, for a text that needs the reading
+// below: a blank line, a byte up to 0x20 but a line's end (LF or CR LF), an
+// opening parenthesis, a line of another number of values, more rows than
+// a table holds. It exists because an answer is most often the result
+// block or close to it: the values are the text's own bytes (nothing is
+// copied) and its commas are found 16 bytes at a time, so that reading a
+// large answer costs about what reading the input's block does.
+// Precondition: `s` is followed by the zero bytes of a loaded text.
+bool gyorsan_olvas(std::string_view s, std::size_t poz, int sorszam, std::size_t oszlop, fejlec f, tabla& t) {
+  NJ_ELLENORIZ(utana_nullak(s) && poz <= s.size() && oszlop >= 1);
+  relaciot_kezd(t, s, std::move(f), std::min<std::size_t>(kMaxAdatsor, (s.size() - poz) / 2 + 1));
+  int r = 1;
+  std::size_t eleje = poz;    // where the line starts
+  std::size_t k = 0;          // its commas so far
+  std::size_t hosszak = 0;    // the values' lengths ORed
+  std::size_t atlep = s.size() + 1;  // the LF of a CR LF, already counted
+  std::uint32_t* h = nullptr;
+  const auto sor_kezd = [&](std::size_t hol) {
+    eleje = hol;
+    k = 0;
+    if (r > kMaxAdatsor) return false;
+    h = sor_hatarai(t, r);
+    h[0] = static_cast<std::uint32_t>(hol);
+    return true;
+  };
+  // The line ends at byte i; its values are stored.
+  const auto sor_vege = [&](std::size_t i) {
+    if (i == eleje || k + 1 != oszlop) return false;
+    h[oszlop] = static_cast<std::uint32_t>(i + 1);
+    for (std::size_t j = 0; j < oszlop; ++j) hosszak |= h[j + 1] - 1 - h[j];
+    sor_sorszamat_tarol(t, r, sorszam++);
+    ++r;
+    return true;
+  };
+  if (poz < s.size() && !sor_kezd(poz)) return false;
+  for (std::size_t blokk = poz; blokk < s.size(); blokk += 16) {
+    std::uint32_t m = bajtkereso::szohatarok(s.data() + blokk) | bajtkereso::bajtok(s.data() + blokk, ',');
+    for (; m != 0; m &= m - 1) {
+      const std::size_t i = blokk + bajtkereso::elso(m);
+      if (i == atlep) continue;
+      if (i >= s.size()) break;
+      const char c = s[i];
+      if (c == ',') {
+        if (++k >= oszlop) return false;
+        h[k] = static_cast<std::uint32_t>(i + 1);
+        continue;
+      }
+      const bool crlf = c == '\r' && i + 1 < s.size() && s[i + 1] == '\n';
+      if (c != '\n' && !crlf) return false;
+      if (!sor_vege(i)) return false;
+      if (crlf) atlep = i + 1;
+      const std::size_t kovetkezo = i + (crlf ? 2 : 1);
+      if (kovetkezo < s.size() && !sor_kezd(kovetkezo)) return false;
+      eleje = kovetkezo;
+    }
+  }
+  // A last line without its line end.
+  if (eleje < s.size() && !sor_vege(s.size())) return false;
+  relaciot_lezar(t, r, false, hosszak < kRovidErtek);
+  return true;
+}
+
 }  // namespace
 
 void valaszt_olvas(valasz& v, const std::string& nev, std::string_view nyers, const tabla& eredmeny) {
   v = valasz{};
   std::string utf8;
-  const std::string_view szoveg = szovege(nyers, utf8);
-  const std::vector<sor> sorok = sorai(szoveg);
-  const auto ures_sor = [](const sor& s) { return nyesve(s.szoveg).empty(); };
+  std::string_view szoveg = szovege(nyers, utf8);
+  if (!utf8.empty()) szoveg = szoveget_melle_tolt(utf8);
 
   // The header, if the first line that is not blank is one.
-  std::size_t i = 0;
-  while (i < sorok.size() && ures_sor(sorok[i])) ++i;
+  std::size_t poz = 0;
+  int sorszam = 1;
+  const auto sor_vege = [&](std::size_t p) { return std::min(szoveg.find_first_of("\r\n", p), szoveg.size()); };
+  const auto tovabb = [&](std::size_t vege) {
+    ++sorszam;
+    return vege < szoveg.size() && szoveg[vege] == '\r' && vege + 1 < szoveg.size() && szoveg[vege + 1] == '\n'
+               ? vege + 2
+               : vege + 1;
+  };
+  while (poz < szoveg.size() && nyesve(szoveg.substr(poz, sor_vege(poz) - poz)).empty()) poz = tovabb(sor_vege(poz));
   fejlec f;
   f.nev = "result";
-  if (i < sorok.size()) {
-    if (auto a = fejleckent(sorok[i].szoveg, eredmeny)) {
+  if (poz < szoveg.size()) {
+    if (auto a = fejleckent(szoveg.substr(poz, sor_vege(poz) - poz), eredmeny)) {
       if (a->size() > static_cast<std::size_t>(kMaxOszlop))
-        return elutasitva(v, nev, sorok[i].sorszam, {uzenet_fajta::tul_sok_attributum, {szamkent(kMaxOszlop)}});
+        return elutasitva(v, nev, sorszam, {uzenet_fajta::tul_sok_attributum, {szamkent(kMaxOszlop)}});
       for (const std::string_view x : *a) {
         auto [tarolt, nevhossz] = tarolva(x);
         f.nevek.push_back(std::move(tarolt));
         f.nevhossz.push_back(nevhossz);
       }
-      f.sorszam = sorok[i].sorszam;
+      f.sorszam = sorszam;
       v.fejleces = true;
-      ++i;
+      poz = std::min(tovabb(sor_vege(poz)), szoveg.size());
     }
   }
   if (!v.fejleces) {
@@ -243,6 +316,13 @@ void valaszt_olvas(valasz& v, const std::string& nev, std::string_view nyers, co
     f.nevhossz = e.nevhossz;
   }
   const std::size_t oszlop = f.nevek.size();
+  if (gyorsan_olvas(szoveg, poz, sorszam, oszlop, f, v.t)) return;
+
+  // Line by line, each line's values read as a line needs.
+  std::vector<sor> sorok = sorai(szoveg.substr(poz));
+  for (sor& s : sorok) s.sorszam += sorszam - 1;
+  const auto ures_sor = [](const sor& s) { return nyesve(s.szoveg).empty(); };
+  std::size_t i = 0;
   // Where the answer's columns are the result's, in its order, a line of
   // the result is read as the row it was written from.
   kiirt_sorok kiirt{eredmeny, std::nullopt};
@@ -303,7 +383,7 @@ void valaszt_olvas(valasz& v, const std::string& nev, std::string_view nyers, co
   // The table: the rows written again as one text beside the run's, each
   // value a run of its bytes.
   std::string tiszta;
-  for (const auto& [ertekek, sorszam] : adatsorok) {
+  for (const auto& [ertekek, sora] : adatsorok) {
     for (std::size_t k = 0; k < ertekek.size(); ++k) {
       if (k > 0) tiszta += ',';
       tiszta += ertekek[k];
@@ -315,7 +395,7 @@ void valaszt_olvas(valasz& v, const std::string& nev, std::string_view nyers, co
   std::size_t p = 0;
   std::size_t hosszak = 0;
   int r = 1;
-  for (const auto& [ertekek, sorszam] : adatsorok) {
+  for (const auto& [ertekek, sora] : adatsorok) {
     std::uint32_t* h = sor_hatarai(v.t, r);
     for (std::size_t k = 0; k < ertekek.size(); ++k) {
       h[k] = static_cast<std::uint32_t>(p);
@@ -323,7 +403,7 @@ void valaszt_olvas(valasz& v, const std::string& nev, std::string_view nyers, co
       hosszak |= ertekek[k].size();
     }
     h[ertekek.size()] = static_cast<std::uint32_t>(p);
-    sor_sorszamat_tarol(v.t, r, sorszam);
+    sor_sorszamat_tarol(v.t, r, sora);
     ++r;
   }
   relaciot_lezar(v.t, r, false, hosszak < kRovidErtek);

@@ -143,6 +143,7 @@ build_bench() { :; }
 
 test_bench() {
   NATJOIN="$PWD/build/natjoin" bash bench/run.sh --smoke </dev/null
+  python3 bench/check.py --smoke --natjoin "$PWD/build/natjoin" </dev/null
 }
 
 # The page's build installs the pinned packages of web/package-lock.json
