@@ -44,6 +44,7 @@
 #include "magyarazat.h"
 #include "sqliro.h"
 #include "tabla.h"
+#include "tevhit.h"
 #include "utf8.h"
 
 namespace {
@@ -437,6 +438,9 @@ bool valaszt_ellenoriz(magyarazo& m, const lanc& l, std::string_view szoveg) {
   kell(itelet.helyes == b.helyes && itelet.leletek.empty());
   const int pont = pontszam(b);
   kell(pont >= 0 && pont <= 100 && (pont == 100) == b.helyes);
+  // A misconception is never named for a right answer.
+  const tevhitek t = tevhiteket_keres(m, v, b);
+  kell(!b.helyes || (t.biztos.empty() && t.valoszinu.empty()));
   // Below all, no value of the input that the answer lacks: the kinds name
   // no row; the rows give a missing row no values, and where an extra row's
   // nearest rows part, the answer's own value of a near miss alone.

@@ -15,6 +15,7 @@
 #include "konzol.h"
 #include "magyarazat.h"
 #include "platform.h"
+#include "tevhit.h"
 #include "utf8.h"
 #include "valasz.h"
 
@@ -35,6 +36,7 @@ struct javitott {
   bool olvashato_fajl = true;
   uzenet fajl_hibaja{};  // why the file cannot be read
   biralat b;             // everything found, whatever the level tells
+  tevhitek t;            // the misconceptions that explain it
 };
 
 // The path of `nev`, a path inside the folder `mappa`.
@@ -203,6 +205,18 @@ std::vector<std::string> lelet_sorai(const szavak& s, const lelet& f) {
   return ki;
 }
 
+// What a misconception's learner did, in the catalogue's words.
+uzenet tevhit_mondata(tevhit t) {
+  constexpr uzenet_fajta kMondatok[] = {
+      uzenet_fajta::tevhit_names_only,      uzenet_fajta::tevhit_name_case_blind, uzenet_fajta::tevhit_value_case_blind,
+      uzenet_fajta::tevhit_numeric_compare, uzenet_fajta::tevhit_set_semantics,   uzenet_fajta::tevhit_kept_twice,
+      uzenet_fajta::tevhit_kept_once,       uzenet_fajta::tevhit_cross_product,   uzenet_fajta::tevhit_outer_left,
+      uzenet_fajta::tevhit_outer_full,      uzenet_fajta::tevhit_first_two_only,  uzenet_fajta::tevhit_pairwise_chain,
+      uzenet_fajta::tevhit_one_common_only, uzenet_fajta::tevhit_first_partner_only, uzenet_fajta::tevhit_empty_as_null,
+      uzenet_fajta::tevhit_no_common_empty};
+  return {kMondatok[static_cast<int>(t)], {}};
+}
+
 // Why an answer cannot be read.
 uzenet olvashatatlan_oka(const valasz& v, nyelv ny) {
   switch (v.hiba) {
@@ -241,6 +255,7 @@ javitott javit(magyarazo& m, const tabla& eredmeny, const valaszfajl& vf,
   valasz v;
   valaszt_olvas(v, nev, szoveg, eredmeny);
   j.b = valaszt_biral(m, v);
+  j.t = tevhiteket_keres(m, v, j.b);
   if (j.b.hiba != valasz_hiba::nincs) {
     szovegsort_ir(konzol, sz(s, {uzenet_fajta::javitas_olvashatatlan,
                                  {szovegkent(fajlnev(nev)), szamkent(j.b.sorszam),
@@ -263,6 +278,13 @@ javitott javit(magyarazo& m, const tabla& eredmeny, const valaszfajl& vf,
     for (const int k : latszik.sorrend)
       oszlopok += (oszlopok.empty() ? "" : sz(s, {uzenet_fajta::lista_elvalaszto, {}})) + irva(eredmeny, k);
     szovegsort_ir(konzol, "  " + sz(s, {uzenet_fajta::mas_sorrend, {szovegkent(oszlopok)}}));
+  }
+  // The misconceptions, which name no row, from the kinds up.
+  if (latszik.szint != tipp_szint::itelet) {
+    for (const auto& [tevhitek, mi] : {std::pair(&j.t.biztos, uzenet_fajta::tevhit_biztos),
+                                      std::pair(&j.t.valoszinu, uzenet_fajta::tevhit_valoszinu)})
+      for (const tevhit t : *tevhitek)
+        szovegsort_ir(konzol, "  " + sz(s, {mi, {szovegkent(std::string(tevhit_kulcsa(t))), uzenetkent(tevhit_mondata(t))}}));
   }
   if (latszik.szint == tipp_szint::fajtak)
     szovegsort_ir(konzol, "  " + sz(s, {uzenet_fajta::lelet_fajtak,
@@ -291,9 +313,10 @@ bool helyes(const javitott& j) { return j.olvashato_fajl && j.b.hiba == valasz_h
 // The gradebook's fields after the answer and its verdict, in order: the
 // score, the missing rows, the extra rows, the rows counted otherwise, the
 // column findings, and an unreadable answer's line.
-constexpr uzenet_fajta kOsztalyzatMezoi[] = {uzenet_fajta::mezo_pontszam, uzenet_fajta::mezo_hianyzo,
+constexpr uzenet_fajta kOsztalyzatMezoi[] = {uzenet_fajta::mezo_pontszam,   uzenet_fajta::mezo_hianyzo,
                                              uzenet_fajta::mezo_folosleges, uzenet_fajta::mezo_darabszam,
-                                             uzenet_fajta::mezo_oszlop, uzenet_fajta::mezo_sor};
+                                             uzenet_fajta::mezo_oszlop,     uzenet_fajta::mezo_sor,
+                                             uzenet_fajta::mezo_tevhit};
 constexpr std::size_t kMezok = std::size(kOsztalyzatMezoi);
 
 // An answer's line of the gradebook: its verdict, its fields' values (empty
@@ -307,10 +330,15 @@ struct osztalyzat {
 osztalyzat osztalyzata(const javitott& j) {
   const auto szam = [](int n) { return std::to_string(n); };
   if (!j.olvashato_fajl || j.b.hiba != valasz_hiba::nincs)
-    return {uzenet_fajta::itelet_olvashatatlan, {"0", "", "", "", "", j.olvashato_fajl ? szam(j.b.sorszam) : ""},
+    return {uzenet_fajta::itelet_olvashatatlan, {"0", "", "", "", "", j.olvashato_fajl ? szam(j.b.sorszam) : "", ""},
             !j.olvashato_fajl};
+  // The misconceptions' keys, a probable one marked with a question mark.
+  std::string tevhitek;
+  for (const auto& [lista, jel] : {std::pair(&j.t.biztos, ""), std::pair(&j.t.valoszinu, "?")})
+    for (const tevhit t : *lista) tevhitek += (tevhitek.empty() ? "" : ";") + std::string(tevhit_kulcsa(t)) + jel;
   return {j.b.helyes ? uzenet_fajta::itelet_helyes : uzenet_fajta::itelet_hibas,
-          {szam(pontszam(j.b)), szam(j.b.hianyzo), szam(j.b.folosleges), szam(j.b.darabszam), szam(j.b.oszlop), ""}};
+          {szam(pontszam(j.b)), szam(j.b.hianyzo), szam(j.b.folosleges), szam(j.b.darabszam), szam(j.b.oszlop), "",
+           tevhitek}};
 }
 
 // The summary: a line an answer, its verdict and, in parentheses, the

@@ -11,7 +11,7 @@ constexpr int kMaxKozos = 50;             // common attribute pairs of one join
 
 // A judged answer's rows of one kind of finding (missing, extra, counted
 // otherwise) that are told one by one; those beyond are counted.
-constexpr int kMaxReszletezett = 25;
+constexpr int kMaxReszletezett = 10;
 
 // The SQL script's: a statement of at most kSqlUtasitas bytes, well under
 // SQLite's 1,000,000,000 and PostgreSQL's 1 GB (a longer value goes in in

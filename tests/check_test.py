@@ -57,15 +57,15 @@ SUMMARY_HU = [
 ]
 # The gradebook: a3 has 4 of its 6 rows in common with the result's 5.
 CSV_ROWS = [
-    ["valasz", "itelet", "pontszam", "hianyzo", "folosleges", "darabszam", "oszlop", "sor"],
-    ["a1_right.txt", "helyes", "100", "0", "0", "0", "0", ""],
-    ["a2_no_header.txt", "helyes", "100", "0", "0", "0", "0", ""],
-    ["a3_rows.txt", "hibas", "66", "1", "1", "1", "0", ""],
-    ["a4_columns.txt", "hibas", "0", "0", "0", "0", "3", ""],
-    ["a5_unreadable.txt", "olvashatatlan", "0", "", "", "", "", "3"],
-    ["a6_missing.txt", "olvashatatlan", "0", "", "", "", "", ""],
+    ["valasz", "itelet", "pontszam", "hianyzo", "folosleges", "darabszam", "oszlop", "sor", "tevhit"],
+    ["a1_right.txt", "helyes", "100", "0", "0", "0", "0", "", ""],
+    ["a2_no_header.txt", "helyes", "100", "0", "0", "0", "0", "", ""],
+    ["a3_rows.txt", "hibas", "66", "1", "1", "1", "0", "", ""],
+    ["a4_columns.txt", "hibas", "0", "0", "0", "0", "3", "", ""],
+    ["a5_unreadable.txt", "olvashatatlan", "0", "", "", "", "", "3", ""],
+    ["a6_missing.txt", "olvashatatlan", "0", "", "", "", "", "", ""],
 ]
-CSV_ROWS_EN = [["answer", "verdict", "score", "missing", "extra", "count", "columns", "line"]] + [
+CSV_ROWS_EN = [["answer", "verdict", "score", "missing", "extra", "count", "columns", "line", "misconception"]] + [
     [r[0], {"helyes": "right", "hibas": "wrong", "olvashatatlan": "unreadable"}[r[1]], *r[2:]]
     for r in CSV_ROWS[1:]]
 
@@ -259,10 +259,10 @@ class Check(NatjoinCase):
             names[3] + ": unreadable at line 3: the row has 3 values, the header 4 attributes: \"10,1,Anna\"",
         ])
         self.assertEqual(read_csv(read(self.path("class", "grades.csv")))[1:], [
-            [names[0], "right", "100", "0", "0", "0", "0", ""],
-            [names[1], "wrong", "66", "1", "1", "1", "0", ""],
-            [names[2], "right", "100", "0", "0", "0", "0", ""],
-            [names[3], "unreadable", "0", "", "", "", "", "3"],
+            [names[0], "right", "100", "0", "0", "0", "0", "", ""],
+            [names[1], "wrong", "66", "1", "1", "1", "0", "", ""],
+            [names[2], "right", "100", "0", "0", "0", "0", "", ""],
+            [names[3], "unreadable", "0", "", "", "", "", "3", ""],
         ])
         # A folder without an answer is named, and counted as unreadable.
         proc = self.check("--lang", "en", "exercise.txt", "class/Üres Dóra_1004_assignsubmission_file_")

@@ -79,8 +79,9 @@ export async function check(shown, level) {
     else if (judged.level === protocol.hints.verdict) show(w.answerWrongOnly, "wrong", []);
     else show(w.answerWrong(judged.differences), "wrong", [
       ...order,
+      ...judged.misconceptions.map((m) => misconceptionElement(w, m)),
       ...(judged.level === protocol.hints.kinds ? [kindsElement(w, judged)] : []),
-      ...judged.findings.map((f) => findingElement(w, f, decoder)),
+      ...withMore(w, judged, judged.findings.map((f) => findingElement(w, f, decoder))),
     ]);
   };
   said();
@@ -95,6 +96,35 @@ function orderElement(w, order, result, decoder) {
   const tables = result.steps.filter((s) => s.kind !== protocol.stepKind.final);
   const final = attributesOf(tables[tables.length - 1], decoder);
   li.textContent = w.otherOrder([...order].map((k) => final[k].written).join(", "));
+  return li;
+}
+
+// The findings' elements, and after the rows of a kind that are told (the
+// first 10), one that says how many more there are.
+function withMore(w, judged, items) {
+  const more = { missing: judged.moreMissing, extra: judged.moreExtra, count: judged.moreCounted };
+  const out = [];
+  items.forEach((li, i) => {
+    out.push(li);
+    const kind = li.dataset.kind;
+    const next = items[i + 1];
+    if (more[kind] > 0 && (!next || next.dataset.kind !== kind)) {
+      const m = document.createElement("li");
+      m.dataset.kind = "more";
+      m.textContent = w.moreRows(kind, more[kind]);
+      out.push(m);
+    }
+  });
+  return out;
+}
+
+// A misconception that explains the answer, or probably does.
+function misconceptionElement(w, m) {
+  const li = document.createElement("li");
+  const key = utf8.decode(m.key);
+  li.dataset.kind = "misconception";
+  li.dataset.key = key;
+  li.textContent = w.misconception(key, w.misconceptions[key], m.probable === 1);
   return li;
 }
 

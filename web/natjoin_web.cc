@@ -35,6 +35,7 @@
 #include "tabla.h"
 #include "valasz.h"
 #include "biralat.h"
+#include "tevhit.h"
 #include "lanc.h"
 #include "magyarazat.h"
 
@@ -673,7 +674,9 @@ EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, i
     if (van) {
       valasz v;
       valaszt_olvas(v, "answer.txt", szoveget_melle_tolt(std::string_view(bajtok, n)), vegso(e.l));
-      const biralat b = szinten(valaszt_biral(e.m, v), szint_neve(szint));
+      const biralat teljes = valaszt_biral(e.m, v);
+      const tevhitek t = tevhiteket_keres(e.m, v, teljes);
+      const biralat b = szinten(teljes, szint_neve(szint));
       szam(q, "error", valasz_hiba_neve(v.hiba));
       szam(q, "line", static_cast<std::uint32_t>(v.sorszam));
       szam(q, "count", static_cast<std::uint32_t>(v.ertekszam));
@@ -696,11 +699,24 @@ EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, i
       szam(q, "level", szint_szama(b.szint));
       szam(q, "common", static_cast<std::uint32_t>(b.kozos_sorok));
       szamok(q, "order", std::vector<std::uint32_t>(b.sorrend.begin(), b.sorrend.end()));
+      // The misconceptions, which name no row, from the kinds up.
+      const bool tevhit_latszik = b.szint != tipp_szint::itelet;
+      rekordok(q, "misconceptions", tevhit_latszik ? t.biztos.size() + t.valoszinu.size() : 0);
+      for (const auto& [lista, valoszinu] : {std::pair(&t.biztos, 0), std::pair(&t.valoszinu, 1)})
+        for (const tevhit x : tevhit_latszik ? *lista : std::vector<tevhit>{}) {
+          rekord y = rekord_kezd(kerdes);
+          szoveg(y, "key", tevhit_kulcsa(x));
+          szam(y, "probable", static_cast<std::uint32_t>(valoszinu));
+          rekord_zar(y);
+        }
       szam(q, "differences", static_cast<std::uint32_t>(b.elteresek));
       szam(q, "missing", static_cast<std::uint32_t>(b.hianyzo));
       szam(q, "extra", static_cast<std::uint32_t>(b.folosleges));
       szam(q, "counted", static_cast<std::uint32_t>(b.darabszam));
       szam(q, "columns", static_cast<std::uint32_t>(b.oszlop));
+      szam(q, "moreMissing", static_cast<std::uint32_t>(b.tobbi_hianyzo));
+      szam(q, "moreExtra", static_cast<std::uint32_t>(b.tobbi_folosleges));
+      szam(q, "moreCounted", static_cast<std::uint32_t>(b.tobbi_darabszam));
       leletek_ir(q, b);
     }
     rekord_zar(q);
