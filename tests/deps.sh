@@ -49,6 +49,7 @@ for stage in "${stages[@]}"; do
       have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
       pkg_missing googletest && need+=(googletest)
       have emcc || need+=(emscripten)
+      have zopfli || need+=(zopfli)
       have node || need+=(nodejs)
       have npm || need+=(npm)
       [ -x /usr/bin/chromium ] || need+=(chromium)
@@ -76,8 +77,9 @@ for stage in "${stages[@]}"; do
       ;;
     web)
       # emscripten builds the page, and npm brings its bundler and its test
-      # drivers, which drive Chromium and Firefox ESR
+      # drivers, which drive Chromium and Firefox ESR; zopfli packs its core
       have emcc || need+=(emscripten)
+      have zopfli || need+=(zopfli)
       have node || need+=(nodejs)
       have npm || need+=(npm)
       [ -x /usr/bin/chromium ] || need+=(chromium)

@@ -2,35 +2,37 @@
 // (page.js and what it imports, bundled by esbuild), the runner's script
 // (runner.js and what it imports, emscripten's module script among them,
 // bundled alike; the page starts it as a Web Worker), the WebAssembly core
-// (gzip-compressed: the page unpacks it with the browser's
+// (as gzip made it: the page unpacks it with the browser's
 // DecompressionStream) and the example input put inside it, as one HTML file
 // that needs no other file and fetches nothing. Writes DEPFILE too: every
 // file the two scripts were made of, for the build to know when to make the
 // page again.
 //
-//   node build_page.js OUT.html CORE.mjs CORE.wasm EXAMPLE.txt DEPFILE
+//   node build_page.js OUT.html CORE.mjs CORE.wasm.gz EXAMPLE.txt DEPFILE
 import * as esbuild from "esbuild";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import zlib from "node:zlib";
+import { pageCatalogue } from "./page_catalogue.js";
 
 const webDir = path.dirname(fileURLToPath(import.meta.url));
 const [out, coreJs, coreWasm, example, depfile] = process.argv.slice(2);
 if (!depfile) {
-  console.error("usage: node build_page.js OUT.html CORE.mjs CORE.wasm EXAMPLE.txt DEPFILE");
+  console.error("usage: node build_page.js OUT.html CORE.mjs CORE.wasm.gz EXAMPLE.txt DEPFILE");
   process.exit(2);
 }
 const read = (name) => fs.readFileSync(name, "utf8");
 
 // A JSON file that a script imports (protocol.json, the core's message
 // catalogue) without its "about", which says what the file is to its
-// readers and is nothing to the page.
+// readers and is nothing to the page; the catalogue as the page words from
+// it (page_catalogue.js).
 const withoutAbout = {
   name: "without-about",
   setup(build) {
     build.onLoad({ filter: /\.json$/ }, async (args) => {
-      const data = JSON.parse(await fs.promises.readFile(args.path, "utf8"));
+      let data = JSON.parse(await fs.promises.readFile(args.path, "utf8"));
+      if (path.basename(args.path) === "uzenetek.json") data = pageCatalogue(data);
       delete data.about;
       return { contents: JSON.stringify(data), loader: "json" };
     });
@@ -83,7 +85,7 @@ const parts = {
   style: read(path.join(webDir, "page.css")),
   script: inlineScript("page.js", page.text),
   runner: inlineScript("runner.js", runner.text),
-  wasm: zlib.gzipSync(fs.readFileSync(coreWasm), { level: 9 }).toString("base64"),
+  wasm: fs.readFileSync(coreWasm).toString("base64"),
   example: fs.readFileSync(example).toString("base64"),
 };
 

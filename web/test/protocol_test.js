@@ -14,10 +14,12 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import protocol from "../protocol.json" with { type: "json" };
 import { languages } from "../words.js";
+import catalogue from "../../src/uzenetek.json" with { type: "json" };
+import { CONSOLE_REPORT, pageCatalogue } from "../page_catalogue.js";
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 // The page's modules: every script of web/ but the build's own.
-const modules = fs.readdirSync(WEB).filter((f) => f.endsWith(".js") && !["build_page.js", "protocol_header.js"].includes(f));
+const modules = fs.readdirSync(WEB).filter((f) => f.endsWith(".js") && !["build_page.js", "protocol_header.js", "page_catalogue.js"].includes(f));
 const source = (name) => fs.readFileSync(path.join(WEB, name), "utf8");
 const groups = Object.keys(protocol).filter((g) => g !== "about");
 
@@ -55,4 +57,22 @@ test("the record's reader reads every field kind by its name", () => {
 test("every kind of place where NATURAL JOIN parts has its words in each language", () => {
   for (const [lang, words] of Object.entries(languages))
     assert.deepEqual(Object.keys(words.sqlDifference).sort(), Object.keys(protocol.sqlDifference).sort(), lang);
+});
+
+// The page words a warning, a refusal and an unreadable answer from its copy
+// of the catalogue, which leaves out the console's report of a check: a
+// message that the core raises anywhere else must be in that copy.
+test("the page's catalogue holds every message that the core raises outside the console's report of a check", () => {
+  const SRC = path.join(WEB, "..", "src");
+  const kept = pageCatalogue(catalogue);
+  let raised = 0;
+  for (const file of [...fs.readdirSync(SRC).map((f) => path.join(SRC, f)), path.join(WEB, "natjoin_web.cc")]) {
+    if (!/\.(cc|h)$/.test(file) || path.basename(file) === "javitas.cc") continue;
+    for (const m of fs.readFileSync(file, "utf8").matchAll(/\buzenet_fajta::(\w+)/g)) {
+      assert.ok(m[1] in kept, `${path.basename(file)}: ${m[1]} is left out of the page's catalogue`);
+      ++raised;
+    }
+  }
+  assert.ok(raised > 50, "messages raised: " + raised);
+  assert.ok(Object.keys(catalogue).some((k) => CONSOLE_REPORT.test(k)), "the report's kinds are there to leave out");
 });
