@@ -15,6 +15,7 @@ import { messageLine } from "./messages.js";
 import protocol from "./protocol.json" with { type: "json" };
 import * as runnerClient from "./runner_client.js";
 import * as status from "./status.js";
+import { encoderFor } from "./texts.js";
 import { nearWords, say } from "./words.js";
 
 const $ = (id) => document.getElementById(id);
@@ -38,7 +39,8 @@ function show(verdict, kind, items) {
 
 // Checks the answer box against the run `shown` ({result, bytes, decoder})
 // of the input, telling what hint level `level` ("verdict", "rows" or
-// "all") lets tell.
+// "all") lets tell. The answer is read as the run is shown: its text in the
+// input's encoding, its values decoded as the input's are.
 export async function check(shown, level) {
   const text = $("answer").value;
   if (text.trim() === "") {
@@ -49,7 +51,7 @@ export async function check(shown, level) {
   const { result, decoder } = shown;
   let judged = null;
   try {
-    if (result.status === 0) judged = await runnerClient.check(new TextEncoder().encode(text), protocol.hints[level]);
+    if (result.status === 0) judged = await runnerClient.check(encoderFor(decoder)(text), protocol.hints[level]);
   } catch (e) {
     return; // a new run stopped the runner: the check is of an input no longer shown
   }
@@ -62,8 +64,8 @@ export async function check(shown, level) {
     said = () => {
       const w = words();
       const key = errorName[judged.error];
-      const bad = utf8.decode(judged.bad);
-      const why = key === "refused" ? w.answerRefused(messageLine(judged.refusal[0], w.lang, utf8, false))
+      const bad = decoder.decode(judged.bad);
+      const why = key === "refused" ? w.answerRefused(messageLine(judged.refusal[0], w.lang, decoder, false))
         : key === "valueCount" ? w.valueCount(judged.count, judged.want, bad, judged.headed === 1)
         : key === "whiteSpace" ? w.whiteSpace(bad) : say(w, key);
       show(w.answerUnreadable(judged.line, why), "unreadable", []);
@@ -136,15 +138,15 @@ function kindsElement(w, judged) {
   return li;
 }
 
-// How many rows of `answer` (a text) the result has: a promise of it, 0
-// for an answer that cannot be read.
-export async function rowsOfTheResult(answer) {
-  const judged = await runnerClient.check(new TextEncoder().encode(answer), protocol.hints.all);
+// How many rows of `answer` (a text, to a run shown by `decoder`) the result
+// has: a promise of it, 0 for an answer that cannot be read.
+export async function rowsOfTheResult(answer, decoder) {
+  const judged = await runnerClient.check(encoderFor(decoder)(answer), protocol.hints.all);
   return judged && judged.tables && judged.error === protocol.answerError.none ? judged.common : 0;
 }
 
-// A finding in words `w`. What the run has is decoded as the run is shown
-// (`decoder`); what the answer has, as the UTF-8 it was typed in.
+// A finding in words `w`. What the run and the answer have is decoded as
+// the run is shown (`decoder`).
 function findingElement(w, f, decoder) {
   const li = document.createElement("li");
   const kind = findingName[f.kind];
@@ -154,7 +156,7 @@ function findingElement(w, f, decoder) {
   if (kind.startsWith("column")) {
     li.dataset.kind = "columns";
     // As the result writes it where it has it, else as the answer does.
-    const attribute = (f.result > 0 ? decoder : utf8).decode(f.attribute);
+    const attribute = decoder.decode(f.attribute);
     if (kind === "columnMissing") parts.push(w.colMissing(attribute, f.result));
     else if (kind === "columnFewer") parts.push(w.colFewer(attribute, f.answer, f.result));
     else if (kind === "columnCount") parts.push(w.colCount(f.answer, f.result));
@@ -167,7 +169,7 @@ function findingElement(w, f, decoder) {
     if (types.length) parts.push(w.otherType(attribute.split(" ")[0], types.join(w.and)));
   } else {
     li.dataset.kind = kind;
-    const values = list(f.values, kind === "extra" ? utf8 : decoder);
+    const values = list(f.values, decoder);
     if (values.length) li.dataset.row = values.join(",");
     const row = w.rowValues(values);
     if (kind === "missing") {
@@ -177,7 +179,7 @@ function findingElement(w, f, decoder) {
       parts.push(w.countDiffers(row, f.answer, f.result));
     } else {
       parts.push(w.extra(row));
-      for (const n of f.nowhere) parts.push(w.nowhere(decoder.decode(n.attribute), utf8.decode(n.value)));
+      for (const n of f.nowhere) parts.push(w.nowhere(decoder.decode(n.attribute), decoder.decode(n.value)));
       if (f.nearest.length) parts.push(w.nearestRows(rows(f.nearest)));
       // Where the nearest rows part: at the join that drops them, both
       // values the input's; else the answer's value against the input's.
@@ -186,9 +188,9 @@ function findingElement(w, f, decoder) {
       const told = (word, mine) => f.parts.map((p) => word(decoder.decode(p.attribute), mine.decode(p.mine),
                                                            decoder.decode(p.theirs)) + nearWords(w, p.kind)).join("; ");
       const named = (yours) => f.parts.map((p) => w.partNamed(decoder.decode(p.attribute),
-        yours && p.kind !== protocol.nearKind.other ? utf8.decode(p.mine) : null) + nearWords(w, p.kind)).join("; ");
+        yours && p.kind !== protocol.nearKind.other ? decoder.decode(p.mine) : null) + nearWords(w, p.kind)).join("; ");
       if (f.dropped > 0) parts.push(f.valued ? w.droppedAt(f.dropped, told(w.partOf, decoder)) : w.droppedOn(f.dropped, named(false)));
-      else if (f.parts.length) parts.push(f.valued ? w.differsFrom(told(w.partYours, utf8)) : w.differsIn(named(true)));
+      else if (f.parts.length) parts.push(f.valued ? w.differsFrom(told(w.partYours, decoder)) : w.differsIn(named(true)));
     }
   }
   li.textContent = parts.join(" ");

@@ -64,10 +64,12 @@ export function saveExercise(bytes, settings, fallbackName) {
 }
 
 // Saves `answer` as the answer file of learner `learner` to the exercise
-// `exerciseName`: "EXERCISE - LEARNER.txt", as natjoin --check reads it.
-export function saveAnswer(answer, exerciseName, learner) {
+// `exerciseName`: "EXERCISE - LEARNER.txt", as natjoin --check reads it,
+// in the encoding of the exercise's input `input` (bytes), whose values it
+// is compared with.
+export function saveAnswer(answer, exerciseName, learner, input) {
   const text = answer.endsWith("\n") || answer === "" ? answer : answer + "\n";
   const name = fileNamePart(exerciseName, "exercise") + " - " + fileNamePart(learner, "answer") + ".txt";
-  texts.download(new TextEncoder().encode(text), name);
+  texts.download(texts.encoderFor(texts.decoderFor(input))(text), name);
   return name;
 }

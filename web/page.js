@@ -305,7 +305,7 @@ async function withAnswer(settings) {
   let common = 0;
   if (shown && shown.bytes === bytes && shown.result.status === 0) {
     try {
-      common = await answerView.rowsOfTheResult(answer);
+      common = await answerView.rowsOfTheResult(answer, shown.decoder);
     } catch (e) {
       return { settings, said: "" };
     }
@@ -344,7 +344,8 @@ function saveAnswer() {
     $("answer").focus();
     return;
   }
-  const name = exerciseFile.saveAnswer($("answer").value, exercise.settings.name || defaultExerciseName(), learner);
+  const name = exerciseFile.saveAnswer($("answer").value, exercise.settings.name || defaultExerciseName(), learner,
+                                       editor.inputBytes());
   note.textContent = w.answerSaved(name);
 }
 

@@ -25,6 +25,25 @@ export function decoderFor(bytes) {
     : new TextDecoder("iso-8859-2");
 }
 
+// Text as bytes in the encoding that `decoder` (decoderFor's) reads: what a
+// learner types as an answer to a Latin-2 input is compared with the input's
+// Latin-2 bytes. A character that Latin-2 lacks is written as UTF-8.
+export function encoderFor(decoder) {
+  const utf8 = new TextEncoder();
+  if (decoder.encoding === "utf-8") return (text) => utf8.encode(text);
+  const byteOf = new Map();
+  for (let b = 0; b < 256; ++b) byteOf.set(decoder.decode(Uint8Array.of(b)), b);
+  return (text) => {
+    const out = [];
+    for (const c of text) {
+      const b = byteOf.get(c);
+      if (b !== undefined) out.push(b);
+      else out.push(...utf8.encode(c));
+    }
+    return Uint8Array.from(out);
+  };
+}
+
 // The input as the text box shows it: a UTF-16 file as UTF-16.
 export function inputText(bytes) {
   if (bytes.length >= 2 && bytes[0] === 0xff && bytes[1] === 0xfe)

@@ -976,6 +976,27 @@ async function checkAnswer(p, answer) {
   }));
 }
 
+// The result block as the output file has it, copied into the answer box
+// as the page shows the run's texts, is a right answer: for every case that
+// runs, a Latin-2 input's among them (the box's text is read in the
+// input's encoding).
+test("natjoin's own result block is a right answer in the page", async () => {
+  const p = await openPage();
+  let checked = 0;
+  for (const c of CASES) {
+    const expected = consoleRun(c.bytes);
+    if (expected.status !== 0) continue;
+    const block = expected.output.subarray(c.bytes.length + 2);
+    assert.ok(block.subarray(0, 7).equals(Buffer.from("result(")), c.name);
+    await openAndRun(p, c.bytes);
+    const judged = await checkAnswer(p, decoderFor(c.bytes).decode(block));
+    assert.deepEqual([judged.verdict, judged.findings], ["right", []], c.name + ": " + judged.said);
+    ++checked;
+  }
+  assert.ok(checked >= 30, "cases checked: " + checked);
+  await p.close();
+});
+
 test("a learner's answer is checked against the result, and each difference is told from the input", async (t) => {
   const p = await openPage();
   const example = fs.readFileSync(path.join(ROOT, "examples", "emp_dep.txt"));
