@@ -145,16 +145,19 @@ std::vector<std::string_view> ertekei(std::string_view s, std::size_t vart, kiir
 // A header line: `name(attr type, ...)`, a blank before the parenthesis
 // allowed, and its closing parenthesis too where the line's end tells where
 // it would be; its attributes, each as written, or nothing for another
-// line.
-std::optional<std::vector<std::string_view>> fejlec_attributumai(std::string_view s) {
+// line. `irt_forma`: read as natjoin writes a header, `result(` to the
+// line's last `)`, whatever parentheses its attributes hold; else the
+// parentheses' balance tells where the list ends.
+std::optional<std::vector<std::string_view>> fejlec_attributumai(std::string_view s, bool irt_forma) {
   s = nyesve(s);
   const std::size_t nyito = s.find('(');
   if (nyito == std::string_view::npos || s.substr(0, nyito).find(',') != std::string_view::npos) return std::nullopt;
-  // As natjoin writes it, `result(` to `)`, whatever parentheses its names
-  // hold; else the parentheses tell.
   int nyitva = 0;
-  if (!(kisbetusen_egyenlo(nyesve(s.substr(0, nyito)), "result") && s.back() == ')'))
+  if (irt_forma) {
+    if (!kisbetusen_egyenlo(nyesve(s.substr(0, nyito)), "result") || s.back() != ')') return std::nullopt;
+  } else {
     for (const char c : s.substr(nyito)) nyitva += c == '(' ? 1 : c == ')' ? -1 : 0;
+  }
   if (nyitva != 0 && nyitva != 1) return std::nullopt;
   if (nyitva == 0 && s.back() != ')') return std::nullopt;
   std::vector<std::string_view> ki = vesszoknel(s.substr(nyito + 1, s.size() - nyito - 1 - (nyitva == 0 ? 1 : 0)));
@@ -191,7 +194,15 @@ bool eredmenyben(const tabla& e, std::string_view irva) {
 // `result` or which names one of the result's columns; or, as a plain line
 // of names, one that names only the result's columns.
 std::optional<std::vector<std::string_view>> fejleckent(std::string_view s, const tabla& e) {
-  if (auto a = fejlec_attributumai(s)) {
+  // natjoin's own form first; where the parentheses' balance reads more of
+  // the result's attributes (`result(t char(10)` whose closing parenthesis
+  // is left out), that.
+  const auto talalat = [&](const std::optional<std::vector<std::string_view>>& a) {
+    return !a ? -1 : static_cast<int>(std::count_if(a->begin(), a->end(), [&](std::string_view x) { return eredmenyben(e, x); }));
+  };
+  std::optional<std::vector<std::string_view>> a = fejlec_attributumai(s, true);
+  if (std::optional<std::vector<std::string_view>> b = fejlec_attributumai(s, false); talalat(b) > talalat(a)) a = std::move(b);
+  if (a) {
     const std::string_view neve = nyesve(nyesve(s).substr(0, nyesve(s).find('(')));
     if (kisbetusen_egyenlo(neve, "result") ||
         std::any_of(a->begin(), a->end(), [&](std::string_view x) { return eredmenyben(e, x); }) ||
@@ -344,7 +355,7 @@ void valaszt_olvas(valasz& v, const std::string& nev, std::string_view nyers, co
   for (; i < vege; ++i) {
     const sor& s = sorok[i];
     if (oszlop != 1 && ures_sor(s)) continue;
-    if (fejlec_attributumai(s.szoveg) && fejleckent(s.szoveg, eredmeny)) {
+    if ((fejlec_attributumai(s.szoveg, true) || fejlec_attributumai(s.szoveg, false)) && fejleckent(s.szoveg, eredmeny)) {
       v.hiba = valasz_hiba::masik_fejlec;
       v.sorszam = s.sorszam;
       return;

@@ -49,6 +49,7 @@ TEST(Valasz, ReadKindly) {
       {"UTF-16, big-endian", std::string("\xFE\xFF" "\0c" "\0" "1" "\0," "\0B" "\0\xE9", 12), false,
        {{"cidchar(4)", "namechar(10)"}, {"c1", "B\xC3\xA9"}}},
       {"a blank before the parenthesis", "result (cid char(4), name char(10))\nc1,Anna\n", true, fejjel},
+      {"a header without its closing parenthesis", "result(cid char(4), name char(10)\nc1,Anna\n", true, fejjel},
       {"blanks around values", "  c1 , Anna \t\n", false, fejjel},
       {"a lone CR ends a line", "c1,Anna\rc2,Bela", false,
        {{"cidchar(4)", "namechar(10)"}, {"c1", "Anna"}, {"c2", "Bela"}}},
