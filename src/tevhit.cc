@@ -551,14 +551,23 @@ tevhitek tevhiteket_keres(magyarazo& m, const valasz& v, const biralat& b) {
   const auto valoszinu = [&](tevhit t) {
     if (std::find(ki.valoszinu.begin(), ki.valoszinu.end(), t) == ki.valoszinu.end()) ki.valoszinu.push_back(t);
   };
+  // Duplicates removed: a row that the result has more than once is in the
+  // answer once, and no such row is there another number of times.
+  bool egyszer = false;
+  bool nem_egyszer = false;
+  for (const lelet& f : b.leletek) {
+    if (f.fajta == lelet_fajta::darabszam) (f.valaszban == 1 && f.eredmenyben > 1 ? egyszer : nem_egyszer) = true;
+    if (f.fajta == lelet_fajta::hianyzo_sor && f.eredmenyben > 1) nem_egyszer = true;
+  }
+  if (egyszer && !nem_egyszer) valoszinu(tevhit::set_semantics);
   for (const lelet& f : b.leletek) {
     if (f.fajta == lelet_fajta::ketszeres_oszlop && f.kozos) valoszinu(tevhit::kept_twice);
     if (f.fajta == lelet_fajta::kevesebb_oszlop) valoszinu(tevhit::kept_once);
-    if (f.fajta == lelet_fajta::darabszam && f.valaszban == 1 && f.eredmenyben > 1) valoszinu(tevhit::set_semantics);
     if (f.fajta != lelet_fajta::folosleges_sor) continue;
     // Input rows that a join keeps apart by a near miss, joined: the values
-    // are the input's own (an answer's value written otherwise is a slip).
-    for (const kulonbseg& k : f.ejto_join != 0 ? f.reszek : std::vector<kulonbseg>{}) {
+    // are the input's own (an answer's value written otherwise is a slip,
+    // and a row with a value that no input row has is made up).
+    for (const kulonbseg& k : f.ejto_join != 0 && f.sehol.empty() ? f.reszek : std::vector<kulonbseg>{}) {
       if (k.fajta == kozel_fajta::egesz) valoszinu(tevhit::numeric_compare);
       if (k.fajta == kozel_fajta::kisbetu) valoszinu(tevhit::value_case_blind);
     }

@@ -154,9 +154,12 @@ class Misconceptions(NatjoinCase):
         proc = self.run_natjoin("--check", "--lang", "en", "--hints", "kinds", "in.txt", "answer.txt")
         return proc.stdout.decode("utf-8")
 
-    def named(self, out):
+    def named(self, out, line_start="  misconception ("):
         return sorted(line.split("(")[1].split(")")[0] for line in out.split("\n")
-                      if line.startswith("  misconception ("))
+                      if line.startswith(line_start))
+
+    def probable(self, out):
+        return self.named(out, "  probable misconception (")
 
     def test_each_misconception_is_named_for_its_answer(self):
         for key, texts in INPUTS.items():
@@ -170,9 +173,28 @@ class Misconceptions(NatjoinCase):
                     out = self.check(text, answer(wrong))
                     self.assertIn(key, self.named(out), out)
                     # The right answer names none; nor does an unrelated wrong one.
-                    self.assertEqual(self.named(self.check(text, answer(right))), [])
-                    unrelated = (right[0], right[1][1:] + [tuple("zz" for _ in right[0])])
-                    self.assertEqual(self.named(self.check(text, answer(unrelated))), [], text)
+                    out = self.check(text, answer(right))
+                    self.assertEqual(self.named(out) + self.probable(out), [])
+                    made_up = (right[0], [tuple("zz" for _ in right[0])] * max(len(right[1]), 1))
+                    out = self.check(text, answer(made_up))
+                    self.assertEqual(self.named(out) + self.probable(out), [], text)
+
+    def test_an_answer_with_another_fault_too_names_it_as_probable(self):
+        # The misconception's answer with a made-up row besides: no join
+        # gives it, but its findings have the misconception's shape.
+        cases = [
+            ("set_semantics", INPUTS["set_semantics"][0]),
+            ("kept_twice", EMP_DEP),
+            ("numeric_compare", INPUTS["numeric_compare"][0]),
+            ("value_case_blind", INPUTS["value_case_blind"][0]),
+            ("outer_left", EMP_DEP.replace("20,2,Bela", "40,2,Bela")),
+        ]
+        for key, text in cases:
+            with self.subTest(key=key):
+                attrs, rows = MODELS["outer_full" if key == "outer_left" else key](parse(text))
+                out = self.check(text, answer((attrs, rows + [tuple("zz" for _ in attrs)])))
+                self.assertEqual(self.named(out), [], out)
+                self.assertIn(key, self.probable(out), out)
 
     def test_an_attribute_kept_once_that_natjoin_keeps_twice(self):
         # Headers not in ascending order of name: natjoin keeps x twice;
