@@ -39,11 +39,9 @@ int relaciokat_betolt(const std::string& nev, std::string_view szoveg, figyelmez
   return n;
 }
 
-void futtat(const futas_beallitas& b, std::string_view szoveg) {
-  konzol_kodolasa(szoveg);
-  // The names it shows are in the console's code page, which the text set.
-  figyelmeztetesek figyelmeztetesei =
-      figyelmeztetesek_kezd(b.be_nev, b.ny, b.figyelmeztetesek_ide);
+namespace {
+
+void futtat_figyelve(const futas_beallitas& b, std::string_view szoveg, figyelmeztetesek& figyelmeztetesei) {
   std::array<std::string, kMaxNev + 1> nevek;
   std::vector<tabla> tablak;  // relations 1 to n, then the two result tables
   nyomtato ny(b.szalon);      // prints them, and is done before they go
@@ -88,6 +86,9 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
     vegso = &cel;
   }
 
+  // The input is read and joined: its warnings, in the order of its lines.
+  figyelmeztetesek_kiir(figyelmeztetesei, szoveg);
+
   // Write the output file and show the final table.
   constexpr std::string_view kVegso = "-----------------JOIN EREDMENYTABLA------------------";
   lepest_jelez(b, kVegso, *vegso, nullptr, nullptr, true);
@@ -115,4 +116,20 @@ void futtat(const futas_beallitas& b, std::string_view szoveg) {
   nyomtat(ny, {"Program vege, az eredmeny a(z) " + megjelenitett(b.ki_nev, false) +
                    " fajlban keletkezett.\n\n",
                nullptr, ""});
+}
+
+}  // namespace
+
+void futtat(const futas_beallitas& b, std::string_view szoveg) {
+  konzol_kodolasa(szoveg);
+  // The names it shows are in the console's code page, which the text set.
+  figyelmeztetesek figyelmeztetesei =
+      figyelmeztetesek_kezd(b.be_nev, b.ny, b.figyelmeztetesek_ide);
+  try {
+    futtat_figyelve(b, szoveg, figyelmeztetesei);
+  } catch (...) {
+    // Refused: the warnings found before the refusal come first.
+    figyelmeztetesek_kiir(figyelmeztetesei, szoveg);
+    throw;
+  }
 }

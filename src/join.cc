@@ -424,13 +424,23 @@ void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
     for (int k = 0; k < t.oszlop; ++k) db += ertek(t, 0, k) == nev;
     return db;
   };
+  // The headers to sort: those whose attributes are not in ascending order
+  // of name, as the columns are merged (oszlopfesules).
+  auto rendezetlen = [](const tabla& t) {
+    for (int k = 1; k < t.oszlop; ++k)
+      if (ertek(t, 0, k) < ertek(t, 0, k - 1)) return true;
+    return false;
+  };
+  std::vector<uzenet> rendezendok;
+  for (const tabla* t : {&jobb, &bal})
+    if (rendezetlen(*t) || (t == &bal && rendezendok.empty())) rendezendok.push_back(megnevezes(*t).uzenetek[0]);
   for (int p = 0; p < j.n; ++p) {
     const std::string_view nev = ertek(bal, 0, kozos1[p]);
     bool volt = false;
     for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == nev;
     if (volt || hanyszor(j.cel, nev) <= std::max(hanyszor(bal, nev), hanyszor(jobb, nev))) continue;
     if (ketszer.mutat())
-      figyelmeztet(f, sorszam, {uzenet_fajta::ketszer, {attributum(bal, kozos1[p])}});
+      figyelmeztet(f, sorszam, {uzenet_fajta::ketszer, {attributum(bal, kozos1[p]), listakent(rendezendok)}});
   }
   osszegez(f, ketszer, {uzenet_fajta::ketszer_osszeg, {megnevezes(jobb)}});
 

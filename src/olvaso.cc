@@ -196,6 +196,23 @@ void fejlec_figyelmeztetesei(const fejlec& f) {
   osszegez(vesszok, {uzenet_fajta::tipusban_vesszo_osszeg, {szovegkent(f.nev)}});
 }
 
+// The warnings of the word `szo` that begins the header after block
+// `inp.blokkszam`: a word that is no header's first word (which leaves one
+// parenthesis open, and has no comma before it), most likely a data row with
+// a value that holds a parenthesis, as Math(BSc); and a block past the last
+// that the join line names, which is not loaded.
+void kovetkezo_fejlec_figyelmeztetesei(std::string_view szo) {
+  const std::size_t nyito = szo.find('(');
+  int melyseg = 0;
+  for (const char c : szo.substr(nyito)) melyseg_kovet(melyseg, c);
+  if (melyseg != 1 || szo.substr(0, nyito).find(',') != std::string_view::npos)
+    figyelmeztet(inp.fej_sorszam, {uzenet_fajta::zarojeles_szo, {szovegkent(std::string(szo))}});
+  const std::size_t n = inp.join_nevek.size();
+  if (n > 0 && static_cast<std::size_t>(inp.blokkszam) == n)
+    figyelmeztet(inp.fej_sorszam, {uzenet_fajta::nem_betoltott_blokk,
+                                   {szovegkent(std::string(szo.substr(0, nyito))), szamkent(static_cast<long long>(n))}});
+}
+
 // The warning of a data row whose number of values is not the number of the
 // relation's attributes.
 uzenet ertekszam_szoveg(const tabla& t, std::size_t ertekszam) {
@@ -377,6 +394,7 @@ void feltolt(tabla& t, const fejlec* fej, std::vector<beolvasott_sor>* sorok) {
     str.assign(inp.szoveg.substr(kezd, veg - kezd));
     inp.fej_kezd = kezd;
     inp.fej_sorszam = inp.sorszam;
+    kovetkezo_fejlec_figyelmeztetesei(str);
     fejlec_kiegeszit();
   }
 }

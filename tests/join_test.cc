@@ -180,6 +180,7 @@ std::vector<std::string> egesz_figyelmeztetesek(const std::string& szoveg) {
       "be.txt", nyelv::magyar,
       [&](int, const uzenet&, const std::string& sor) { sorok.push_back(sor); });
   osszekapcsol(szoveg, f);
+  figyelmeztetesek_kiir(f, szoveg);
   // The text between `elotte` and `utana`, from `poz` on; empty when not there.
   auto kozott = [](const std::string& sor, std::size_t& poz, const std::string& elotte,
                    const std::string& utana) {

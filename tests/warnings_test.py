@@ -48,7 +48,9 @@ CASES = [
       (4, "a(z) b attributum"), (4, "a(z) c attributum"),
       (None, "a(z) r relacio tipusban eltero attributumai kozul a fentiek, es meg 2 hasonlo sor")]),
     # 4. An attribute twice in the result: the headers are not in ascending order.
-    ("not_ascending", 0, [(5, "a(z) dept int attributum ketszer szerepel az eredmenyben")]),
+    ("not_ascending", 0, [(5, "a(z) dept int attributum ketszer szerepel az eredmenyben, mert a fejlecek "
+                              "attributumai nem nev szerint novekvo sorrendben allnak: ha a(z) emp relacio "
+                              "fejleceben nev szerint rendezi oket, egyszer szerepel")]),
     ("twice_summary", 0,
      [(4, "a(z) a int attributum ketszer"), (4, "a(z) b int"), (4, "a(z) c int"),
       (None, "a(z) r relacio ketszer szereplo attributumai kozul a fentiek, es meg 2 hasonlo sor")]),
@@ -58,9 +60,11 @@ CASES = [
     ("blank_before_parenthesis", 0, [(4, "a relacioblokknak nincs neve")]),
     # 6. Empty attribute names; a row then has fewer values, and the empty
     # name is common to both and comes twice.
+    # Two warnings of one line each quote the line.
     ("empty_attribute_names", 0,
      [(2, "ures attributumnev a fejlecben (2. oszlop)"), (3, "2 " + ROWS + " r relacionak 3"),
-      (4, "ures attributumnev a fejlecben (3. oszlop)"),
+      (4, 'ures attributumnev a fejlecben (3. oszlop): dupla vesszo, vagy vesszo a zaro zarojel elott? '
+          '(a sor: "s(a int, c int,)")'),
       (4, "a(z) (ures nevu) attributum ketszer szerepel")]),
     # 7. Not single-byte or UTF-8 text. A byte-order mark takes three of the
     # five characters that the join line skips, so the first name differs too;
@@ -106,6 +110,23 @@ CASES = [
     ("join_lower_case", 0, []),
     # A warning, then a refusal: the refusal is the last line.
     ("warning_then_refusal", 2, [(2, "a relacioblokk neve workers")]),
+    # In the order of the lines: the join's warning of line 3 before the
+    # reader's of lines 4 and 7, which it found first.
+    ("line_order", 0, [(3, "010 erteke csak egesz szamkent egyenlo"), (4, "1 " + ROWS + " emp"),
+                       (7, "1 " + ROWS + " dep")]),
+    # A value that holds a parenthesis begins a block: a word that leaves no
+    # parenthesis open is no header's. The block it begins takes the join
+    # line's second place, and the real one is not loaded.
+    ("value_with_parenthesis", 0,
+     [(3, 'a(z) "1,Math(BSc)" szo uj relacioblokkot kezd, mert nyito zarojel van benne, es az elozo blokk '
+          'itt veget er: ha ez adatsor, irja az ertekeit zarojel nelkul'),
+      (3, 'a relacioblokk neve 1,Math, de a join sorban ezen a helyen dep all'),
+      (3, 'kozott nincs kozos attributum'),
+      (4, "2 " + ROWS + " 1,Math relacionak 1"),
+      (5, "a(z) dep relacioblokk, es ami utana all, nem toltodik be: a join sor 2 relaciot nevez meg, es a "
+          "fajl elso 2 blokkja toltodik be")]),
+    # A block past the join line's last name.
+    ("block_beyond_join_line", 0, [(6, "a(z) c relacioblokk, es ami utana all, nem toltodik be")]),
 ]
 
 WARNING = re.compile(rb"^natjoin: in\.txt(?::(\d+))?: figyelmeztetes: (.*)$")
@@ -339,6 +360,12 @@ class NearMisses(NatjoinCase):
                     if count > 3:
                         expected.append(("counted", None, str(count - 3)))
                 cur = result
+            # In the order of the lines, a line that counts right after the
+            # last one it counts.
+            keys = []
+            for e in expected:
+                keys.append(e[1] if e[1] is not None else (keys[-1] if keys else 0))
+            expected = [e for _, e in sorted(zip(keys, expected), key=lambda p: p[0])]
             self.put("in.txt", text.encode("latin-1"))
             proc = run(["in.txt", "out.txt"], cwd=self.dir, stdin=subprocess.DEVNULL)
             got = []
