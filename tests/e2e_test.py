@@ -604,24 +604,29 @@ class WindowsFiles(NatjoinCase):
     def test_text_line_ends(self):
         # Whatever line ends the input has, the copy, the result block and the
         # console report end every line with CR LF; a lone CR stays, and a
-        # Ctrl-Z byte is data, not the end of the file.
+        # Ctrl-Z byte is data, not the end of the file (it stands in a block
+        # past the join line's two, which is warned of at its header).
         lf = fixture("emp_dep.txt") + b"extra(a int)\n\x1a,x\n"
         block = (b"\r\n\r\nresult(dept int, id int, name char(10), title char(10))\r\n"
                  b"10,1,Anna,North\r\n10,1,Anna,East\r\n20,2,Bela,South\r\n"
                  b"10,3,Cili,North\r\n10,3,Cili,East\r\n")
         console_text = enc(console(["emp", "dep"], [EMP, DEP], [EMP_DEP])).replace(b"\n", b"\r\n")
         cases = [
-            # name, input, the copy of it in the output file
-            ("LF", lf, lf.replace(b"\n", b"\r\n")),
-            ("CR LF", lf.replace(b"\n", b"\r\n"), lf.replace(b"\n", b"\r\n")),
+            # name, input, the copy of it in the output file, the extra block's line
+            ("LF", lf, lf.replace(b"\n", b"\r\n"), 10),
+            ("CR LF", lf.replace(b"\n", b"\r\n"), lf.replace(b"\n", b"\r\n"), 10),
+            # A lone CR parts two rows, but is no line end to a line number.
             ("a lone CR", lf.replace(b"\n10,East", b"\r10,East"),
-             lf.replace(b"\n10,East", b"\r10,East").replace(b"\n", b"\r\n")),
+             lf.replace(b"\n10,East", b"\r10,East").replace(b"\n", b"\r\n"), 9),
         ]
-        for name, data, copy in cases:
+        for name, data, copy, extra_line in cases:
             with self.subTest(name):
                 self.put("in.txt", data)
                 proc = self.raw_run("in.txt", "out.txt")
-                self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+                warning = (b"natjoin: in.txt:%d: figyelmeztetes: a(z) extra relacioblokk, es ami utana all, "
+                           b"nem toltodik be: a join sor 2 relaciot nevez meg, es a fajl elso 2 blokkja "
+                           b"toltodik be\r\n" % extra_line)
+                self.assertEqual((proc.returncode, proc.stderr), (0, warning))
                 self.assertEqual(proc.stdout, console_text)
                 self.assertEqual((self.dir / "out.txt").read_bytes(), copy + block)
 
