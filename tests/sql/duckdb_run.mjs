@@ -4,19 +4,28 @@
 //   node tests/sql/duckdb_run.mjs SCRIPT...
 //   echo '["a.sql", "b.sql"]' | node tests/sql/duckdb_run.mjs
 //
-// Each script runs whole, as one text, in a fresh in-memory database of its
-// own: DuckDB starts once, and every script gets a connection of its own (its
-// temporary tables go with it) and a new in-memory database
-// attached and made the default, detached again after it, so no script sees
-// another's tables. For each script one line of JSON goes to standard output,
-// in the order of the scripts:
-//   {"names": [...], "rows": [[...], ...]}   the last statement's result
+// Each script runs statement by statement in an in-memory database of its
+// own (an instance of DuckDB), so no script sees another's tables. For each
+// script one line of JSON goes to standard output, in the order of the
+// scripts:
+//   {"names": [...], "rows": [[...], ...]}   its last SELECT's result
 //   {"error": "..."}                          the script failed
-// A text value is a JSON string (DuckDB's VARCHAR is UTF-8, so its bytes come
-// through as they are), NULL is null, and a value of any other type is
+// A text value is a JSON string (DuckDB's VARCHAR is UTF-8; its bytes come
+// through as they are, a leading U+FEFF too), NULL is null, and a value of any other type is
 // {"type": "INTEGER", "text": "1"}, so that the test can name it.
 import { readFileSync } from 'node:fs';
-import { DuckDBInstance } from '@duckdb/node-api';
+import { createRequire } from 'node:module';
+import { DuckDBInstance, StatementType } from '@duckdb/node-api';
+
+// The driver decodes a VARCHAR with a TextDecoder that drops a leading
+// U+FEFF, so a value that starts with one would come through without it.
+// Its decoder is swapped for one that keeps every byte's character (and
+// throws on bytes that are not UTF-8, which DuckDB's VARCHAR never holds).
+const accessors = createRequire(import.meta.url)('@duckdb/node-api/lib/vectors/dataAccessors.js');
+if (!(accessors.textDecoder instanceof TextDecoder)) {
+  throw new Error('the driver no longer decodes text where this runner expects: read its values another way');
+}
+accessors.textDecoder = new TextDecoder('utf-8', { ignoreBOM: true, fatal: true });
 
 function scriptPaths() {
   const args = process.argv.slice(2);
@@ -33,13 +42,23 @@ function cell(value, type) {
   return { type: String(type), text: String(value) };
 }
 
-// A connection of its own for each script: its temporary tables go with it.
-async function runOne(instance, n, sql) {
+// Each script in an in-memory database of its own (an instance of DuckDB):
+// the script's RESET search_path at its end would undo a USE of another
+// database in a shared instance.
+async function runOne(sql) {
+  const instance = await DuckDBInstance.create(':memory:', { threads: '1' });
   const connection = await instance.connect();
-  const name = `natjoin_script_${n}`;
-  await connection.run(`ATTACH ':memory:' AS ${name}; USE ${name}`);
   try {
-    const reader = await connection.runAndReadAll(sql);
+    // Statement by statement: the last SELECT is the script's result (a
+    // RESET may follow it).
+    const statements = await connection.extractStatements(sql);
+    let reader = null;
+    for (let i = 0; i < statements.count; i++) {
+      const prepared = await statements.prepare(i);
+      const got = await prepared.runAndReadAll();
+      if (prepared.statementType === StatementType.SELECT) reader = got;
+    }
+    if (reader === null) throw new Error('no statement of the script gives a result');
     const types = reader.columnTypes();
     return {
       names: reader.columnNames(),
@@ -48,27 +67,23 @@ async function runOne(instance, n, sql) {
   } catch (e) {
     return { error: String(e && e.message ? e.message : e) };
   } finally {
-    // A script that failed inside a transaction of its own leaves it open.
-    await connection.run('ROLLBACK').catch(() => {});
-    await connection.run(`USE memory; DETACH ${name}`);
     connection.closeSync();
+    instance.closeSync();
   }
 }
 
 async function main() {
   const paths = scriptPaths();
-  const instance = await DuckDBInstance.create(':memory:', { threads: '1' });
   const out = [];
   for (let n = 0; n < paths.length; n++) {
     let result;
     try {
-      result = await runOne(instance, n, readFileSync(paths[n], 'utf8'));
+      result = await runOne(readFileSync(paths[n], 'utf8'));
     } catch (e) {
       result = { error: `${paths[n]}: ${e && e.message ? e.message : e}` };
     }
     out.push(JSON.stringify(result) + '\n');
   }
-  instance.closeSync();
   process.stdout.write(out.join(''));
 }
 
