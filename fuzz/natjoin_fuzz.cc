@@ -263,12 +263,25 @@ bool egy_sor(const hiba& h) {
 }
 
 // Every line of a script starts as its writer starts one: no value or name
-// holds a line end that would start another.
+// holds a line end that would start another. It ends with the three lines
+// that reset search_path.
 void szkript_ellenoriz(std::string_view s) {
   kell(!s.empty() && s.back() == '\n' && s.find('\0') == std::string_view::npos);
-  constexpr std::string_view kKezdetek[] = {"-- ",     "CREATE TEMP TABLE \"", "INSERT INTO \"",
-                                            "UPDATE \"", "(",                   "SELECT ",
-                                            "FROM \"",   "JOIN \"",             "CROSS JOIN \"",
+  constexpr std::string_view kKezdetek[] = {"-- ",
+                                            "DROP TABLE IF EXISTS temp.\"",
+                                            "DROP TABLE IF EXISTS pg_temp.\"",
+                                            "/* /* */ SELECT 1 AS [",
+                                            "*/ SET search_path = temp; /*",
+                                            "*/ RESET search_path; /*",
+                                            "] WHERE 0; -- */",
+                                            "CREATE TEMP TABLE \"",
+                                            "INSERT INTO \"",
+                                            "UPDATE \"",
+                                            "(",
+                                            "SELECT ",
+                                            "FROM \"",
+                                            "JOIN \"",
+                                            "CROSS JOIN \"",
                                             "ORDER BY \""};
   for (std::size_t p = 0; p < s.size();) {
     const std::size_t vege = s.find('\n', p);
@@ -278,19 +291,21 @@ void szkript_ellenoriz(std::string_view s) {
     kell(jo);
     p = vege + 1;
   }
-  kell(s.substr(s.size() - 2) == ";\n");
+  constexpr std::string_view kVege = "/* /* */ SELECT 1 AS [\n*/ RESET search_path; /*\n] WHERE 0; -- */\n";
+  kell(s.size() > kVege.size() && s.substr(s.size() - kVege.size()) == kVege);
 }
 
 // The CSV: the header line and a line per row, each ended with CR LF, after
-// a byte-order mark exactly where the input is UTF-8. (The table's own first
-// name may start with the mark's bytes in a text that is not UTF-8.)
+// a byte-order mark exactly where the CSV's own bytes are UTF-8. (The
+// table's own first name may start with the mark's bytes in a text that is
+// not UTF-8.)
 void csv_ellenoriz(void* adat, const lepes& l) {
   csv_lepes(adat, l);
   if (!l.vegso) return;
   const std::string_view csv = tartalom(static_cast<csv_tabla*>(adat)->cel());
-  const bool utf8 = utf8_e(tabla_szovege(*l.t));
   kimenet tabla_csv;
   csv_ir(tabla_csv, *l.t);
+  const bool utf8 = utf8_e(tartalom(tabla_csv));
   kell(csv == (utf8 ? std::string(kUtf8Bom) : std::string()) + std::string(tartalom(tabla_csv)));
   std::size_t sorok = 0;
   for (std::size_t p = 0; (p = csv.find("\r\n", p)) != std::string_view::npos; p += 2) ++sorok;
@@ -316,7 +331,9 @@ void kivonatok_ellenoriz(std::string_view szoveg) {
     kell(fajtaja(h, "sql_") && tartalom(ki).empty());
   }
   kimenet csv;
-  csv_tabla tabla{[&]() -> kimenet& { return csv; }};
+  csv_tabla tabla;
+  tabla.cel = [&]() -> kimenet& { return csv; };
+  tabla.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
   b.lepes_figyelo = csv_ellenoriz;
   b.adat = &tabla;
   futtat(b, szoveg);

@@ -1,5 +1,6 @@
-// The byte finders of the reader and of the line count: the ends of a word,
-// and one byte (a data row's commas, the line feeds). They look at 16 bytes
+// The byte finders of the reader, the line count and the CSV writer: the
+// ends of a word, one byte (a data row's commas, the line feeds), and the
+// bytes that may start a spreadsheet's formula. They look at 16 bytes
 // at a time and report what they find there as a bit mask (bit i for byte
 // i), with SSE2 on x86-64, whose every processor has it, with WebAssembly's
 // SIMD in the web page, and with a plain loop elsewhere: the reader looks at
@@ -57,6 +58,31 @@ inline std::uint32_t bajtok(const char* s, char c) {
   std::uint32_t m = 0;
   for (int i = 0; i < 16; ++i)
     if (s[i] == c) m |= 1u << i;
+  return m;
+#endif
+}
+
+// Bytes of s[0, 16) by which a spreadsheet's formula may start: =, +, -,
+// @ and a tab (the CSV writer's guard looks at the values they start).
+inline std::uint32_t keplet_jelek(const char* s) {
+#ifdef NATJOIN_SSE2
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i jelek = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('=')), _mm_cmpeq_epi8(x, _mm_set1_epi8('+'))),
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('-')), _mm_cmpeq_epi8(x, _mm_set1_epi8('@'))),
+                   _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'))));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(jelek));
+#elif defined(NATJOIN_WASM_SIMD)
+  const v128_t x = wasm_v128_load(s);
+  const v128_t jelek = wasm_v128_or(
+      wasm_v128_or(wasm_i8x16_eq(x, wasm_i8x16_splat('=')), wasm_i8x16_eq(x, wasm_i8x16_splat('+'))),
+      wasm_v128_or(wasm_v128_or(wasm_i8x16_eq(x, wasm_i8x16_splat('-')), wasm_i8x16_eq(x, wasm_i8x16_splat('@'))),
+                   wasm_i8x16_eq(x, wasm_i8x16_splat('\t'))));
+  return static_cast<std::uint32_t>(wasm_i8x16_bitmask(jelek));
+#else
+  std::uint32_t m = 0;
+  for (int i = 0; i < 16; ++i)
+    if (s[i] == '=' || s[i] == '+' || s[i] == '-' || s[i] == '@' || s[i] == '\t') m |= 1u << i;
   return m;
 #endif
 }

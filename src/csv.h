@@ -3,32 +3,56 @@
 // every line ended with CR LF; a field is quoted, its quotes doubled, only
 // when it holds a quote, a comma or a line end.
 //
+// A spreadsheet takes a field that starts with =, +, - or @ (or a tab) for a
+// formula, which runs when the file is opened: learners' inputs reach
+// teachers' spreadsheets, so such a field, unless it is a plain number (-1,
+// +2.5), is written after an apostrophe, which a spreadsheet shows as text
+// ('=HYPERLINK(...)). `--csv-raw` writes every field as it is, for a
+// program that reads the CSV.
+//
 // As a run's step watcher (futas.h), `csv_lepes` writes the final table once
 // it is shown, where its `csv_tabla` says: after a UTF-8 byte-order mark
-// where the input is UTF-8 text, by which a spreadsheet knows its letters
-// (a CSV reader that reads UTF-8 with a signature, utf-8-sig, takes it off).
+// where the CSV's own bytes are UTF-8 text, by which a spreadsheet knows its
+// letters (a CSV reader that reads UTF-8 with a signature, utf-8-sig, takes
+// it off). Where some of its rows are UTF-8 text beyond ASCII and another
+// row is not, it warns at that row's first input row's line: without the
+// mark a spreadsheet misreads the UTF-8 letters.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
+#include "figyelmeztetes.h"
 #include "futas.h"
 #include "kimenet.h"
 #include "tabla.h"
 
-void csv_ir(kimenet& ki, const tabla& t);
+void csv_ir(kimenet& ki, const tabla& t, bool kepletvedelem = true);
 
 // The byte-order mark that starts a CSV of UTF-8 text.
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Writes one field of a CSV line, quoted where it must be; `egyedul` when it
 // is its line's only one: an empty line would read as no field at all, so
-// an empty field alone is quoted.
-void mezot_ir(kimenet& ki, std::string_view v, bool egyedul);
+// an empty field alone is quoted. With `kepletvedelem`, a field that a
+// spreadsheet would take for a formula goes after an apostrophe.
+void mezot_ir(kimenet& ki, std::string_view v, bool egyedul, bool kepletvedelem = true);
+
+// Whether a spreadsheet would take `v` for a formula: it starts with =, +,
+// -, @ or a tab, and is not a plain number.
+bool kepletnek_latszik(std::string_view v);
 
 struct csv_tabla {
   // Where the CSV goes, asked once the final table is shown: an output file
   // opened only then, standard output, or memory.
   std::function<kimenet&()> cel;
+  bool kepletvedelem = true;  // false for --csv-raw
+  // The input file and the language of the warning, and where it goes
+  // (standard error when empty).
+  std::string be_nev;
+  nyelv ny = nyelv::magyar;
+  figyelmeztetes_kiiro figyelmeztetesek_ide = {};
 };
 
 // The run's step watcher: `adat` is the `csv_tabla`.

@@ -31,6 +31,7 @@ constexpr std::string_view kSugo =
     "Hasznalat: natjoin [INPUTFAJL [OUTPUTFAJL]]\n"
     "           natjoin --sql INPUTFAJL [SQLFAJL]\n"
     "           natjoin --csv INPUTFAJL [CSVFAJL]\n"
+    "           natjoin --csv-raw INPUTFAJL [CSVFAJL]\n"
     "           natjoin --check [--hints verdict|kinds|rows|all] [--summary CSVFAJL]\n"
     "                   [--lang hu|en] [--] INPUTFAJL VALASZ...\n"
     "\n"
@@ -41,13 +42,15 @@ constexpr std::string_view kSugo =
     "A hianyzo fajlneveket a program bekeri.\n"
     "\n"
     "A --sql a joint SQL szkriptkent irja ki: minden relacio egy ideiglenes\n"
-    "tabla (az adatbazis tablait nem erinti), es egy\n"
-    "SELECT ugyanazokat a sorokat adja ugyanabban a sorrendben, mint a natjoin\n"
-    "(sqlite3, psql PostgreSQL 13-tol, DuckDB); elotte egy megjegyzes mutatja\n"
-    "ugyanezt NATURAL JOIN-nal, vagy hogy miben ternenek el. A --csv a\n"
-    "vegeredmenyt irja CSV-kent (RFC 4180, CR LF sorvegek, UTF-8 bemenetnel\n"
-    "bajtsorrend-jellel) egy tablazatkezelonek.\n"
-    "Mindketto a join kiirasa nelkul fut, es fajlnev nelkul a standard kimenetre\n"
+    "tabla (az adatbazis tablait nem erinti, es a szkript ujra futtathato), es\n"
+    "egy SELECT ugyanazokat a sorokat adja ugyanabban a sorrendben, mint a\n"
+    "natjoin (sqlite3, psql PostgreSQL 13-tol, DuckDB); elotte egy megjegyzes\n"
+    "mutatja ugyanezt NATURAL JOIN-nal, vagy hogy miben ternenek el. A --csv a\n"
+    "vegeredmenyt irja CSV-kent (RFC 4180, CR LF sorvegek, UTF-8 szovegnel\n"
+    "bajtsorrend-jellel) egy tablazatkezelonek: a kepletkent olvashato mezok\n"
+    "(=, +, -, @ kezdetuek, a szamok kivetelevel) elejere aposztrof kerul; a\n"
+    "--csv-raw mindent valtozatlanul ir, egy CSV-t olvaso programnak.\n"
+    "Mindegyik a join kiirasa nelkul fut, es fajlnev nelkul a standard kimenetre\n"
     "ir. Pelda: natjoin --sql be.txt | sqlite3\n"
     "\n"
     "A --check tanulok valaszfajljait veti ossze az input eredmenyevel (a valasz\n"
@@ -81,6 +84,7 @@ constexpr std::string_view kHelp =
     "Usage: natjoin [INPUTFILE [OUTPUTFILE]]\n"
     "       natjoin --sql INPUTFILE [SQLFILE]\n"
     "       natjoin --csv INPUTFILE [CSVFILE]\n"
+    "       natjoin --csv-raw INPUTFILE [CSVFILE]\n"
     "       natjoin --check [--hints verdict|kinds|rows|all] [--summary CSVFILE]\n"
     "               [--lang hu|en] [--] INPUTFILE ANSWER...\n"
     "\n"
@@ -91,13 +95,15 @@ constexpr std::string_view kHelp =
     "The program asks for the file names that are not given.\n"
     "\n"
     "--sql writes the join as an SQL script: a temporary table per relation\n"
-    "(the database's own tables are left alone), and one\n"
-    "SELECT that gives the same rows in the same order as natjoin (sqlite3, psql\n"
-    "of PostgreSQL 13 or later, DuckDB); a comment before it shows the same with\n"
-    "NATURAL JOIN, or where that would differ. --csv writes the final result as\n"
-    "CSV (RFC 4180, CR LF line ends, a byte-order mark for UTF-8 input) for a\n"
-    "spreadsheet. Both run without the\n"
-    "report, and write to standard output without a file name.\n"
+    "(the database's own tables are left alone, and the script can run again),\n"
+    "and one SELECT that gives the same rows in the same order as natjoin\n"
+    "(sqlite3, psql of PostgreSQL 13 or later, DuckDB); a comment before it shows\n"
+    "the same with NATURAL JOIN, or where that would differ. --csv writes the\n"
+    "final result as CSV (RFC 4180, CR LF line ends, a byte-order mark for UTF-8\n"
+    "text) for a spreadsheet: a field that it would take for a formula (starting\n"
+    "with =, +, -, @, but for numbers) goes after an apostrophe; --csv-raw\n"
+    "writes every field as it is, for a program that reads the CSV. Each runs\n"
+    "without the report, and writes to standard output without a file name.\n"
     "Example: natjoin --sql in.txt | sqlite3\n"
     "\n"
     "--check compares learners' answer files with the input's result (an answer\n"
@@ -159,7 +165,12 @@ int kivonatot_ir(const std::vector<std::string>& arg, nyelv ny) {
     sql_szkript szkript;
     szkript.be_nev = be_nev;
     szkript.cel = cel;
-    csv_tabla csv{cel};
+    szkript.ny = ny;
+    csv_tabla csv;
+    csv.cel = cel;
+    csv.kepletvedelem = arg[0] != "--csv-raw";
+    csv.be_nev = be_nev;
+    csv.ny = ny;
     futas_beallitas b{be_nev, ki_nev};
     b.ny = ny;
     b.csak_tablak = true;
@@ -256,6 +267,7 @@ constexpr opcio_formaja kFormak[] = {
     {"--version", 1, "natjoin --version", "natjoin --version"},
     {"--sql", 3, "natjoin --sql INPUTFAJL [SQLFAJL]", "natjoin --sql INPUTFILE [SQLFILE]"},
     {"--csv", 3, "natjoin --csv INPUTFAJL [CSVFAJL]", "natjoin --csv INPUTFILE [CSVFILE]"},
+    {"--csv-raw", 3, "natjoin --csv-raw INPUTFAJL [CSVFAJL]", "natjoin --csv-raw INPUTFILE [CSVFILE]"},
 };
 
 // False, with the refusal in `h`, when an option is given more arguments
@@ -294,7 +306,7 @@ int main(int argc, char** argv) {
     }
     return kiurit(konzol) ? 0 : kHibasOutput;
   }
-  if (!arg.empty() && (arg[0] == "--sql" || arg[0] == "--csv"))
+  if (!arg.empty() && (arg[0] == "--sql" || arg[0] == "--csv" || arg[0] == "--csv-raw"))
     return kivonatot_ir(arg, ny);
   if (javitas_e(arg)) return javitast_futtat(arg, ny);
 

@@ -71,6 +71,27 @@ uzenet_ertek hibaszoveg(szoveghiba h) {
   return uzenetkent({h == szoveghiba::nul ? uzenet_fajta::sql_nul : uzenet_fajta::sql_nem_utf8, {}});
 }
 
+// Refuses a row of the final table whose values are more than SQLite's
+// largest row, at the line of its first input row: each input row fits, but
+// the SELECT's row joins several. Where no row of as many values as the
+// table has columns can be, each as long as the whole text, none is looked
+// for.
+void eredmenysorokat_ellenoriz(const sql_szkript& s, const tabla& vegso) {
+  const std::size_t szoveg = tabla_szovege(vegso).size();
+  if (forrasszam(vegso) < 2 || szoveg * static_cast<std::size_t>(vegso.oszlop) <= kSqlSor) return;
+  sorolvaso o = sorolvaso_kezd(vegso);
+  for (int r = 1; r < vegso.sor; ++r) {
+    sorra_all(o, vegso, r);
+    std::size_t bajtok = 0;
+    for (int k = 0; k < vegso.oszlop; ++k) bajtok += ertek(o, k).size();
+    if (bajtok > kSqlSor)
+      elutasit_sql(s, adatsor_sorszama(*forrasa(vegso, 0), forras_sora(vegso, r, 0)),
+                   {uzenet_fajta::sql_hosszu_eredmenysor,
+                    {szamkent(r), szamkent(static_cast<long long>(bajtok)),
+                     szamkent(static_cast<long long>(kSqlSor))}});
+  }
+}
+
 // Refuses what no SQL text can hold, a name or value that is not UTF-8 text
 // or holds a NUL byte, and what no database's table can hold: a row whose
 // values are more than SQLite's largest row.
@@ -378,9 +399,47 @@ void sorrendet_ir(kimenet& ki, const std::vector<std::string>& nevek, bool minos
   ir(ki, ";\n");
 }
 
-// The bytes of `v` as a string literal's body: each apostrophe doubled.
+// A literal of a value that holds a backslash: the value with each
+// backslash doubled, and the pairs made one again by the database. Under
+// PostgreSQL's standard_conforming_strings = off a backslash in a literal
+// starts an escape, so a value ending in one would end its literal
+// elsewhere and let the values after it be read as SQL; written so, a
+// literal means the same under either setting: `'\\'` is one backslash
+// or two, and its first is one.
+constexpr std::string_view kVisszaperEleje = "replace('";
+constexpr std::string_view kVisszaperVege = "', '\\\\', substr('\\\\', 1, 1))";
+constexpr std::size_t kVisszaperKeret = kVisszaperEleje.size() + kVisszaperVege.size();
+
+bool visszaperes(std::string_view v) { return v.find('\\') != std::string_view::npos; }
+
+// The bytes of `v` as a literal: each apostrophe and each backslash
+// doubled, and the frame of a value with a backslash.
 std::size_t literal_hossza(std::string_view v) {
-  return v.size() + static_cast<std::size_t>(std::count(v.begin(), v.end(), '\''));
+  const auto ketszer = std::count_if(v.begin(), v.end(), [](char c) { return c == '\'' || c == '\\'; });
+  return v.size() + static_cast<std::size_t>(ketszer) + 2 + (visszaperes(v) ? kVisszaperKeret : 0);
+}
+
+// Writes `v` as a literal into room made for it (literal_hossza(v) bytes).
+void literalt_ir(irohely& h, std::string_view v, bool aposztrof, bool visszaper) {
+  visszaper = visszaper && visszaperes(v);
+  if (visszaper) szoveget_ir(h, kVisszaperEleje);
+  else bajtot_ir(h, '\'');
+  if (!aposztrof && !visszaper) {
+    szoveget_ir(h, v);
+  } else {
+    for (const char c : v) {
+      bajtot_ir(h, c);
+      if (c == '\'' || (visszaper && c == '\\')) bajtot_ir(h, c);
+    }
+  }
+  if (visszaper) szoveget_ir(h, kVisszaperVege);
+  else bajtot_ir(h, '\'');
+}
+
+void literalt_ir(kimenet& ki, std::string_view v) {
+  irohely h = helyet(ki, literal_hossza(v));
+  literalt_ir(h, v, true, true);
+  rogzit(ki, h);
 }
 
 // A row whose values do not fit in one statement: an INSERT of the values
@@ -398,10 +457,10 @@ void hosszu_sort_ir(kimenet& ki, const tabla& t, const std::string& nev,
   std::vector<int> darabokban;
   for (int k = 0; k < t.oszlop; ++k) {
     const std::string_view v = egy_forras_erteke(ertekek, sor, k);
-    const std::size_t lit = literal_hossza(v) + 4;
+    const std::size_t lit = literal_hossza(v) + 2;
     ir(ki, ", ");
     if (hossz + lit <= kSqlUtasitas) {
-      idezve_ir(ki, v, '\'');
+      literalt_ir(ki, v);
       hossz += lit;
     } else {
       ir(ki, "''");
@@ -415,8 +474,8 @@ void hosszu_sort_ir(kimenet& ki, const tabla& t, const std::string& nev,
     while (!v.empty()) {
       // As many bytes as the statement's room holds as a literal.
       std::size_t vege = 0;
-      for (std::size_t lit = 0; vege < v.size(); ++vege) {
-        lit += v[vege] == '\'' ? 2 : 1;
+      for (std::size_t lit = kVisszaperKeret; vege < v.size(); ++vege) {
+        lit += v[vege] == '\'' || v[vege] == '\\' ? 2 : 1;
         if (lit > kSqlUtasitas - kUtasitasFeje) break;
       }
       while (vege < v.size() && vege > 0 && (static_cast<unsigned char>(v[vege]) & 0xC0) == 0x80) --vege;
@@ -428,9 +487,11 @@ void hosszu_sort_ir(kimenet& ki, const tabla& t, const std::string& nev,
       azonositot_ir(ki, oszlop);
       ir(ki, " = ");
       azonositot_ir(ki, oszlop);
-      ir(ki, " || ");
-      idezve_ir(ki, v.substr(0, vege), '\'');
-      ir(ki, " WHERE ");
+      // A literal of its own SELECT: DuckDB's time for one that stands in
+      // the SET's expression grows with the square of its apostrophes.
+      ir(ki, " || (SELECT ");
+      literalt_ir(ki, v.substr(0, vege));
+      ir(ki, " AS natjoin_darab) WHERE ");
       azonositot_ir(ki, sorszam_oszlop(nev));
       ir(ki, " = ");
       ir(ki, sorszam);
@@ -441,10 +502,10 @@ void hosszu_sort_ir(kimenet& ki, const tabla& t, const std::string& nev,
 }
 
 // Writes the table of relation `t`, a temporary one of the name `nev` and
-// the columns `oszlopok`, and its rows; `aposztrof` tells whether the input
-// text holds an apostrophe at all.
+// the columns `oszlopok`, and its rows; `aposztrof` and `visszaper` tell
+// whether the input text holds an apostrophe or a backslash at all.
 void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev,
-               const std::vector<std::string>& oszlopok, bool aposztrof) {
+               const std::vector<std::string>& oszlopok, bool aposztrof, bool visszaper) {
   ir(ki, "CREATE TEMP TABLE ");
   azonositot_ir(ki, nev);
   ir(ki, " (");
@@ -473,8 +534,9 @@ void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev,
   for (int r = 1; r < t.sor; ++r) {
     sorra_all(o, t, r);
     const std::uint32_t* const sor = egy_forras_sora(ertekek);
-    const std::size_t legfeljebb = 16 + 4 * static_cast<std::size_t>(t.oszlop) +
-                                   (aposztrof ? 2 : 1) * sor_bajtjai(t, sor);
+    const std::size_t legfeljebb =
+        16 + (4 + (visszaper ? kVisszaperKeret : 0)) * static_cast<std::size_t>(t.oszlop) +
+        (aposztrof || visszaper ? 2 : 1) * sor_bajtjai(t, sor);
     if (sorai > 0 && (sorai == kSorPerInsert || bajtjai + legfeljebb > kSorhely)) {
       ir(ki, ";\n");
       sorai = 0;
@@ -493,7 +555,17 @@ void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev,
     if (sorai > 0) szoveget_ir(h, ",\n");
     bajtot_ir(h, '(');
     h.p = std::to_chars(h.p, h.vege, r).ptr;
-    for (int k = 0; k < t.oszlop; ++k) {
+    // A text without a backslash has its values written inline: a call a
+    // value cost wide's script a third more.
+    if (visszaper) {
+      for (int k = 0; k < t.oszlop; ++k) {
+        const std::string_view v = egy_forras_erteke(ertekek, sor, k);
+        helyet_biztosit(ki, h, 2 * v.size() + kVisszaperKeret + 8);
+        szoveget_ir(h, ", ");
+        literalt_ir(h, v, aposztrof, visszaper);
+      }
+    }
+    for (int k = 0; k < t.oszlop && !visszaper; ++k) {
       const std::string_view v = egy_forras_erteke(ertekek, sor, k);
       helyet_biztosit(ki, h, 2 * v.size() + 8);
       szoveget_ir(h, ", '");
@@ -517,112 +589,108 @@ void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev,
 }
 
 // The line of the comment that says one place where NATURAL JOIN parts.
-std::string elteres_sora(const elteres& e) {
-  const std::string ketto = e.a + " (" + e.relacio_a + ") es " + e.b + " (" + e.relacio_b + "): ";
+uzenet elteres_sora(const elteres& e) {
+  uzenet_fajta f = uzenet_fajta::szkript_elteres_ket_tipus;
   switch (e.fajta) {
-    case elteres_fajta::ket_tipus:
-      return ketto + "egy nev ket tipussal; a natjoin nem kapcsolja ossze oket, a NATURAL JOIN igen";
-    case elteres_fajta::mas_iras:
-      return ketto + "egy attributum kulonbozo tagolassal; a natjoin osszekapcsolja oket, a NATURAL JOIN nem";
-    case elteres_fajta::kisbetu:
-      return ketto +
-             "a nevek csak kis- es nagybetuben ternek el; a natjoin es a PostgreSQL nem "
-             "kapcsolja ossze oket, az SQLite es a DuckDB igen";
-    case elteres_fajta::ketszer:
-      return e.a + ": a natjoin eredmenyeben ketszer all (a fejlecek nem a nevek novekvo "
-                   "sorrendjeben allnak), a NATURAL JOIN eredmenyeben egyszer";
-    case elteres_fajta::kulon_oszlop:
-      return ketto + "a szkript kulon oszlopnevet ad nekik; a natjoin osszekapcsolja oket, a NATURAL JOIN nem";
-    case elteres_fajta::egy_oszlop:
-      return ketto + "a szkriptben egy az oszlopnevuk; a natjoin nem kapcsolja ossze oket, a NATURAL JOIN igen";
+    case elteres_fajta::ket_tipus: f = uzenet_fajta::szkript_elteres_ket_tipus; break;
+    case elteres_fajta::mas_iras: f = uzenet_fajta::szkript_elteres_mas_iras; break;
+    case elteres_fajta::kisbetu: f = uzenet_fajta::szkript_elteres_kisbetu; break;
+    case elteres_fajta::ketszer: return {uzenet_fajta::szkript_elteres_ketszer, {szovegkent(e.a)}};
+    case elteres_fajta::kulon_oszlop: f = uzenet_fajta::szkript_elteres_kulon_oszlop; break;
+    case elteres_fajta::egy_oszlop: f = uzenet_fajta::szkript_elteres_egy_oszlop; break;
   }
-  return "";
+  return {uzenet_fajta::szkript_ket_attributum,
+          {szovegkent(e.a), szovegkent(e.relacio_a), szovegkent(e.b), szovegkent(e.relacio_b),
+           uzenetkent({f, {}})}};
 }
 
-// Why the script names a table or a column otherwise than the input, in
-// words.
-std::string atnevezes_oka_szoveg(const atnevezes& a) {
+// Why the script names a table or a column otherwise than the input.
+uzenet atnevezes_oka(const atnevezes& a) {
   switch (a.ok) {
-    case atnevezes_oka::masik_blokk:
-      return "ez a nev mar egy korabbi relacio (" + a.elotte +
-             ") tablaje (az SQLite es a DuckDB a kis- es nagybetut nem kulonbozteti meg)";
-    case atnevezes_oka::nevtelen:
-      return "nincs neve";
-    case atnevezes_oka::sqlite_nev:
-      return "az SQLite a sqlite_ kezdetu neveket fenntartja";
-    case atnevezes_oka::pg_nev:
-      return "a pg_ kezdetu nevek a PostgreSQL katalogusaban allnak";
-    case atnevezes_oka::rendszeroszlop:
-      return "a PostgreSQL minden tablajanak van ilyen nevu rendszeroszlopa";
-    case atnevezes_oka::rejtett_oszlop:
-      return "a DuckDB minden tablajanak van ilyen nevu rejtett oszlopa, es a NATURAL JOIN azzal is osszekapcsolna";
+    case atnevezes_oka::masik_blokk: return {uzenet_fajta::szkript_ok_masik_blokk, {szovegkent(a.elotte)}};
+    case atnevezes_oka::nevtelen: return {uzenet_fajta::szkript_ok_nevtelen, {}};
+    case atnevezes_oka::sqlite_nev: return {uzenet_fajta::szkript_ok_sqlite_nev, {}};
+    case atnevezes_oka::pg_nev: return {uzenet_fajta::szkript_ok_pg_nev, {}};
+    case atnevezes_oka::rendszeroszlop: return {uzenet_fajta::szkript_ok_rendszeroszlop, {}};
+    case atnevezes_oka::rejtett_oszlop: return {uzenet_fajta::szkript_ok_rejtett_oszlop, {}};
     case atnevezes_oka::hosszu:
-      return a.oszlop < 0 ? "a neve a \" row\" utotaggal hosszabb lenne 63 bajtnal, es a PostgreSQL levagna"
-                          : "a neve hosszabb 63 bajtnal, es a PostgreSQL levagna";
-    case atnevezes_oka::ketszer:
-      return "a relacioban elotte all a(z) " + a.elotte +
-             " attributum, es egy tablaban egy oszlopnev csak egyszer allhat (az SQLite es a DuckDB a kis- es "
-             "nagybetut nem kulonbozteti meg, a PostgreSQL 63 bajtnal levagja)";
+      return {a.oszlop < 0 ? uzenet_fajta::szkript_ok_hosszu_tabla : uzenet_fajta::szkript_ok_hosszu, {}};
+    case atnevezes_oka::ketszer: return {uzenet_fajta::szkript_ok_ketszer, {szovegkent(a.elotte)}};
   }
-  return "";
+  return {uzenet_fajta::szkript_ok_nevtelen, {}};
 }
 
 // The line of the comment that says why the script names a table or a
 // column otherwise than the input.
-std::string atnevezes_sora(const sql_szkript& s, const atnevezes& a) {
+uzenet atnevezes_sora(const sql_szkript& s, const atnevezes& a) {
   const tabla& t = *s.relaciok[static_cast<std::size_t>(a.relacio)];
-  const std::string relacio = tabla_neve(t).empty() ? "nev nelkul" : tabla_neve(t);
-  std::string sor;
-  if (a.oszlop < 0) {
-    sor = "a(z) " + std::to_string(a.relacio + 1) + ". relacio (" + relacio + ") tablaja: \"" + a.uj + "\", mert ";
-  } else {
-    const std::string attributum = irva(t, a.oszlop);
-    sor = "a(z) " + std::to_string(a.relacio + 1) + ". relacio (" + relacio + ") " +
-          std::to_string(a.oszlop + 1) + ". attributumanak (" +
-          (attributum.empty() ? std::string("nev nelkul") : attributum) + ") oszlopa: \"" + a.uj + "\", mert ";
-  }
-  sor += atnevezes_oka_szoveg(a);
+  const auto nev_vagy_semmi = [](const std::string& n) {
+    return n.empty() ? uzenetkent({uzenet_fajta::szkript_nev_nelkul, {}}) : szovegkent(n);
+  };
+  uzenet ok = atnevezes_oka(a);
   // A name given for another reason that a column before it has too.
   if (a.ok != atnevezes_oka::ketszer && a.oszlop >= 0 && !a.elotte.empty())
-    sor += ", es a relacioban elotte all a(z) " + a.elotte + " attributum, ezert a helye all utana";
-  return sor;
+    ok = {uzenet_fajta::szkript_es_elotte, {uzenetkent(std::move(ok)), szovegkent(a.elotte)}};
+  if (a.oszlop < 0)
+    return {uzenet_fajta::szkript_tablanev,
+            {szamkent(a.relacio + 1), nev_vagy_semmi(tabla_neve(t)), szovegkent(a.uj), uzenetkent(std::move(ok))}};
+  return {uzenet_fajta::szkript_oszlopnev,
+          {szamkent(a.relacio + 1), nev_vagy_semmi(tabla_neve(t)), szamkent(a.oszlop + 1),
+           nev_vagy_semmi(irva(t, a.oszlop)), szovegkent(a.uj), uzenetkent(std::move(ok))}};
+}
+
+// A comment line of the list item `u`.
+void listasort_ir(kimenet& ki, const uzenet& u, nyelv ny) {
+  ir(ki, "-- - ");
+  ir(ki, szovegge(u, ny));
+  ir(ki, "\n");
+}
+
+// A paragraph of comment, its lines cut at blanks to about 80 columns.
+void bekezdest_ir(kimenet& ki, const uzenet& u, nyelv ny) {
+  const std::string szoveg = szovegge(u, ny);
+  constexpr std::size_t kSzelesseg = 77;
+  std::string_view maradek = szoveg;
+  while (!maradek.empty()) {
+    std::size_t vege = maradek.size();
+    if (vege > kSzelesseg) {
+      vege = maradek.rfind(' ', kSzelesseg);
+      if (vege == std::string_view::npos || vege == 0) vege = std::min(maradek.find(' '), maradek.size());
+    }
+    ir(ki, "-- ");
+    ir(ki, maradek.substr(0, vege));
+    ir(ki, "\n");
+    maradek.remove_prefix(std::min(vege + 1, maradek.size()));
+  }
 }
 
 // The comment of the names that the script gives otherwise than the input,
 // a line each, and of the result's names that a database shows otherwise.
 void atnevezeseket_ir(kimenet& ki, const sql_szkript& s, const sql_nevek& n) {
   if (n.atnevezesek.empty() && n.nevtelen_eredmeny.empty() && n.hosszu_eredmeny.empty()) return;
-  ir(ki, "-- A szkript nevei, ahol nem a bemenetet kovetik:\n");
-  for (const atnevezes& a : n.atnevezesek) {
-    ir(ki, "-- - ");
-    ir(ki, atnevezes_sora(s, a));
-    ir(ki, "\n");
-  }
-  for (const int k : n.nevtelen_eredmeny) {
-    ir(ki, "-- - az eredmeny " + std::to_string(k + 1) + ". oszlopanak nincs neve: a SELECT \"" +
-               n.eredmeny[static_cast<std::size_t>(k)] +
-               "\" neven adja, mert ures oszlopnevet a PostgreSQL es a DuckDB nem enged\n");
-  }
-  for (const int k : n.hosszu_eredmeny) {
-    ir(ki, "-- - az eredmeny " + std::to_string(k + 1) + ". oszlopanak neve (" +
-               n.eredmeny[static_cast<std::size_t>(k)] +
-               ") hosszabb 63 bajtnal: a PostgreSQL levagva mutatja\n");
-  }
+  ir(ki, "-- " + szovegge({uzenet_fajta::szkript_nevek, {}}, s.ny) + "\n");
+  for (const atnevezes& a : n.atnevezesek) listasort_ir(ki, atnevezes_sora(s, a), s.ny);
+  for (const int k : n.nevtelen_eredmeny)
+    listasort_ir(ki,
+                 {uzenet_fajta::szkript_nevtelen_eredmeny,
+                  {szamkent(k + 1), szovegkent(n.eredmeny[static_cast<std::size_t>(k)])}},
+                 s.ny);
+  for (const int k : n.hosszu_eredmeny)
+    listasort_ir(ki,
+                 {uzenet_fajta::szkript_hosszu_eredmeny,
+                  {szamkent(k + 1), szovegkent(n.eredmeny[static_cast<std::size_t>(k)])}},
+                 s.ny);
 }
 
 // The comment before the SELECT: the same query with NATURAL JOIN (CROSS
 // JOIN where a join has no common attribute), or where NATURAL JOIN parts.
 void osszevetest_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso, const sql_nevek& nevek) {
   if (!s.elteresek.empty()) {
-    ir(ki, "-- NATURAL JOIN-nal mas lenne az eredmeny:\n");
-    for (const elteres& e : s.elteresek) {
-      ir(ki, "-- - ");
-      ir(ki, elteres_sora(e));
-      ir(ki, "\n");
-    }
+    ir(ki, "-- " + szovegge({uzenet_fajta::szkript_mas_lenne, {}}, s.ny) + "\n");
+    for (const elteres& e : s.elteresek) listasort_ir(ki, elteres_sora(e), s.ny);
     return;
   }
-  ir(ki, "-- Ugyanez NATURAL JOIN-nal:\n--   SELECT ");
+  ir(ki, "-- " + szovegge({uzenet_fajta::szkript_ugyanez, {}}, s.ny) + "\n--   SELECT ");
   oszloplistat_ir(ki, s, vegso, nevek, false);
   ir(ki, "\n--   FROM ");
   azonositot_ir(ki, nevek.tablak[0]);
@@ -657,23 +725,53 @@ void selectet_ir(kimenet& ki, const sql_szkript& s, const tabla& vegso, const sq
   sorrendet_ir(ki, nevek.tablak, true);
 }
 
+// A statement that PostgreSQL and DuckDB run and SQLite, which has no such
+// setting, reads as a query of no rows, in three lines. PostgreSQL and
+// DuckDB nest comments: the first line is a comment to its end, then comes
+// the statement, then a comment to the end of the third. SQLite's comments
+// do not nest: to it the first line starts a SELECT of one column, named by
+// the bracketed text up to the third line's `]`, and `-- */` is a comment.
+void sqlite_nelkul_ir(kimenet& ki, std::string_view utasitas, uzenet_fajta magyarazat, nyelv ny) {
+  bekezdest_ir(ki, {magyarazat, {}}, ny);
+  ir(ki, "/* /* */ SELECT 1 AS [\n*/ ");
+  ir(ki, utasitas);
+  ir(ki, " /*\n] WHERE 0; -- */\n");
+}
+
 void szkriptet_ir(sql_szkript& s, const tabla& vegso) {
   ellenoriz(s);
+  eredmenysorokat_ellenoriz(s, vegso);
   const sql_nevek nevek = neveket_ad(s, vegso);
   s.elteresek = elteresek(s, vegso, nevek);
   kimenet& ki = s.cel();
-  ir(ki,
-     "-- natjoin: a join SQL-ben (sqlite3, psql, DuckDB). Minden ertek szoveg (TEXT), es a\n"
-     "-- join bajtrol bajtra hasonlit, mint a natjoin; a \"... row\" oszlop a sor helye a\n"
-     "-- relacioban, abbol jon az eredmeny sorrendje. A tablak ideiglenesek (TEMP): a\n"
-     "-- munkamenet vegen eltunnek, es az adatbazis azonos nevu tablait nem erintik.\n");
+  bekezdest_ir(ki, {uzenet_fajta::szkript_fej, {}}, s.ny);
+  bekezdest_ir(ki, {uzenet_fajta::szkript_postgresql, {}}, s.ny);
   atnevezeseket_ir(ki, s, nevek);
-  const bool aposztrof =
-      tabla_szovege(vegso).find('\'') != std::string_view::npos;  // one text for all tables
+  // The tables of an earlier run in this session go first, each database's
+  // by its own name of the temporary schema; the other name is one that the
+  // database does not know, which DROP ... IF EXISTS passes over. In a
+  // read-only session the first of them stops the script.
+  for (const std::string& nev : nevek.tablak)
+    for (const std::string_view sema : {"temp", "pg_temp"}) {
+      ir(ki, "DROP TABLE IF EXISTS ");
+      ir(ki, sema);
+      ir(ki, ".");
+      azonositot_ir(ki, nev);
+      ir(ki, ";\n");
+    }
+  // A temporary table goes into the temporary schema whatever the setting;
+  // a name in an INSERT, an UPDATE or the SELECT is looked for along
+  // search_path, which in PostgreSQL may put a saved table of the name
+  // first. SQLite and DuckDB always look among the temporary tables first.
+  sqlite_nelkul_ir(ki, "SET search_path = temp;", uzenet_fajta::szkript_search_path, s.ny);
+  const std::string_view szoveg = tabla_szovege(vegso);  // one text for all tables
+  const bool aposztrof = szoveg.find('\'') != std::string_view::npos;
+  const bool visszaper = szoveg.find('\\') != std::string_view::npos;
   for (std::size_t j = 0; j < s.relaciok.size(); ++j)
-    tablat_ir(ki, *s.relaciok[j], nevek.tablak[j], nevek.oszlopok[j], aposztrof);
+    tablat_ir(ki, *s.relaciok[j], nevek.tablak[j], nevek.oszlopok[j], aposztrof, visszaper);
   osszevetest_ir(ki, s, vegso, nevek);
   selectet_ir(ki, s, vegso, nevek);
+  sqlite_nelkul_ir(ki, "RESET search_path;", uzenet_fajta::szkript_reset, s.ny);
 }
 
 }  // namespace

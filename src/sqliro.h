@@ -22,6 +22,7 @@
 #include "futas.h"
 #include "kimenet.h"
 #include "tabla.h"
+#include "uzenet.h"
 
 // Where natjoin's join and NATURAL JOIN part.
 enum class elteres_fajta {
@@ -56,6 +57,7 @@ struct relacio_oszlopa {
 
 struct sql_szkript {
   std::string be_nev;  // the input file, for a refusal's line
+  nyelv ny = nyelv::magyar;  // the language of the script's comments
   // Where the script goes, asked once it is sure to be written: an output
   // file opened only then, standard output, or memory.
   std::function<kimenet&()> cel;

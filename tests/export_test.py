@@ -10,7 +10,10 @@ A Windows program runs under wine (see natjoin_futas.py): the script is
 written as text (CR LF line ends), and the CSV has CR LF line ends there as
 everywhere, no more.
 """
+import csv
+import io
 import os
+import re
 import subprocess
 import unittest
 
@@ -23,6 +26,12 @@ def fixture(name):
 
 
 EMP_DEP = natjoin_futas.fixture("e2e", "emp_dep.txt")
+
+
+def spreadsheet_formula(field):
+    """Whether a spreadsheet that opens a CSV takes `field` for a formula:
+    it starts with =, +, -, @ or a tab, and is not a number."""
+    return field[:1] in ("=", "+", "-", "@", "\t") and not re.fullmatch(r"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?", field)
 
 # UTF-8 text (ASCII is), so after the byte-order mark a spreadsheet looks for.
 BOM = b"\xef\xbb\xbf"
@@ -63,6 +72,9 @@ class Export(NatjoinCase):
             ("bytes that are not UTF-8 stay as they are, without a byte-order mark",
              b"JOIN(a)\na(v char(3))\nB\xe9la\n",
              b"v char(3)\r\nB\xe9la\r\n"),
+            ("the mark is the CSV's own: a byte that is not UTF-8 in a row that joins nothing",
+             b"JOIN(a,b)\na(k int, v char(9))\n1,Kov\xc3\xa1cs\n2,B\xe9la\nb(k int)\n1\n",
+             BOM + b"k int,v char(9)\r\n1,Kov\xc3\xa1cs\r\n"),
         ]
         for name, data, csv in cases:
             with self.subTest(name):
@@ -70,16 +82,82 @@ class Export(NatjoinCase):
                 proc = self.raw("--csv", "in.txt")
                 self.assertEqual((proc.returncode, proc.stdout), (0, csv), proc.stderr)
 
-    def test_a_value_that_starts_with_a_comma_is_quoted_wherever_it_stands(self):
-        # The comma and the one before it in every place a block of 16 bytes
-        # may part them.
-        for pad in range(17):
-            with self.subTest(pad=pad):
-                data = b"JOIN(a)\na(k int, v char(9))\n" + b"x" * pad + b",p\n1,,x\n"
-                self.put("in.txt", data)
-                proc = self.raw("--csv", "in.txt")
-                self.assertEqual(proc.stdout, BOM + b"k int,v char(9)\r\n" + b"x" * pad +
-                                 b',p\r\n1,",x"\r\n', proc.stderr)
+    def test_a_row_that_is_not_utf8_beside_utf8_letters_is_warned_of(self):
+        # Without the mark a spreadsheet reads the UTF-8 letters of the other
+        # rows in its own code page: said at the first such row's line.
+        data = b"JOIN(a)\na(k int, v char(9))\n1,Kov\xc3\xa1cs\n2,B\xe9la\n3,x\xe9\n"
+        self.put("in.txt", data)
+        proc = self.raw("--lang", "en", "--csv", "in.txt")
+        self.assertEqual(proc.returncode, 0)
+        self.assertEqual(proc.stdout, b"k int,v char(9)\r\n1,Kov\xc3\xa1cs\r\n2,B\xe9la\r\n3,x\xe9\r\n")
+        self.assertEqual(proc.stderr.replace(b"\r\n", b"\n"),
+                         b"natjoin: in.txt:4: warning: the CSV is not UTF-8 text: row 2 of the result holds a byte "
+                         b"that is not UTF-8 (2 rows do in all), so it gets no byte-order mark, and a spreadsheet "
+                         b"reads it in its own code page, the UTF-8 letters of the other rows too (two odd signs for "
+                         b"each accented letter): save the input in one encoding\n")
+        # A file of one encoding throughout is not warned of.
+        self.put("in.txt", b"JOIN(a)\na(k int, v char(9))\n2,B\xe9la\n3,x\xe9\n")
+        self.assertEqual(self.raw("--csv", "in.txt").stderr, b"")
+
+    def test_a_field_that_a_spreadsheet_would_take_for_a_formula_is_text(self):
+        # Each value as the CSV writes it, and as --csv-raw does. (A value
+        # holds no opening parenthesis, which would start a header, and no
+        # blank or tab, which part rows.)
+        values = [
+            (b"=1+1", b"'=1+1"),
+            (b'=A1&"x"', b'"\'=A1&""x"""'),
+            (b"=cmd|'/Ccalc'!A0", b"'=cmd|'/Ccalc'!A0"),
+            (b"+x", b"'+x"),
+            (b"-", b"'-"),
+            (b"@A1", b"'@A1"),
+            (b"-1", b"-1"),
+            (b"+2.5", b"+2.5"),
+            (b"-3e4", b"-3e4"),
+            (b"-.5", b"-.5"),
+            (b"-1-1", b"'-1-1"),
+            (b"Kis-Nagy", b"Kis-Nagy"),
+            (b"a=b", b"a=b"),
+        ]
+        header = b"JOIN(a)\na(k int, v char(9))\n"
+        data = header + b"".join(b"%d,%s\n" % (n, v) for n, (v, _) in enumerate(values))
+        self.put("in.txt", data)
+        guarded = self.raw("--csv", "in.txt")
+        raw = self.raw("--csv-raw", "in.txt")
+        self.assertEqual((guarded.returncode, raw.returncode), (0, 0))
+        lines = guarded.stdout[len(BOM):].split(b"\r\n")[1:-1]
+        self.assertEqual(lines, [b"%d,%s" % (n, w) for n, (_, w) in enumerate(values)])
+        self.assertEqual(raw.stdout[len(BOM):].split(b"\r\n")[1:-1],
+                         [b"%d,%s" % (n, v if b'"' not in v else b'"' + v.replace(b'"', b'""') + b'"')
+                          for n, (v, _) in enumerate(values)])
+        # Read back as a program and as a spreadsheet reads it: each field is
+        # its value, or its value after an apostrophe where a spreadsheet
+        # would take the value for a formula, and no field is one.
+        rows = list(csv.reader(io.StringIO(guarded.stdout.decode("utf-8-sig"), newline="")))[1:]
+        for (n, field), (value, _) in zip(rows, values):
+            value = value.decode()
+            self.assertEqual(field, "'" + value if spreadsheet_formula(value) else value)
+            self.assertFalse(spreadsheet_formula(field), field)
+
+    def test_the_fields_to_quote_or_guard_are_found_wherever_they_stand(self):
+        # What the fast path must not miss, in every place a block of 16
+        # bytes may part a value's first byte from the comma or line end
+        # before it: a value that starts with a comma, one that a spreadsheet
+        # would take for a formula (in a header's names too), beside plain
+        # numbers that stay as they are.
+        cases = [
+            # name, header, rows, the CSV's header line, its rows
+            ("a value that starts with a comma", b"a(k int, v char(9))\n", b"1,,x\n",
+             b"k int,v char(9)\r\n", b'1,",x"\r\n'),
+            ("a formula", b"a(k int, =v char(9))\n", b"1,=x\n@y,2\n+5,-1\n",
+             b"k int,'=v char(9)\r\n", b"1,'=x\r\n'@y,2\r\n+5,-1\r\n"),
+        ]
+        for name, header, rows, csv_header, csv_rows in cases:
+            for pad in range(17):
+                with self.subTest(name, pad=pad):
+                    self.put("in.txt", b"JOIN(a)\n" + header + b"x" * pad + b",p\n" + rows)
+                    proc = self.raw("--csv", "in.txt")
+                    self.assertEqual(proc.stdout, BOM + csv_header + b"x" * pad + b",p\r\n" + csv_rows,
+                                     proc.stderr)
 
     def test_script_goes_to_a_file_or_standard_output_alike(self):
         self.put("in.txt", EMP_DEP)
@@ -92,7 +170,14 @@ class Export(NatjoinCase):
         # Text: CR LF line ends on Windows, LF elsewhere; no report in it.
         self.assertEqual(script.count(b"\r\n"), script.count(b"\n") if WINDOWS else 0)
         self.assertNotIn(b"MATRIX", script)
-        self.assertTrue(script.rstrip().endswith(b';'))
+        self.assertTrue(script.replace(b"\r\n", b"\n").endswith(b"*/ RESET search_path; /*\n] WHERE 0; -- */\n"))
+        # Its comments follow --lang.
+        english = self.raw("--lang", "en", "--sql", "in.txt").stdout
+        self.assertTrue(english.startswith(b"-- natjoin: the join in SQL (sqlite3, psql, DuckDB)."), english[:100])
+        self.assertIn(b"-- The same with NATURAL JOIN:", english)
+        self.assertNotIn(b"Ugyanez", english)
+        self.assertEqual([l for l in english.splitlines() if not l.startswith(b"--")],
+                         [l for l in script.splitlines() if not l.startswith(b"--")])
 
     def test_refusals_name_the_line_write_nothing_and_keep_the_old_file(self):
         cases = [
@@ -238,10 +323,11 @@ class Export(NatjoinCase):
                          (2, b"natjoin: surplus argument: extra; usage: natjoin --csv INPUTFILE [CSVFILE]\n"))
         self.assertIn(b"natjoin --csv INPUTFILE [CSVFILE]\n", self.run_natjoin("--lang", "en", "--help").stdout)
 
-    def test_help_names_both_options(self):
+    def test_help_names_the_options(self):
         proc = self.run_natjoin("--help")
         self.assertIn(b"natjoin --sql INPUTFAJL [SQLFAJL]\n", proc.stdout)
         self.assertIn(b"natjoin --csv INPUTFAJL [CSVFAJL]\n", proc.stdout)
+        self.assertIn(b"natjoin --csv-raw INPUTFAJL [CSVFAJL]\n", proc.stdout)
         self.assertIn(b"natjoin --sql be.txt | sqlite3", proc.stdout)
 
 

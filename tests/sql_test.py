@@ -9,9 +9,14 @@ sqlite3 shell, in PostgreSQL (psql) and in DuckDB (Node.js, tests/sql), and
 compares. Where the script's comment gives the same query written with NATURAL
 JOIN (the line "-- Ugyanez NATURAL JOIN-nal:" and the query after it, each
 line starting with "--   "), that query runs too, in place of the last
-SELECT, and must give the same. Each script also runs into a database that
-already holds tables of its names with other rows: its own temporary tables
-must hide them. `natjoin --csv INPUT` must write the same result as CSV
+SELECT, and must give the same. Each script also runs twice in one session
+into a database that already holds tables of its names with its rows twice
+(its own temporary tables must hide them, and the second run must not add
+to the first's), and twice into one whose tables of its names hold its rows
+once, after which those tables must still hold them once; in PostgreSQL
+these two run under `search_path = public, pg_temp` (temporary tables
+after saved ones) and `standard_conforming_strings = off` (a backslash in a
+literal starts an escape). `natjoin --csv INPUT` must write the same result as CSV
 (RFC 4180: a header line, a line per row, CR LF line ends, a field quoted only
 when it holds a quote, a comma, CR or LF), after a UTF-8 byte-order mark
 exactly where the input is UTF-8.
@@ -94,8 +99,20 @@ DATABASES = ("sqlite3", "PostgreSQL", "DuckDB")
 # The query of a script that runs: its own last SELECT, or the NATURAL JOIN
 # query of its comment in place of it.
 SELECT, NATURAL = "the script's SELECT", "the comment's NATURAL JOIN query"
-PRELOADED = "the script, into a database that holds tables of its names"
-QUERIES = (SELECT, NATURAL, PRELOADED)
+PRELOADED = "the script twice, into a database that holds tables of its names"
+UNTOUCHED = "the saved tables of its names after the script twice"
+QUERIES = (SELECT, NATURAL, PRELOADED, UNTOUCHED)
+# What PostgreSQL runs those two under: settings that would send a name to a
+# saved table, or read a literal's backslash as an escape.
+PG_HOSTILE = b"SET search_path = public, pg_temp;\nSET standard_conforming_strings = off;\n"
+PG_HOSTILE_QUERIES = (PRELOADED, UNTOUCHED)
+# How many times each runs the script's SELECT: the sqlite3 shell prints each
+# result, and each must be natjoin's.
+SELECTS_RUN = {PRELOADED: 2, UNTOUCHED: 3}
+# The three lines that PostgreSQL and DuckDB read as a statement and SQLite
+# as a query of no rows: the script's SET at its start, its RESET at its end.
+SET_BLOCK = "/* /* */ SELECT 1 AS [\n*/ SET search_path = temp; /*\n] WHERE 0; -- */\n"
+RESET_BLOCK = "/* /* */ SELECT 1 AS [\n*/ RESET search_path; /*\n] WHERE 0; -- */\n"
 BOM = b"\xef\xbb\xbf"
 # natjoin_kis_sql's limits, and sqlite3's lowered to match them: a
 # statement's bytes, and a row's, which holds its values and its record's
@@ -233,24 +250,27 @@ class Postgres:
         env["PGCLIENTENCODING"] = "UTF8"
         return env
 
-    def run_scripts(self, scripts, folder):
+    def run_scripts(self, scripts, folder, prefixes=None, selects=None):
         """Runs the scripts (paths) in one psql session, each between BEGIN and
-        ROLLBACK with its result sent to a file of its own; a script that
-        fails ends the session, and the next one goes on in a new session."""
+        ROLLBACK (after its statements of `prefixes`, when given) with its
+        result sent to a file of its own; a script that fails ends the
+        session, and the next one goes on in a new session."""
+        prefixes = prefixes or [b""] * len(scripts)
+        selects = selects or [1] * len(scripts)
         results = [None] * len(scripts)
         begin = 0
         while begin < len(scripts):
             feed = []
             for n in range(begin, len(scripts)):
                 out = os.path.join(folder, "pg-%d.csv" % n)
-                feed.append(b"\\o '%s'\nBEGIN;\n" % out.encode() + read(scripts[n])
+                feed.append(b"\\o '%s'\nBEGIN;\n" % out.encode() + prefixes[n] + read(scripts[n])
                             + b"\nROLLBACK;\n\\o\n\\echo natjoin-done %d\n" % n)
             proc = subprocess.run(self.psql(), input=b"".join(feed), stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, env=self.env(), timeout=HANG_SECONDS * 5)
             done = {int(m) for m in re.findall(rb"^natjoin-done ([0-9]+)$", proc.stdout, re.M)}
             n = begin
             while n < len(scripts) and n in done:
-                results[n] = read_psql_csv(read(os.path.join(folder, "pg-%d.csv" % n)))
+                results[n] = read_psql_csv(read(os.path.join(folder, "pg-%d.csv" % n)), selects[n])
                 n += 1
             if n < len(scripts):
                 results[n] = {"error": "psql (status %d): %s" % (
@@ -260,8 +280,9 @@ class Postgres:
         return results
 
 
-def read_psql_csv(data):
-    """psql's CSV of one result: a header line, then the rows."""
+def read_psql_csv(data, selects=1):
+    """psql's CSV of `selects` results alike, each a header line, then the
+    rows."""
     try:
         text = data.decode("utf-8")
     except UnicodeDecodeError as e:
@@ -269,6 +290,9 @@ def read_psql_csv(data):
     records = list(csv.reader(io.StringIO(text, newline="")))
     if not records:
         return {"error": "psql printed no result"}
+    if len(records) % selects or records != records[:len(records) // selects] * selects:
+        return {"error": "psql printed %d lines, not %d results alike" % (len(records), selects)}
+    records = records[:len(records) // selects]
     names = records[0] or [""]
     rows = []
     for rec in records[1:]:
@@ -312,20 +336,32 @@ def parse_quote_line(line):
         i += 1
 
 
+def without_reset(script):
+    """The script without the RESET at its end and the comment before it."""
+    at = script.rfind(RESET_BLOCK)
+    if at < 0 or script[at:] != RESET_BLOCK:
+        return script
+    lines = script[:at].split("\n")[:-1]
+    while lines and lines[-1].startswith("-- "):
+        lines.pop()
+    return "\n".join(lines) + "\n"
+
+
 def last_statement(script):
     """The script's lines before its last statement, and the last statement
     (the script's last line ends it; it begins after the line before it that
-    ends a statement or is a comment)."""
-    lines = script.rstrip("\n").split("\n")
+    ends a statement or is a comment); the RESET at its end left out."""
+    lines = without_reset(script).rstrip("\n").split("\n")
     j = len(lines) - 1
     while j > 0 and not lines[j - 1].endswith(";") and not lines[j - 1].startswith("--"):
         j -= 1
     return "\n".join(lines[:j]) + "\n", "\n".join(lines[j:]) + "\n"
 
 
-def run_sqlite(path, limits=()):
+def run_sqlite(path, limits=(), selects=1):
     """One script in the sqlite3 shell, on an in-memory database, with the
-    shell's `limits` commands first. The shell prints no header for a result
+    shell's `limits` commands first; it runs `selects` SELECTs that give
+    rows, each the same result. The shell prints no header for a result
     without rows: then the names come from SQLite's library (Python's
     sqlite3), the script before its last statement run first."""
     cmds = [a for limit in limits for a in ("-cmd", limit)]
@@ -352,6 +388,9 @@ def run_sqlite(path, limits=()):
     except ValueError as e:
         return {"error": "sqlite3's output cannot be read: %s\n%r" % (e, proc.stdout[:500])}
     if parsed:
+        if len(parsed) % selects or parsed != parsed[:len(parsed) // selects] * selects:
+            return {"error": "sqlite3 printed %d lines, not %d results alike" % (len(parsed), selects)}
+        parsed = parsed[:len(parsed) // selects]
         names = parsed[0]
         if not all(isinstance(n, bytes) for n in names):
             return {"error": "sqlite3's header is not text: %r" % names}
@@ -506,20 +545,32 @@ def prepare(case, folder):
     check_script(case, folder)
 
 
+def spreadsheet_formula(field):
+    """Whether a spreadsheet that opens a CSV takes `field` for a formula:
+    it starts with =, +, -, @ or a tab, and is not a number."""
+    return field[:1] in (b"=", b"+", b"-", b"@", b"\t") and not re.fullmatch(
+        rb"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?", field)
+
+
 def check_csv(case, folder):
-    """--csv: CR LF line ends, read back by Python's csv its records are the
-    result block's names and lines, and written again with the quoting rule
-    they are its bytes. Its values are the case's names and rows."""
-    proc = natjoin(["--csv", "in.txt"], folder, case.program)
+    """--csv-raw: CR LF line ends, read back by Python's csv its records are
+    the result block's names and lines, and written again with the quoting
+    rule they are its bytes. Its values are the case's names and rows. The
+    byte-order mark exactly where the CSV's bytes are UTF-8. --csv: the same,
+    but a field that a spreadsheet would take for a formula after an
+    apostrophe."""
+    proc = natjoin(["--csv-raw", "in.txt"], folder, case.program)
     if proc.returncode != 0 or not only_warnings(proc.stderr):
-        case.problems.append("--csv: status %d, standard error %r" % (proc.returncode, proc.stderr))
+        case.problems.append("--csv-raw: status %d, standard error %r" % (proc.returncode, proc.stderr))
         return
     got = proc.stdout
-    if got.startswith(BOM) != is_utf8(case.data):
-        case.problems.append("--csv: %s byte-order mark, for an input %s UTF-8"
-                             % ("a" if got.startswith(BOM) else "no", "of" if is_utf8(case.data) else "not of"))
+    # (A CSV that is not UTF-8 may start with a name that starts with the
+    # mark's bytes.)
+    body = got[len(BOM):] if got.startswith(BOM) and is_utf8(got[len(BOM):]) else got
+    if body is got and is_utf8(got):
+        case.problems.append("--csv-raw: no byte-order mark, for a CSV of UTF-8")
         return
-    whole, got = got, got[len(BOM):] if got.startswith(BOM) else got
+    whole, got = got, body
     if got.count(b"\n") != got.count(b"\r\n") or got.count(b"\r") != got.count(b"\r\n") \
             or not got.endswith(b"\r\n"):
         case.problems.append("--csv: a line does not end with CR LF:\n%r" % got[:1000])
@@ -545,11 +596,17 @@ def check_csv(case, folder):
                              "--csv wrote\n%r" % (csv_text([names] + rows)[:1000], got[:1000]))
     else:
         case.names, case.rows = names, rows
+        guarded = natjoin(["--csv", "in.txt"], folder, case.program).stdout
+        want = whole[:len(whole) - len(got)] + csv_text(
+            [[b"'" + v if spreadsheet_formula(v) else v for v in r] for r in [names] + rows])
+        if guarded != want:
+            case.problems.append("--csv: not --csv-raw's fields with an apostrophe before each that a "
+                                 "spreadsheet takes for a formula:\n%r\nwant\n%r" % (guarded[:1000], want[:1000]))
     proc = natjoin(["--csv", "in.txt", "out.csv"], folder, case.program)
     if proc.returncode != 0 or proc.stdout or not only_warnings(proc.stderr):
         case.problems.append("--csv in.txt out.csv: status %d, standard output %r, standard error %r"
                              % (proc.returncode, proc.stdout[:200], proc.stderr))
-    elif read(os.path.join(folder, "out.csv")) != whole:
+    elif case.names is not None and read(os.path.join(folder, "out.csv")) != guarded:
         case.problems.append("--csv: the file differs from standard output")
 
 
@@ -592,16 +649,23 @@ def check_script(case, folder):
     except UnicodeDecodeError as e:
         case.problems.append("--sql: the script is not UTF-8: %s" % e)
         return
-    if "\r" in script or not script.endswith(";\n"):
-        case.problems.append("--sql: the script has a CR, or does not end with ';' and a line end")
+    if "\r" in script or not without_reset(script).endswith(";\n"):
+        case.problems.append("--sql: the script has a CR, or its SELECT does not end with ';' and a line end")
         return
     case.script = script
     path = os.path.join(folder, "select.sql")
     write(path, proc.stdout)
     case.scripts[SELECT] = path
+    if not script.endswith(RESET_BLOCK) or SET_BLOCK not in script:
+        case.problems.append("--sql: the script does not set search_path for PostgreSQL and DuckDB, "
+                             "or does not reset it at its end")
+        return
     path = os.path.join(folder, "preloaded.sql")
     write(path, preloaded(script).encode("utf-8"))
     case.scripts[PRELOADED] = path
+    path = os.path.join(folder, "untouched.sql")
+    write(path, untouched(script).encode("utf-8"))
+    case.scripts[UNTOUCHED] = path
     shown_names(case, script)
     before, _ = last_statement(script)
     if not before.rstrip("\n").split("\n")[-1].startswith("--"):
@@ -625,15 +689,30 @@ def check_script(case, folder):
         case.scripts[NATURAL] = path
 
 
-def preloaded(script):
-    """The script after statements that make its tables as tables of the
-    database (not temporary ones), each holding its rows twice: the script's
-    own tables must hide them."""
+def saved_tables(script, times):
+    """Statements that make the script's tables as tables of the database
+    (not temporary ones), each holding its rows `times` times."""
     before, _ = last_statement(script)
-    lasting = before.replace("CREATE TEMP TABLE ", "CREATE TABLE ")
+    lasting = before[before.index(SET_BLOCK) + len(SET_BLOCK):].replace("CREATE TEMP TABLE ", "CREATE TABLE ")
     tables = re.findall(r'^CREATE TEMP TABLE ("(?:[^"]|"")*")', script, re.M)
-    doubled = "".join("INSERT INTO %s SELECT * FROM %s;\n" % (n, n) for n in tables)
-    return lasting + doubled + script
+    more = "".join("INSERT INTO %s SELECT * FROM %s;\n" % (n, n) for n in tables) * (times - 1)
+    return lasting + more
+
+
+def preloaded(script):
+    """The script twice after saved tables of its names that hold its rows
+    twice: its own tables must hide them, and its second run must drop its
+    first's."""
+    return saved_tables(script, 2) + script + script
+
+
+def untouched(script):
+    """The script twice after saved tables of its names that hold its rows
+    once, then its own tables dropped as it drops them, and its SELECT: the
+    saved tables must still hold their rows once."""
+    drops = "".join(line + "\n" for line in script.split("\n") if line.startswith("DROP TABLE IF EXISTS "))
+    _, last = last_statement(script)
+    return saved_tables(script, 1) + script + script + drops + last
 
 
 def shown_names(case, script):
@@ -881,7 +960,7 @@ def tearDownModule():
         for db in DATABASES:
             counts = []
             for kind in ("fixtures", "capacities", "generated", "long values"):
-                counts.append("%d %s (%d with the NATURAL JOIN query too, %d into tables of their names)"
+                counts.append("%d %s (%d with the NATURAL JOIN query too, %d twice into tables of their names)"
                              % (RAN.get((db, kind, SELECT), 0), kind,
                                 RAN.get((db, kind, NATURAL), 0), RAN.get((db, kind, PRELOADED), 0)))
             lines.append("  %-10s %s" % (db, ", ".join(counts)))
@@ -913,8 +992,10 @@ class SqlScripts(unittest.TestCase):
         pool = concurrent.futures.ThreadPoolExecutor(2)
         try:
             duck = pool.submit(run_duckdb, paths)
-            pg = pool.submit(POSTGRES.run_scripts, paths, pg_folder)
-            lite = map_all(lambda p: run_sqlite(p, sqlite_limits), paths, JOBS)
+            pg = pool.submit(POSTGRES.run_scripts, paths, pg_folder,
+                             [PG_HOSTILE if query in PG_HOSTILE_QUERIES else b"" for _, query, _ in runs],
+                             [SELECTS_RUN.get(query, 1) for _, query, _ in runs])
+            lite = map_all(lambda r: run_sqlite(r[2], sqlite_limits, SELECTS_RUN.get(r[1], 1)), runs, JOBS)
             results = {"sqlite3": lite, "PostgreSQL": pg.result(), "DuckDB": duck.result()}
         finally:
             pool.shutdown(wait=True, cancel_futures=True)
@@ -1013,6 +1094,30 @@ class SqlScripts(unittest.TestCase):
         self.assertEqual(proc.stderr, b"natjoin: long.txt:4: SQL szkript nem irhato: a(z) l relacio 2. adatsoranak "
                          b"ertekei osszesen %d bajtosak, az SQLite egy sora legfeljebb %d bajtot tarthat\n"
                          % (KIS_SOR + 2, KIS_SOR))
+        # A result row over the limit, each of its input rows within it:
+        # refused at the line of its first input row, nothing written.
+        half = KIS_SOR // 2 + 1
+        joined = ("JOIN(l,r)\nl(k int, v char(9))\n1,a\n2,%s\nr(k int, w char(9))\n2,%s\n1,b\n"
+                  % ("x" * half, "y" * half)).encode()
+        write(os.path.join(self.dir, "joined.txt"), joined)
+        proc = natjoin(["--sql", "joined.txt"], self.dir, NATJOIN_KIS)
+        self.assertEqual((proc.returncode, proc.stdout), (2, b""))
+        self.assertEqual(proc.stderr, b"natjoin: joined.txt:4: SQL szkript nem irhato: az eredmeny 2. soranak "
+                         b"ertekei osszesen %d bajtosak, az SQLite egy sora legfeljebb %d bajtot tarthat\n"
+                         % (2 * half + 1, KIS_SOR))
+
+    def test_a_read_only_session_stops_at_the_first_statement(self):
+        # PostgreSQL's own message, at the script's first statement, before
+        # anything is read or written.
+        write(os.path.join(self.dir, "in.txt"), read(DATA / "e2e" / "emp_dep.txt"))
+        script = natjoin(["--sql", "in.txt"], self.dir).stdout
+        proc = subprocess.run(POSTGRES.psql() + ["-e"], input=b"SET default_transaction_read_only = on;\n" + script,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=POSTGRES.env(),
+                              timeout=HANG_SECONDS)
+        self.assertEqual(proc.returncode, 3, proc.stderr)
+        first = next(l for l in script.decode().split("\n") if l and not l.startswith("--"))
+        self.assertEqual(proc.stdout.decode().strip().split("\n")[-1], first)
+        self.assertIn(b"ERROR:  cannot execute DROP TABLE in a read-only transaction", proc.stderr)
 
     def test_generated(self):
         rng = random.Random(SEED)

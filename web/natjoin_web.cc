@@ -490,7 +490,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
 
 // The SQL script of `--sql` (`sql`) or the CSV of `--csv` over the `n`
 // bytes at `bajtok`, the input file `be_nev`, as the console program writes
-// them, in a record (part `exported`): `status`, the exit status; `text`,
+// them (with `angol`, as under --lang en), in a record (part `exported`): `status`, the exit status; `text`,
 // the script or the CSV; `refusal` and `line`, a refusal's line and the
 // input line it names; and for the script `differences`, where NATURAL JOIN
 // parts from natjoin's join, each with its `kind` (protocol.json's
@@ -498,12 +498,17 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
 // warnings are the page's run's; they are not gathered again. The latest
 // natjoin_futtat's parts stay as they were, but for its tables.
 EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, const char* be_nev,
-                                         int sql) {
+                                         int sql, int angol) {
   kivonat_szovege = kimenet{};
   sql_szkript szkript;
   szkript.be_nev = be_nev;
+  szkript.ny = angol != 0 ? nyelv::angol : nyelv::magyar;
   szkript.cel = []() -> kimenet& { return kivonat_szovege; };
-  csv_tabla csv{szkript.cel};
+  csv_tabla csv;
+  csv.cel = szkript.cel;
+  csv.be_nev = be_nev;
+  csv.ny = szkript.ny;
+  csv.figyelmeztetesek_ide = [](int, const uzenet&, const std::string&) {};
   int kod = 0;
   std::string elutasitas;
   int sorszam = 0;
@@ -516,7 +521,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
     futtat(b, szoveg);
   } catch (const hiba& h) {
-    elutasitas = hibasor(h, be_nev);
+    elutasitas = hibasor(h, be_nev, szkript.ny);
     if (!elutasitas.empty() && elutasitas.back() == '\n') elutasitas.pop_back();
     sorszam = h.fajl.empty() || h.fajl == be_nev ? h.sorszam : 0;
     kod = h.kod;

@@ -71,13 +71,14 @@ async function makeRunner(wasmBytes) {
     },
 
     // The SQL script (`sql`) or the CSV of the input, as natjoin --sql or
-    // --csv writes it, in a record of its own (natjoin_web.cc's
-    // natjoin_kivonat): a buffer that record.js reads.
-    exported(bytes, inName, sql) {
+    // --csv writes it (the script's comments in English with `english`), in
+    // a record of its own (natjoin_web.cc's natjoin_kivonat): a buffer that
+    // record.js reads.
+    exported(bytes, inName, sql, english) {
       const input = inMemory(bytes, false);
       const inNamePtr = inMemory(encoder.encode(inName), true);
       try {
-        mod._natjoin_kivonat(input, bytes.length, inNamePtr, sql ? 1 : 0);
+        mod._natjoin_kivonat(input, bytes.length, inNamePtr, sql ? 1 : 0, english ? 1 : 0);
       } finally {
         mod._free(input);
         mod._free(inNamePtr);
@@ -162,7 +163,7 @@ self.onmessage = async (event) => {
       const record = answer(m);
       self.postMessage({ type: protocol.message.answered, id: m.id, record }, [record]);
     } else if (m.type === protocol.message.export) {
-      const record = runner.exported(m.bytes, m.inName, m.sql);
+      const record = runner.exported(m.bytes, m.inName, m.sql, m.english);
       tablesOf = null;
       self.postMessage({ type: protocol.message.exported, id: m.id, record }, [record]);
     } else if (m.type === protocol.message.run) {

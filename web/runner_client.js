@@ -197,10 +197,11 @@ export function check(answer, level) {
 }
 
 // The input's SQL script (`sql`) or CSV as natjoin --sql or --csv writes
-// it: a promise of its record (record.js): `status`, `text`, `refusal`,
-// `line` and `differences`.
-export async function exported(bytes, name, sql) {
-  return readRecord((await ask(await started(), protocol.message.export, { bytes, inName: name, sql })).record);
+// it, the script's comments in English with `english` (--lang en): a
+// promise of its record (record.js): `status`, `text`, `refusal`, `line` and
+// `differences`.
+export async function exported(bytes, name, sql, english = false) {
+  return readRecord((await ask(await started(), protocol.message.export, { bytes, inName: name, sql, english })).record);
 }
 
 // Stops the worker and what it was asked; the next run starts a new one.

@@ -1,4 +1,5 @@
-// The SQL section: the input's script as natjoin --sql writes it, asked of
+// The SQL section: the input's script as natjoin --sql writes it (its
+// comments in the page's language, asked again when it changes), asked of
 // the runner once the section comes near the screen, with its download and
 // where NATURAL JOIN would part from natjoin's join, in the page's words;
 // and the result as CSV (natjoin --csv), asked when its download is clicked.
@@ -13,7 +14,7 @@ import * as texts from "./texts.js";
 const $ = (id) => document.getElementById(id);
 const SQL_NAME = "result.sql";
 const CSV_NAME = "result.csv";
-let current = null; // the input shown: {bytes, name, status, decoder, record}
+let current = null; // the input shown: {bytes, name, status, decoder, record, lang}
 let token = 0; // a new input's script makes an older answer stale
 // The name of each kind of difference (protocol.json's sqlDifference), by
 // the number the record gives it.
@@ -34,6 +35,10 @@ export function clear() {
 export function say() {
   if (!current) return;
   const words = status.words();
+  if (current.record && current.record.status === 0 && current.lang !== words.lang) {
+    current.record = null;
+    write(token);
+  }
   const { record, decoder } = current;
   const utf8 = new TextDecoder();
   let state;
@@ -73,16 +78,21 @@ export function show(bytes, name, runStatus, decoder) {
   current = { bytes, name, status: runStatus, decoder, record: null };
   say();
   if (runStatus !== 0) return;
-  later.whenNear($("sql-section"), null, async () => {
-    const record = await runnerClient.exported(bytes, name, true);
-    if (mine !== token) return;
-    current.record = record;
-    if (record.status === 0) {
-      texts.showText($("sql"), record.text, new TextDecoder());
-      $("download-sql").disabled = false;
-    }
-    say();
-  });
+  later.whenNear($("sql-section"), null, () => write(mine));
+}
+
+// Asks for the script in the page's language, and shows it.
+async function write(mine) {
+  const lang = status.words().lang;
+  const record = await runnerClient.exported(current.bytes, current.name, true, lang === "en");
+  if (mine !== token) return;
+  current.record = record;
+  current.lang = lang;
+  if (record.status === 0) {
+    texts.showText($("sql"), record.text, new TextDecoder());
+    $("download-sql").disabled = false;
+  }
+  say();
 }
 
 export function downloadSql() {

@@ -466,12 +466,12 @@ test("the console report downloads byte for byte", async () => {
   assert.ok(d.bytes.equals(consoleRun(bytes).stdout));
 });
 
-// Runs `natjoin OPTION input.txt` (--sql or --csv) on `bytes`: {status,
-// stdout, stderr}.
-function exportRun(bytes, option) {
+// Runs `natjoin --lang LANG OPTION input.txt` (--sql or --csv) on `bytes`:
+// {status, stdout, stderr}.
+function exportRun(bytes, option, lang = "hu") {
   const dir = fs.mkdtempSync(path.join(scratch, "export-"));
   fs.writeFileSync(path.join(dir, IN_NAME), bytes);
-  const p = spawnSync(NATJOIN, [option, IN_NAME], { cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: HANG_MS });
+  const p = spawnSync(NATJOIN, ["--lang", lang, option, IN_NAME], { cwd: dir, stdio: ["ignore", "pipe", "pipe"], timeout: HANG_MS });
   assert.equal(p.error, undefined, String(p.error));
   return { status: p.status, stdout: p.stdout, stderr: p.stderr };
 }
@@ -487,7 +487,7 @@ test("the SQL section shows natjoin --sql's script, where NATURAL JOIN parts, an
     // The script is written once the section comes near the screen.
     await page.locator("#sql-section").scrollIntoViewIfNeeded();
     await page.waitForFunction(() => ["shown", "refused"].includes(document.body.dataset.sql), null, { timeout: HANG_MS });
-    const sql = exportRun(bytes, "--sql");
+    const sql = exportRun(bytes, "--sql", "en");
     const s = await page.evaluate(() => ({
       state: document.body.dataset.sql,
       script: document.getElementById("sql").textContent,
@@ -505,7 +505,7 @@ test("the SQL section shows natjoin --sql's script, where NATURAL JOIN parts, an
       // parts (the lines after its heading; those of renamed names come
       // before it).
       const lines = sql.stdout.toString("utf8").split("\n");
-      const heading = lines.indexOf("-- NATURAL JOIN-nal mas lenne az eredmeny:");
+      const heading = lines.indexOf("-- With NATURAL JOIN the result would differ:");
       const places = heading < 0 ? [] : lines.slice(heading + 1).filter((l) => l.startsWith("-- - "));
       assert.equal(s.kinds.length, places.length, c);
       assert.equal(s.compare, places.length ? words.sqlDiffers : words.sqlSame, c);

@@ -15,7 +15,7 @@ import { fileURLToPath } from "node:url";
 import protocol from "../protocol.json" with { type: "json" };
 import { languages } from "../words.js";
 import catalogue from "../../src/uzenetek.json" with { type: "json" };
-import { CONSOLE_REPORT, pageCatalogue } from "../page_catalogue.js";
+import { CONSOLE_REPORT, SCRIPT_COMMENTS, pageCatalogue } from "../page_catalogue.js";
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 // The page's modules: every script of web/ but the build's own.
@@ -62,13 +62,14 @@ test("every kind of place where NATURAL JOIN parts has its words in each languag
 // The page words a warning, a refusal and an unreadable answer from its copy
 // of the catalogue, which leaves out the console's report of a check: a
 // message that the core raises anywhere else must be in that copy.
-test("the page's catalogue holds every message that the core raises outside the console's report of a check", () => {
+test("the page's catalogue holds every message that the core raises outside the console's report of a check and the script's comments", () => {
   const SRC = path.join(WEB, "..", "src");
   const kept = pageCatalogue(catalogue);
   let raised = 0;
   for (const file of [...fs.readdirSync(SRC).map((f) => path.join(SRC, f)), path.join(WEB, "natjoin_web.cc")]) {
     if (!/\.(cc|h)$/.test(file) || path.basename(file) === "javitas.cc") continue;
     for (const m of fs.readFileSync(file, "utf8").matchAll(/\buzenet_fajta::(\w+)/g)) {
+      if (SCRIPT_COMMENTS.test(m[1])) continue;
       assert.ok(m[1] in kept, `${path.basename(file)}: ${m[1]} is left out of the page's catalogue`);
       ++raised;
     }
