@@ -39,6 +39,43 @@ std::string mas_esetben(std::string v, std::mt19937& rng) {
   return v;
 }
 
+// The small form against a table of letter pairs, in UTF-8 and in ISO
+// 8859-2, and of bytes that must stay apart: the fast fold below is held to
+// the small form, so a wrong pair in the fold's table would pass there.
+TEST(Kozel, SmallFormOfKnownLetters) {
+  struct eset {
+    const char* nev;
+    std::string a, b;
+    bool utf8;
+    bool egyenlo;
+  };
+  const eset esetek[] = {
+      {"O double acute", "\xc5\x90", "\xc5\x91", true, true},
+      {"A acute", "\xc3\x81", "\xc3\xa1", true, true},
+      {"Omega", "\xce\xa9", "\xcf\x89", true, true},
+      {"De", "\xd0\x94", "\xd0\xb4", true, true},
+      {"Yo", "\xd0\x81", "\xd1\x91", true, true},
+      {"ASCII", "KOVACS", "kovacs", true, true},
+      {"sharp s is not ss", "\xc3\x9f", "ss", true, false},
+      {"a and a acute", "a", "\xc3\xa1", true, false},
+      {"euro sign and e", "\xe2\x82\xac", "e", true, false},
+      {"Latin-2 O tilde", "\xd5", "\xf5", false, true},
+      {"Latin-2 U double acute", "\xdb", "\xfb", false, true},
+      {"Latin-2 L stroke", "\xa3", "\xb3", false, true},
+      {"Latin-2 S caron", "\xa9", "\xb9", false, true},
+      {"Latin-2 Z acute", "\xac", "\xbc", false, true},
+      {"Latin-2 multiplication and division signs", "\xd7", "\xf7", false, false},
+      {"Latin-2 sharp s and its place + 0x20", "\xdf", "\xff", false, false},
+  };
+  for (const eset& e : esetek) {
+    EXPECT_EQ(kisbetusen(e.a, e.utf8) == kisbetusen(e.b, e.utf8), e.egyenlo) << e.nev;
+    EXPECT_EQ(kisbetusen_egyenlo(ertek(e.a).sv(), ertek(e.b).sv(), e.utf8), e.egyenlo) << e.nev;
+  }
+  // A letter without another case is its own small form.
+  EXPECT_EQ(kisbetusen("\xc3\x9f", true), "\xc3\x9f");
+  EXPECT_EQ(kisbetusen("\xdf", false), "\xdf");
+}
+
 // The allocation-free comparison and hash say what comparing the small forms
 // says, on random values of each encoding, at every length across the
 // eight-byte steps.
