@@ -37,6 +37,7 @@
 #include "eredmeny.h"
 #include "figyelmeztetes.h"
 #include "futas.h"
+#include "jelentes.h"
 #include "hiba.h"
 #include "join.h"
 #include "konzol.h"
@@ -184,7 +185,11 @@ vart_join egyszeru_join(const tabla& bal, const tabla& jobb) {
 }
 
 // What the steps of one run have shown so far.
-struct megfigyeles {
+struct megfigyeles;
+void lepest_ellenoriz(megfigyeles& m, const lepes& l);
+
+struct megfigyeles : futas_figyelo {
+  void lepest_lat(const lepes& l) override { lepest_ellenoriz(*this, l); }
   std::string_view szoveg;             // the input text
   std::vector<const tabla*> relaciok;  // the loaded relations
   int joinok = 0;                      // joins done
@@ -204,8 +209,7 @@ void kovetkezot_var(megfigyeles& m, const tabla& bal, const tabla& jobb) {
   if (m.van_kovetkezo) m.kovetkezo = egyszeru_join(bal, jobb);
 }
 
-void lepest_ellenoriz(void* adat, const lepes& l) {
-  megfigyeles& m = *static_cast<megfigyeles*>(adat);
+void lepest_ellenoriz(megfigyeles& m, const lepes& l) {
   const tabla& t = *l.t;
   if (l.vegso) {
     // The final table is the table shown last, shown once more, at the end.
@@ -299,10 +303,10 @@ void szkript_ellenoriz(std::string_view s) {
 // a byte-order mark exactly where the CSV's own bytes are UTF-8. (The
 // table's own first name may start with the mark's bytes in a text that is
 // not UTF-8.)
-void csv_ellenoriz(void* adat, const lepes& l) {
-  csv_lepes(adat, l);
+void csv_ellenoriz(csv_tabla& c, const lepes& l) {
+  c.csv_tabla::lepest_lat(l);
   if (!l.vegso) return;
-  const std::string_view csv = tartalom(static_cast<csv_tabla*>(adat)->cel());
+  const std::string_view csv = tartalom(c.cel());
   kimenet tabla_csv;
   csv_ir(tabla_csv, *l.t);
   const bool utf8 = utf8_e(tartalom(tabla_csv));
@@ -312,31 +316,30 @@ void csv_ellenoriz(void* adat, const lepes& l) {
   kell(sorok == static_cast<std::size_t>(l.t->sor));
 }
 
+struct csv_ellenorzo : csv_tabla {
+  void lepest_lat(const lepes& l) override { csv_ellenoriz(*this, l); }
+};
+
 // The SQL script and the CSV of an input that ran.
 void kivonatok_ellenoriz(std::string_view szoveg) {
   kimenet ki;
   sql_szkript sz;
   sz.be_nev = "fuzz.txt";
   sz.cel = [&]() -> kimenet& { return ki; };
-  futas_beallitas b{"fuzz.txt", ""};
-  b.csak_tablak = true;
+  futas_beallitas b{"fuzz.txt"};
   b.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
-  b.lepes_figyelo = sql_lepes;
-  b.adat = &sz;
   try {
-    futtat(b, szoveg);
+    futtat(b, szoveg, {&sz});
     szkript_ellenoriz(tartalom(ki));
   } catch (const hiba& h) {
     kell(h.kod == kHibasInput && h.sorszam >= 1 && egy_sor(h));
     kell(fajtaja(h, "sql_") && tartalom(ki).empty());
   }
   kimenet csv;
-  csv_tabla tabla;
+  csv_ellenorzo tabla;
   tabla.cel = [&]() -> kimenet& { return csv; };
   tabla.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
-  b.lepes_figyelo = csv_ellenoriz;
-  b.adat = &tabla;
-  futtat(b, szoveg);
+  futtat(b, szoveg, {&tabla});
 }
 
 // The plain comparison of an answer's cells with the final table's: the
@@ -545,10 +548,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   m.szoveg = szoveget_betolt(bajtok);
   lanc l;
   try {
-    futas_beallitas b{"fuzz.txt", "ki.txt", &kimeneti, false, lepest_ellenoriz, &m};
+    futas_beallitas b{"fuzz.txt"};
     b.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
-    b.megtart = &l;
-    futtat(b, m.szoveg);
+    // The model sees a step before the report prints it.
+    konzol_jelentes jelentes("fuzz.txt", "ki.txt", &kimeneti, false);
+    lanc_megtarto megtarto(l);
+    futtat(b, m.szoveg, {&m, &jelentes, &megtarto});
   } catch (const hiba& h) {
     // A refusal of the input: exit status 2 and one line of text, after the
     // report up to it. A join is refused exactly when the plain join passes

@@ -61,7 +61,7 @@ std::string_view betolt(const std::string& nev, const fajl_szavai& m) {
   }
   fajlt_bezar(f);
   if (tul_nagy) elutasit(kHibasInput, nev, 0, {m.tul_nagy, {}});
-  return lezart(szoveg, szovegkent(szoveg, hossz));
+  return lezart(szoveg, szovegkent_olvas(szoveg, hossz));
 }
 
 }  // namespace

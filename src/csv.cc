@@ -158,9 +158,9 @@ void csv_ir(kimenet& ki, const tabla& t, bool kepletvedelem) {
   }
 }
 
-void csv_lepes(void* adat, const lepes& l) {
+void csv_tabla::lepest_lat(const lepes& l) {
   if (!l.vegso) return;
-  const csv_tabla& c = *static_cast<csv_tabla*>(adat);
+  const csv_tabla& c = *this;
   const csv_kodolasa k = kodolasat_vizsgal(*l.t);
   if (!k.utf8 && k.utf8_betu) {
     figyelmeztetesek f = figyelmeztetesek_kezd(c.be_nev, c.ny, c.figyelmeztetesek_ide);

@@ -10,8 +10,8 @@
 // ('=HYPERLINK(...)). `--csv-raw` writes every field as it is, for a
 // program that reads the CSV.
 //
-// As a run's step watcher (futas.h), `csv_lepes` writes the final table once
-// it is shown, where its `csv_tabla` says: after a UTF-8 byte-order mark
+// As a watcher of the run (futas.h), `csv_tabla` writes the final table once
+// it is shown, where it says: after a UTF-8 byte-order mark
 // where the CSV's own bytes are UTF-8 text, by which a spreadsheet knows its
 // letters (a CSV reader that reads UTF-8 with a signature, utf-8-sig, takes
 // it off). Where some of its rows are UTF-8 text beyond ASCII and another
@@ -43,7 +43,7 @@ void mezot_ir(kimenet& ki, std::string_view v, bool egyedul, bool kepletvedelem 
 // -, @ or a tab, and is not a plain number.
 bool kepletnek_latszik(std::string_view v);
 
-struct csv_tabla {
+struct csv_tabla : futas_figyelo {
   // Where the CSV goes, asked once the final table is shown: an output file
   // opened only then, standard output, or memory.
   std::function<kimenet&()> cel;
@@ -53,7 +53,6 @@ struct csv_tabla {
   std::string be_nev;
   nyelv ny = nyelv::magyar;
   figyelmeztetes_kiiro figyelmeztetesek_ide = {};
-};
 
-// The run's step watcher: `adat` is the `csv_tabla`.
-void csv_lepes(void* adat, const lepes& l);
+  void lepest_lat(const lepes& l) override;
+};

@@ -376,7 +376,7 @@ void oldalrol(const egesz_oldal& ez, const egesz_oldal& masik, bool jobbrol, tal
 bool egesz_tipus(std::string_view tipus) {
   constexpr std::string_view kTipusok[] = {"int", "integer", "smallint", "bigint"};
   for (std::string_view t : kTipusok)
-    if (kisbetusen_egyenlo(t, tipus)) return true;
+    if (ascii_kisbetusen_egyenlo(t, tipus)) return true;
   return false;
 }
 

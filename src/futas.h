@@ -1,13 +1,14 @@
-// The run, from an input text to the console report and the output file,
-// shared by the console program and the web page: it loads the relations that
-// the join line counts and prints each, joins them from left to right with two
-// result tables taking turns, prints every intermediate result and the final
-// one, and writes the input's copy and the `result` block. It is the only code
-// that sets the order of loading and joining.
+// The run, shared by the console program, the web page and the exports: it
+// loads the relations that the join line counts, joins them from left to
+// right with two result tables taking turns, and tells its watchers each
+// table as the console report shows it (the report and the output file are
+// one watcher, jelentes.h). It is the only code that sets the order of
+// loading and joining.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,37 +29,55 @@ struct lepes {
   bool vegso = false;
 };
 
+// What a front end sees of a run: the run tells each of its watchers what
+// it does, in order, and each does its own job with it (the console report
+// with the output file, the SQL script, the CSV, the page's record, the
+// kept run, the fuzz target's model). Every call has a default that does
+// nothing.
+struct futas_figyelo {
+  virtual ~futas_figyelo() = default;
+  // Whether every join's result is wanted in a table of its own (a kept
+  // run), where the report's two result tables take turns.
+  virtual bool minden_eredmenyt_ker() const { return false; }
+  // The join line is read: the names of relations 1 to n in `nevek`.
+  virtual void nevek_beolvasva(const std::array<std::string, kMaxNev + 1>& nevek) { (void)nevek; }
+  // A table the report shows, once it is filled.
+  virtual void lepest_lat(const lepes& l) { (void)l; }
+  // The result table `t` is about to be emptied for the next join: what
+  // still reads it is to be done first.
+  virtual void ujrairas_elott(const tabla& t) { (void)t; }
+  // The run is through, or refused (`elutasitva`, the tables up to the
+  // refusal whole): the pool of tables, relations 1 to n and then the
+  // results, which a watcher may take (its elements stay where they are).
+  // Called on each watcher, in order, before the warnings of a refused run
+  // are written.
+  virtual void vege(std::vector<tabla>& tablak, int n, std::string_view szoveg, bool elutasitva) {
+    (void)tablak, (void)n, (void)szoveg, (void)elutasitva;
+  }
+};
+
 struct futas_beallitas {
   std::string be_nev;  // the input file, as it was named
-  std::string ki_nev;  // the output file
-  // When set, the output file's text gathers here and no file is written.
-  kimenet* memoriaba = nullptr;
-  // Whether the console report is printed on a second thread.
-  bool szalon = false;
-  // Called for each table that the report shows, in order, once it is filled.
-  void (*lepes_figyelo)(void* adat, const lepes& l) = nullptr;
-  void* adat = nullptr;
-  // When set, no console report and no output file: the tables reach
-  // `lepes_figyelo`, and the warnings and refusals are the run's own.
-  bool csak_tablak = false;
   // Where the warnings go (figyelmeztetes.h); standard error when empty.
   figyelmeztetes_kiiro figyelmeztetesek_ide = {};
   // The language of the warnings.
   nyelv ny = nyelv::magyar;
-  // When set, the run's tables are kept there once it is through, or once a
-  // join is refused (the results before it are whole).
-
-  lanc* megtart = nullptr;
 };
 
-// Whether a second thread pays for itself: a processor free for it, and a
-// report that is not flushed line by line to a terminal.
-bool szal_erdemes();
+// The watcher that keeps the run's tables in `l` once it is through, or
+// once a join is refused (the results before it are whole).
+struct lanc_megtarto : futas_figyelo {
+  lanc& l;
+  explicit lanc_megtarto(lanc& hova) : l(hova) {}
+  bool minden_eredmenyt_ker() const override { return true; }
+  void vege(std::vector<tabla>& tablak, int n, std::string_view szoveg, bool elutasitva) override;
+};
 
 // Runs the join over `szoveg`, the input text (bemenet.h) of the file
-// `b.be_nev`. A refusal is thrown as a `hiba` once the console report up to
-// it has been printed; a join's refusal names the join (`hiba::join`).
-void futtat(const futas_beallitas& b, std::string_view szoveg);
+// `b.be_nev`, telling `figyelok` each step. A refusal is thrown as a `hiba`
+// once every watcher has seen the run's end and the warnings are written; a
+// join's refusal names the join (`hiba::join`).
+void futtat(const futas_beallitas& b, std::string_view szoveg, std::initializer_list<futas_figyelo*> figyelok);
 
 // The loading half of the run: reads `szoveg` as the input file `nev`, the
 // join line's names into slots 1 to n of `nevek`, and makes `tablak` the

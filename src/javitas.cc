@@ -406,11 +406,10 @@ int valaszokat_javit(const javitas_beallitas& b) {
     if (olvasott) elutasit(kHibasOutput, b.osszesites, 0, {uzenet_fajta::osszesites_azonos, {}});
   }
   lanc l;
-  futas_beallitas fb{b.be_nev, ""};
+  futas_beallitas fb{b.be_nev};
   fb.ny = b.ny;
-  fb.csak_tablak = true;
-  fb.megtart = &l;
-  futtat(fb, fajlt_betolt(b.be_nev));
+  lanc_megtarto megtarto(l);
+  futtat(fb, fajlt_betolt(b.be_nev), {&megtarto});
 
   magyarazo m = magyarazo_kezd(l);
   const tabla& eredmeny = vegso(l);

@@ -323,7 +323,7 @@ std::vector<kisbetus_par> csak_betuben_eltero_nevek(const tabla& bal, const tabl
       const auto [jnev, jtipus] = nev_es_tipus(jobb, k);
       if (bnev == jnev && !btipus.empty() && !jtipus.empty()) continue;
 
-      if (!kisbetusen_egyenlo(a, b)) {
+      if (!ascii_kisbetusen_egyenlo(a, b)) {
         const auto ascii = [](std::string_view v) {
           return std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         };

@@ -20,6 +20,7 @@
 #include "futas.h"
 #include "hiba.h"
 #include "javitas.h"
+#include "jelentes.h"
 #include "konzol.h"
 #include "platform.h"
 #include "sqliro.h"
@@ -171,12 +172,9 @@ int kivonatot_ir(const std::vector<std::string>& arg, nyelv ny) {
     csv.kepletvedelem = arg[0] != "--csv-raw";
     csv.be_nev = be_nev;
     csv.ny = ny;
-    futas_beallitas b{be_nev, ki_nev};
+    futas_beallitas b{be_nev};
     b.ny = ny;
-    b.csak_tablak = true;
-    b.lepes_figyelo = sql ? sql_lepes : csv_lepes;
-    b.adat = sql ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
-    futtat(b, szoveg);
+    futtat(b, szoveg, {sql ? static_cast<futas_figyelo*>(&szkript) : &csv});
     if (!ki_nev.empty()) {
       lezar(fajl);
     } else if (!kiurit(konzol)) {
@@ -317,9 +315,10 @@ int main(int argc, char** argv) {
     if (arg.size() < 2) szovegsort_ir(konzol, "Adja meg az outputfajl nevet!");
     const std::string ki_nev = arg.size() >= 2 ? arg[1] : szot_olvas();
 
-    futas_beallitas b{be_nev, ki_nev, nullptr, szal_erdemes()};
+    futas_beallitas b{be_nev};
     b.ny = ny;
-    futtat(b, fajlt_betolt(be_nev));
+    konzol_jelentes jelentes(be_nev, ki_nev, nullptr, szal_erdemes());
+    futtat(b, fajlt_betolt(be_nev), {&jelentes});
   } catch (const hiba& h) {
     // A window opened for the run stays until its user has read why.
     const int kod = elutasitas(h, be_nev, ny);

@@ -96,7 +96,7 @@ void kodolas_ellenoriz() {
 // A byte-order mark has its own warning.
 void join_eleje_ellenoriz() {
   const std::string_view s = inp.szoveg;
-  if (s.size() < 5 || s.substr(0, 3) == "\xef\xbb\xbf" || kisbetusen_egyenlo(s.substr(0, 5), "join("))
+  if (s.size() < 5 || s.substr(0, 3) == "\xef\xbb\xbf" || ascii_kisbetusen_egyenlo(s.substr(0, 5), "join("))
     return;
   figyelmeztet(1, {uzenet_fajta::nem_join, {szovegkent(idezve(s.substr(0, 5)))}});
 }

@@ -90,7 +90,7 @@ void fajlt_bezar(fajlkezelo& f);
 // The `n` bytes at `s` read as text, in place; returns their new number. On
 // Windows every CR LF pair is one LF (a lone CR stays, and a Ctrl-Z byte is
 // data); elsewhere the bytes stay as they are.
-std::size_t szovegkent(char* s, std::size_t n);
+std::size_t szovegkent_olvas(char* s, std::size_t n);
 
 // Memory for the run's large arrays, the arena: the input text and the
 // offsets of its values. On Linux it comes from one region that the kernel

@@ -6,7 +6,7 @@
 const std::string_view kSorvege = "\n";
 const std::string_view kCrLf = "\r\n";
 
-std::size_t szovegkent(char*, std::size_t n) { return n; }
+std::size_t szovegkent_olvas(char*, std::size_t n) { return n; }
 
 std::string begepelt_nev(std::string nev) { return nev; }
 

@@ -73,7 +73,7 @@ bool mappa_e(const std::string&) { return false; }
 
 std::vector<mappabeli> mappa_fajljai(const std::string&) { return {{"", "no folders in a web page"}}; }
 
-// The page keeps the output file in memory (futas_beallitas::memoriaba): no
+// The page keeps the output file in memory (konzol_jelentes::memoriaba): no
 // file is ever replaced.
 csere_hiba csere_nyit(csere& c, const std::string&, std::string& ok) {
   c = csere{};

@@ -273,7 +273,7 @@ void fajlt_bezar(fajlkezelo& f) {
   f.h = -1;
 }
 
-std::size_t szovegkent(char* s, std::size_t n) {
+std::size_t szovegkent_olvas(char* s, std::size_t n) {
   std::size_t ide = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') continue;

@@ -43,7 +43,7 @@ szoveghiba szoveget_ellenoriz(std::string_view s) {
 
 // Names compared as SQLite and DuckDB compare them: ASCII letters in either
 // case are the same.
-bool nevek_egyeznek(std::string_view a, std::string_view b) { return kisbetusen_egyenlo(a, b); }
+bool nevek_egyeznek(std::string_view a, std::string_view b) { return ascii_kisbetusen_egyenlo(a, b); }
 
 // The relation that `t` is, from 0.
 int relacio_szama(const sql_szkript& s, const tabla* t) {
@@ -152,7 +152,7 @@ enum class atnevezes_oka {
   rendszeroszlop,  // a PostgreSQL system column's name
   rejtett_oszlop,  // rowid, in any letter case: DuckDB's hidden column
   hosszu,          // longer than PostgreSQL keeps
-  ketszer          // a column of that name (in any letter case, or in its
+  foglalt_nev      // a column of that name (in any letter case, or in its
                    // first 63 bytes) comes before it in the table
 };
 
@@ -161,7 +161,7 @@ struct atnevezes {
   int oszlop;   // the attribute, from 0; -1: the relation's table
   atnevezes_oka ok;
   std::string uj;      // the script's name
-  std::string elotte;  // for masik_blokk and ketszer: what comes before it, as written
+  std::string elotte;  // for masik_blokk and foglalt_nev: what comes before it, as written
 };
 
 // The script's names: each relation's table, each attribute's column, each
@@ -272,7 +272,7 @@ void oszlopokat_nevez(const sql_szkript& s, sql_nevek& n) {
       }
       std::string elotte;
       if (const auto e = elozo(uj); e != oszlopok.end()) {
-        if (!ok) ok = atnevezes_oka::ketszer;
+        if (!ok) ok = atnevezes_oka::foglalt_nev;
         elotte = irva(t, static_cast<int>(e - oszlopok.begin()));
         uj = sajat_nev(uj, kMaxNevhossz, k + 1, [&](const std::string& m) { return elozo(m) != oszlopok.end(); });
       }
@@ -347,7 +347,7 @@ std::vector<elteres> elteresek(const sql_szkript& s, const tabla& vegso, const s
     for (int e = 0; e < k; ++e)
       if (ertek(vegso, 0, e) == ertek(vegso, 0, k)) {
         const auto [t, o] = oszlop_forrasa(vegso, k);
-        felvesz({elteres_fajta::ketszer, irva(*t, o), tabla_neve(*t), irva(*t, o), ""});
+        felvesz({elteres_fajta::ketszer_marad, irva(*t, o), tabla_neve(*t), irva(*t, o), ""});
       }
   return ki;
 }
@@ -595,7 +595,7 @@ uzenet elteres_sora(const elteres& e) {
     case elteres_fajta::ket_tipus: f = uzenet_fajta::szkript_elteres_ket_tipus; break;
     case elteres_fajta::mas_iras: f = uzenet_fajta::szkript_elteres_mas_iras; break;
     case elteres_fajta::kisbetu: f = uzenet_fajta::szkript_elteres_kisbetu; break;
-    case elteres_fajta::ketszer: return {uzenet_fajta::szkript_elteres_ketszer, {szovegkent(e.a)}};
+    case elteres_fajta::ketszer_marad: return {uzenet_fajta::szkript_elteres_ketszer, {szovegkent(e.a)}};
     case elteres_fajta::kulon_oszlop: f = uzenet_fajta::szkript_elteres_kulon_oszlop; break;
     case elteres_fajta::egy_oszlop: f = uzenet_fajta::szkript_elteres_egy_oszlop; break;
   }
@@ -615,7 +615,7 @@ uzenet atnevezes_oka(const atnevezes& a) {
     case atnevezes_oka::rejtett_oszlop: return {uzenet_fajta::szkript_ok_rejtett_oszlop, {}};
     case atnevezes_oka::hosszu:
       return {a.oszlop < 0 ? uzenet_fajta::szkript_ok_hosszu_tabla : uzenet_fajta::szkript_ok_hosszu, {}};
-    case atnevezes_oka::ketszer: return {uzenet_fajta::szkript_ok_ketszer, {szovegkent(a.elotte)}};
+    case atnevezes_oka::foglalt_nev: return {uzenet_fajta::szkript_ok_ketszer, {szovegkent(a.elotte)}};
   }
   return {uzenet_fajta::szkript_ok_nevtelen, {}};
 }
@@ -629,7 +629,7 @@ uzenet atnevezes_sora(const sql_szkript& s, const atnevezes& a) {
   };
   uzenet ok = atnevezes_oka(a);
   // A name given for another reason that a column before it has too.
-  if (a.ok != atnevezes_oka::ketszer && a.oszlop >= 0 && !a.elotte.empty())
+  if (a.ok != atnevezes_oka::foglalt_nev && a.oszlop >= 0 && !a.elotte.empty())
     ok = {uzenet_fajta::szkript_es_elotte, {uzenetkent(std::move(ok)), szovegkent(a.elotte)}};
   if (a.oszlop < 0)
     return {uzenet_fajta::szkript_tablanev,
@@ -776,8 +776,8 @@ void szkriptet_ir(sql_szkript& s, const tabla& vegso) {
 
 }  // namespace
 
-void sql_lepes(void* adat, const lepes& l) {
-  sql_szkript& s = *static_cast<sql_szkript*>(adat);
+void sql_szkript::lepest_lat(const lepes& l) {
+  sql_szkript& s = *this;
   if (l.vegso) return szkriptet_ir(s, *l.t);
   if (l.bal == nullptr) {
     s.relaciok.push_back(l.t);
@@ -785,11 +785,11 @@ void sql_lepes(void* adat, const lepes& l) {
   }
   // The pairs of this join, as columns of the loaded relations.
   const int n = kozosatr(*l.bal, *l.jobb);
-  std::vector<std::pair<relacio_oszlopa, relacio_oszlopa>> parok;
+  std::vector<std::pair<relacio_oszlopa, relacio_oszlopa>> e_join;
   const int jobb = relacio_szama(s, l.jobb);
   for (int p = 0; p < n; ++p) {
     const auto [t, o] = oszlop_forrasa(*l.bal, kozos1[static_cast<std::size_t>(p)]);
-    parok.push_back({{relacio_szama(s, t), o}, {jobb, kozos2[static_cast<std::size_t>(p)]}});
+    e_join.push_back({{relacio_szama(s, t), o}, {jobb, kozos2[static_cast<std::size_t>(p)]}});
   }
-  s.parok.push_back(std::move(parok));
+  s.parok.push_back(std::move(e_join));
 }

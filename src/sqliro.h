@@ -9,8 +9,8 @@
 // query written with NATURAL JOIN, or says where NATURAL JOIN, which joins on
 // names alone, would part from natjoin (`elteres`).
 //
-// The script is gathered during a run: `sql_lepes` is the run's step watcher
-// (futas.h) and `sql_szkript` its data. Once the final table is shown, what
+// The script is gathered during a run, of which `sql_szkript` is a watcher
+// (futas.h). Once the final table is shown, what
 // SQL text cannot hold is refused (a `hiba`, thrown out of the run, before a
 // byte is written), or the script is written where `cel` says.
 #pragma once
@@ -31,7 +31,7 @@ enum class elteres_fajta {
               // natjoin joins them, SQL does not
   kisbetu,    // names that differ only in letter case: SQLite and DuckDB join
               // them, PostgreSQL and natjoin do not
-  ketszer,    // a common attribute that natjoin's result holds twice, SQL once
+  ketszer_marad,  // a common attribute that natjoin's result holds twice, SQL once
   kulon_oszlop,  // one attribute whose columns the script names apart (a name
                  // that a database reserves, or that stands twice in a
                  // relation): natjoin joins them, SQL does not
@@ -40,7 +40,7 @@ enum class elteres_fajta {
 };
 
 // One such place: the attribute as written (name, blank, type) in relation
-// `a` and in relation `b` (for `ketszer`, the result's attribute twice).
+// `a` and in relation `b` (for `ketszer_marad`, the result's attribute twice).
 struct elteres {
   elteres_fajta fajta;
   std::string a;
@@ -55,7 +55,7 @@ struct relacio_oszlopa {
   int oszlop;
 };
 
-struct sql_szkript {
+struct sql_szkript : futas_figyelo {
   std::string be_nev;  // the input file, for a refusal's line
   nyelv ny = nyelv::magyar;  // the language of the script's comments
   // Where the script goes, asked once it is sure to be written: an output
@@ -70,7 +70,6 @@ struct sql_szkript {
   // Once the script is written: where NATURAL JOIN parts (empty when it
   // gives the same).
   std::vector<elteres> elteresek;
-};
 
-// The run's step watcher: `adat` is the `sql_szkript`.
-void sql_lepes(void* adat, const lepes& l);
+  void lepest_lat(const lepes& l) override;
+};

@@ -119,7 +119,7 @@ std::vector<std::pair<std::size_t, std::size_t>> kozos_parok(const tabla_k& bal,
           egyezik = neve(bal, i) == neve(jobb, k);
           break;
         case szabaly::kulcs::kisbetus_nevvel:
-          egyezik = kisbetusen_egyenlo(bal.fej[i], jobb.fej[k]);
+          egyezik = ascii_kisbetusen_egyenlo(bal.fej[i], jobb.fej[k]);
           break;
       }
       if (egyezik && sz.elozohoz && jobb_relacio >= 2 && (bal.relaciok[i] & (std::uint64_t{1} << (jobb_relacio - 2))) == 0)
@@ -390,7 +390,7 @@ tevhitek tevhiteket_keres(magyarazo& m, const valasz& v, const biralat& b) {
     jk.ket_tipus = !ji.ket_tipus.empty();
     for (int i = 0; i < bal.oszlop; ++i)
       for (int c = 0; c < jobb.oszlop; ++c)
-        if (ertek(bal, 0, i) != ertek(jobb, 0, c) && kisbetusen_egyenlo(ertek(bal, 0, i), ertek(jobb, 0, c)))
+        if (ertek(bal, 0, i) != ertek(jobb, 0, c) && ascii_kisbetusen_egyenlo(ertek(bal, 0, i), ertek(jobb, 0, c)))
           jk.kisbetu_nev = true;
     jk.par_nelkul = !ji.par_nelkul[0].empty() || !ji.par_nelkul[1].empty();
     jk.bal_par_nelkul = !ji.par_nelkul[0].empty();

@@ -154,7 +154,7 @@ std::optional<std::vector<std::string_view>> fejlec_attributumai(std::string_vie
   if (nyito == std::string_view::npos || s.substr(0, nyito).find(',') != std::string_view::npos) return std::nullopt;
   int nyitva = 0;
   if (irt_forma) {
-    if (!kisbetusen_egyenlo(nyesve(s.substr(0, nyito)), "result") || s.back() != ')') return std::nullopt;
+    if (!ascii_kisbetusen_egyenlo(nyesve(s.substr(0, nyito)), "result") || s.back() != ')') return std::nullopt;
   } else {
     for (const char c : s.substr(nyito)) nyitva += c == '(' ? 1 : c == ')' ? -1 : 0;
   }
@@ -204,7 +204,7 @@ std::optional<std::vector<std::string_view>> fejleckent(std::string_view s, cons
   if (std::optional<std::vector<std::string_view>> b = fejlec_attributumai(s, false); talalat(b) > talalat(a)) a = std::move(b);
   if (a) {
     const std::string_view neve = nyesve(nyesve(s).substr(0, nyesve(s).find('(')));
-    if (kisbetusen_egyenlo(neve, "result") ||
+    if (ascii_kisbetusen_egyenlo(neve, "result") ||
         std::any_of(a->begin(), a->end(), [&](std::string_view x) { return eredmenyben(e, x); }) ||
         vesszoknel(s).size() != static_cast<std::size_t>(e.oszlop))
       return a;

@@ -326,7 +326,7 @@ struct valasz_racs {
   std::vector<std::vector<std::string>> sorok;
 };
 
-std::string szovegkent(const valasz_racs& v) {
+std::string racs_szovege(const valasz_racs& v) {
   std::string s;
   if (v.fejleces) {
     s = "result(";
@@ -499,7 +499,7 @@ TEST(Biralat, RandomAnswersAgreeWithAPlainComparison) {
     lanc l = tartva_futtat(bemenet);
     const tabla& e = vegso(l);
     const valasz_racs a = veletlen_valasz(g, e);
-    const std::string szoveg = szovegkent(a);
+    const std::string szoveg = racs_szovege(a);
     const std::string hol = bemenet + "answer:\n" + szoveg;
     const biralat b = biral(l, szoveg);
     ASSERT_EQ(b.hiba, valasz_hiba::nincs) << hol;

@@ -16,11 +16,10 @@
 // tables; its warnings go to no one.
 inline lanc tartva_futtat(const std::string& szoveg) {
   lanc l;
-  futas_beallitas b{"be.txt", ""};
-  b.csak_tablak = true;
-  b.megtart = &l;
+  futas_beallitas b{"be.txt"};
+  lanc_megtarto megtarto(l);
   b.figyelmeztetesek_ide = [](int, const uzenet&, const std::string&) {};
-  futtat(b, szoveget_betolt(szoveg));
+  futtat(b, szoveget_betolt(szoveg), {&megtarto});
   return l;
 }
 

@@ -27,6 +27,7 @@
 #include "csv.h"
 #include "figyelmeztetes.h"
 #include "futas.h"
+#include "jelentes.h"
 #include "hiba.h"
 #include "konzol.h"
 #include "protokoll.h"
@@ -116,8 +117,13 @@ bool fejlecben(const tabla& t, std::string_view nev) {
   return false;
 }
 
-// Keeps a table that the report shows, read now: the run reuses it later.
-void lepest_rogzit(void*, const lepes& l) {
+// Keeps each table that the report shows, read now (the run reuses it
+// later), in the record of the steps.
+struct lepes_rogzito : futas_figyelo {
+  void lepest_lat(const lepes& l) override;
+};
+
+void lepes_rogzito::lepest_lat(const lepes& l) {
   const tabla& t = *l.t;
   const bool joinolt = l.bal != nullptr;
   rekord r = rekord_kezd(e.lepesek);
@@ -434,7 +440,7 @@ protokoll::sql_difference::fajta elteres_neve(elteres_fajta f) {
       return protokoll::sql_difference::written_apart;
     case elteres_fajta::kisbetu:
       return protokoll::sql_difference::letter_case;
-    case elteres_fajta::ketszer:
+    case elteres_fajta::ketszer_marad:
       return protokoll::sql_difference::twice;
     case elteres_fajta::kulon_oszlop:
       return protokoll::sql_difference::renamed_apart;
@@ -459,10 +465,13 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
   int kod = 0;
   try {
     e.szoveg = szoveget_betolt(std::string_view(bajtok, n));
-    futas_beallitas b{e.be_nev, ki_nev, &e.outputfajl, false, lepest_rogzit, nullptr};
+    futas_beallitas b{e.be_nev};
     b.figyelmeztetesek_ide = figyelmeztetest_gyujt;
-    b.megtart = &e.l;
-    futtat(b, e.szoveg);
+    // The record sees a step before the report prints it.
+    lepes_rogzito rogzito;
+    konzol_jelentes jelentes(e.be_nev, ki_nev, &e.outputfajl, false);
+    lanc_megtarto megtarto(e.l);
+    futtat(b, e.szoveg, {&rogzito, &jelentes, &megtarto});
   } catch (const hiba& h) {
     // The console program leaves no output file.
     e.outputfajl = kimenet{};
@@ -514,12 +523,9 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   int sorszam = 0;
   try {
     const std::string_view szoveg = szoveget_betolt(std::string_view(bajtok, n));
-    futas_beallitas b{be_nev, "", nullptr, false};
-    b.csak_tablak = true;
+    futas_beallitas b{be_nev};
     b.figyelmeztetesek_ide = [](int, const uzenet&, const std::string&) {};
-    b.lepes_figyelo = sql != 0 ? sql_lepes : csv_lepes;
-    b.adat = sql != 0 ? static_cast<void*>(&szkript) : static_cast<void*>(&csv);
-    futtat(b, szoveg);
+    futtat(b, szoveg, {sql != 0 ? static_cast<futas_figyelo*>(&szkript) : &csv});
   } catch (const hiba& h) {
     elutasitas = hibasor(h, be_nev, szkript.ny);
     if (!elutasitas.empty() && elutasitas.back() == '\n') elutasitas.pop_back();
