@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bemenet.h"
-#include "lanc.h"
+#include "tartott_futas.h"
 #include "tablak.h"
 
 namespace {

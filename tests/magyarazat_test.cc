@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lanc.h"
+#include "tartott_futas.h"
 #include "tablak.h"
 
 namespace {
