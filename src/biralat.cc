@@ -11,18 +11,6 @@
 
 namespace {
 
-int elso_oszlopa(const tabla& t, std::string_view nev) {
-  for (int k = 0; k < t.oszlop; ++k)
-    if (ertek(t, 0, k) == nev) return k;
-  return -1;
-}
-
-int hanyszor(const tabla& t, std::string_view nev) {
-  int db = 0;
-  for (int k = 0; k < t.oszlop; ++k) db += ertek(t, 0, k) == nev;
-  return db;
-}
-
 // The stored names of an answer's columns and their values in one row, each
 // name once, in the answer's order.
 using ertekek_nev_szerint = std::vector<std::pair<std::string_view, std::string_view>>;

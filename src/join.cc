@@ -8,15 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "betukozel.h"
 #include "egesz.h"
 #include "ertekhash.h"
 #include "figyelmeztetes.h"
 #include "hiba.h"
-#include "kisbetu.h"
+#include "illesztes.h"
+#include "joinfigyelmeztetes.h"
 #include "kozel.h"
 #include "tabla.h"
-#include "utf8.h"
 
 std::array<int, kMaxKozos> kozos1;
 std::array<int, kMaxKozos> kozos2;
@@ -34,6 +33,20 @@ int kozosatr(const tabla& bal, const tabla& jobb) {
     }
   }
   return n;
+}
+
+std::vector<int> kozos_attributumok(const tabla& bal, int n) {
+  std::vector<int> ki;
+  for (int p = 0; p < n; ++p) {
+    bool volt = false;
+    for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == ertek(bal, 0, kozos1[p]);
+    if (!volt) ki.push_back(p);
+  }
+  return ki;
+}
+
+bool ketszer_marad(const tabla& bal, const tabla& jobb, const tabla& cel, std::string_view nev) {
+  return hanyszor(cel, nev) > std::max(hanyszor(bal, nev), hanyszor(jobb, nev));
 }
 
 namespace {
@@ -89,37 +102,6 @@ struct jobb_index {
   std::vector<std::uint16_t> lanc_kovetkezo;
 };
 
-// What the integer warning needs of the matching, found while it matches
-// (egesz.h): per right row its first left partner, and the rows of each side
-// without a partner; for a join on one attribute, in their place, the rows
-// whose values may be whole numbers written otherwise than canonically, and
-// the left rows without a partner whose number the right may write
-// otherwise, which the matching's hash of each left value tells.
-struct illesztes {
-  bool gyujt = false;
-  bool egyetlen = false;  // gathers for a join on one attribute
-  std::vector<std::uint16_t> elso_parja;  // per right row; 0 without a partner
-  // A join on one attribute: the rows whose value may be written otherwise
-  // (of the left only those without a partner), the left rows without a
-  // partner that the filter of the right's numbers written otherwise lets
-  // through, and that filter.
-  std::vector<int> jobb_mas_alaku;
-  std::vector<int> bal_mas_alaku;
-  std::vector<int> bal_szurt;
-  szamszuro jobb_szamai;
-  // The common pairs of an integer type.
-  std::vector<int> egesz_parok;
-  // A join on several attributes: the rows without a partner.
-  std::vector<int> bal_par_nelkul;
-  std::vector<int> jobb_par_nelkul;
-  // For the letter-case warning (betukozel.h), on a join with a common
-  // attribute of another type: the left rows without a partner (on one
-  // attribute only those whose value may hold a letter), and per right row
-  // a bit set when it has a partner.
-  bool betu = false;
-  std::vector<int> bal_betus;
-  std::vector<std::uint64_t> jobb_parja;
-};
 
 // Chains the right rows; gathers into `ill` for a join on one attribute.
 jobb_index indexel(const tabla& jobb, int n, illesztes& ill) {
@@ -247,135 +229,6 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
   return parok;
 }
 
-// How a message names `t`: a relation by its name, or a join result, whose
-// rows come from more than one relation, as the result so far.
-uzenet_ertek megnevezes(const tabla& t) {
-  return uzenetkent({forrasszam(t) == 1 ? uzenet_fajta::relacio : uzenet_fajta::eddigi_eredmeny,
-                     {szovegkent(tabla_neve(t))}});
-}
-
-// How a message names attribute k of `t`: as written, or as one without a
-// name.
-uzenet_ertek attributum(const tabla& t, int k) {
-  const std::string irt = irva(t, k);
-  return irt.empty() ? uzenetkent({uzenet_fajta::ures_nevu, {}}) : szovegkent(irt);
-}
-
-// A join as its warnings read it: its two sides, their common pairs, its
-// result, and what the matching found.
-struct joinolt {
-  const tabla& bal;
-  const tabla& jobb;
-  int n;  // common pairs: kozos1 and kozos2
-  const tabla& cel;
-  const jobb_index& x;
-  const illesztes& ill;
-};
-
-// The values of an integer-typed common attribute in rows without a partner
-// that have no byte-equal value on the other side but one equal as a whole
-// number (010 and 10, +30 and 30): the join compares bytes. Each number once
-// per attribute, from whichever side comes first, at the line of its row.
-void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& egeszek) {
-  const illesztes& ill = j.ill;
-  for (const int p : ill.egesz_parok) {
-    const std::vector<egeszkent_egyenlo> egyenlok =
-        ill.egyetlen
-            ? egy_kulcs_egeszkent_egyenloi(
-                  {j.bal, kozos1[p], j.jobb, kozos2[p],
-                   [&](std::string_view v) { return elso_ertekkel(j.x, j.jobb, v); }, ill.elso_parja,
-                   ill.jobb_mas_alaku, ill.bal_mas_alaku, ill.bal_szurt})
-            : egeszkent_egyenlok({j.bal, kozos1[p], ill.bal_par_nelkul},
-                                 {j.jobb, kozos2[p], ill.jobb_par_nelkul});
-    for (const egeszkent_egyenlo& e : egyenlok) {
-      if (!egeszek.mutat()) continue;
-      const tabla& ez = e.jobbrol ? j.jobb : j.bal;
-      const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
-                   {uzenet_fajta::egesz_kozel,
-                    {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
-                     megnevezes(masik), szovegkent(std::string(e.parja))}});
-    }
-  }
-}
-
-// A left and a right attribute whose stored names differ only in letter
-// case (and not one name with two types, which has a warning of its own):
-// the join takes them for two.
-
-struct kisbetus_par {
-  int bal;
-  int jobb;
-};
-
-// Each such pair of two tables once per pair of stored names, in left column
-// and then right column order.
-std::vector<kisbetus_par> csak_betuben_eltero_nevek(const tabla& bal, const tabla& jobb) {
-  std::vector<kisbetus_par> ki;
-  int utf8 = -1;  // whether the text is UTF-8, read once a name beyond ASCII asks it
-  for (int j = 0; j < bal.oszlop; ++j) {
-    for (int k = 0; k < jobb.oszlop; ++k) {
-      const std::string_view a = ertek(bal, 0, j);
-      const std::string_view b = ertek(jobb, 0, k);
-      if (a == b || a.size() != b.size()) continue;
-      // One name with two types has a warning of its own.
-      const auto [bnev, btipus] = nev_es_tipus(bal, j);
-      const auto [jnev, jtipus] = nev_es_tipus(jobb, k);
-      if (bnev == jnev && !btipus.empty() && !jtipus.empty()) continue;
-
-      if (!ascii_kisbetusen_egyenlo(a, b)) {
-        const auto ascii = [](std::string_view v) {
-          return std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        };
-        if (ascii(a) || ascii(b)) continue;
-        if (utf8 < 0) utf8 = utf8_e(tabla_szovege(bal)) ? 1 : 0;
-        if (kozelseg(a, b, false, utf8 == 1) != kozel_fajta::kisbetu) continue;
-      }
-      const bool latott = std::any_of(ki.begin(), ki.end(), [&](const kisbetus_par& m) {
-        return ertek(bal, 0, m.bal) == a && ertek(jobb, 0, m.jobb) == b;
-      });
-      if (!latott) ki.push_back({j, k});
-    }
-  }
-  return ki;
-}
-
-// The values of a common attribute not of an integer type in rows without a
-// partner that have no byte-equal value on the other side but one that
-// differs only in letter case (db1 and DB1): the join compares bytes. Each spelling once per
-// attribute, at the line of its row.
-void betu_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& betuk) {
-  const illesztes& ill = j.ill;
-  if (!ill.betu) return;
-  // The right rows without a partner, from their bits.
-  std::vector<int> jobb_nelkul;
-  std::vector<std::uint64_t> van = ill.jobb_parja;
-  van[0] |= 1;  // row 0, the header
-  van.back() |= ~std::uint64_t{0} << (j.jobb.sor % 64);  // past the last row
-  for (std::size_t w = 0; w < van.size(); ++w)
-    for (std::uint64_t m = ~van[w]; m != 0; m &= m - 1)
-      jobb_nelkul.push_back(static_cast<int>(64 * w) + std::countr_zero(m));
-  if (ill.bal_betus.empty() && jobb_nelkul.empty()) return;
-  for (int p = 0; p < j.n; ++p) {
-    // An integer attribute's values are whole numbers, whose near misses
-    // have a warning of their own.
-    if (egesz_tipus(nev_es_tipus(j.bal, kozos1[p]).second)) continue;
-    bool volt = false;
-    for (int q = 0; q < p && !volt; ++q) volt = ertek(j.bal, 0, kozos1[q]) == ertek(j.bal, 0, kozos1[p]);
-    if (volt) continue;
-    for (const betuvel_egyenlo& e : csak_betuben_elteroek({j.bal, kozos1[p], ill.bal_betus},
-                                                          {j.jobb, kozos2[p], jobb_nelkul})) {
-      if (!betuk.mutat()) continue;
-      const tabla& ez = e.jobbrol ? j.jobb : j.bal;
-      const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
-                   {uzenet_fajta::kisbetu_kozel,
-                    {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
-                     megnevezes(masik), szovegkent(std::string(e.parja))}});
-    }
-  }
-}
-
 }  // namespace
 
 std::vector<ket_tipus> ket_tipusu_nevek(const tabla& bal, const tabla& jobb) {
@@ -393,74 +246,6 @@ std::vector<ket_tipus> ket_tipusu_nevek(const tabla& bal, const tabla& jobb) {
   }
   return ki;
 }
-
-namespace {
-
-// The warnings of a join: no common attribute (a cross product), one name with
-// two types, a common attribute kept twice because the headers are not in
-// ascending order of name, and integer values that are equal only as whole
-// numbers. All at the right relation's header line.
-void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
-  const tabla& bal = j.bal;
-  const tabla& jobb = j.jobb;
-  const int sorszam = fejlec_sorszama(jobb);
-  if (j.n == 0)
-    figyelmeztet(f, sorszam,
-                 {uzenet_fajta::nincs_kozos,
-                  {megnevezes(bal), megnevezes(jobb), szamkent(j.cel.sor - 1)}});
-
-  szamlalo tipusok;
-  for (const ket_tipus& kt : ket_tipusu_nevek(bal, jobb))
-    if (tipusok.mutat())
-      figyelmeztet(f, sorszam,
-                   {uzenet_fajta::ket_tipus,
-                    {szovegkent(std::string(nev_es_tipus(bal, kt.bal).first)),
-                     attributum(bal, kt.bal), attributum(jobb, kt.jobb)}});
-  osszegez(f, tipusok, {uzenet_fajta::ket_tipus_osszeg, {megnevezes(jobb)}});
-
-  szamlalo ketszer;
-  auto hanyszor = [](const tabla& t, std::string_view nev) {
-    int db = 0;
-    for (int k = 0; k < t.oszlop; ++k) db += ertek(t, 0, k) == nev;
-    return db;
-  };
-  // The headers to sort: those whose attributes are not in ascending order
-  // of name, as the columns are merged (oszlopfesules).
-  auto rendezetlen = [](const tabla& t) {
-    for (int k = 1; k < t.oszlop; ++k)
-      if (ertek(t, 0, k) < ertek(t, 0, k - 1)) return true;
-    return false;
-  };
-  std::vector<uzenet> rendezendok;
-  for (const tabla* t : {&jobb, &bal})
-    if (rendezetlen(*t) || (t == &bal && rendezendok.empty())) rendezendok.push_back(megnevezes(*t).uzenetek[0]);
-  for (int p = 0; p < j.n; ++p) {
-    const std::string_view nev = ertek(bal, 0, kozos1[p]);
-    bool volt = false;
-    for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == nev;
-    if (volt || hanyszor(j.cel, nev) <= std::max(hanyszor(bal, nev), hanyszor(jobb, nev))) continue;
-    if (ketszer.mutat())
-      figyelmeztet(f, sorszam, {uzenet_fajta::ketszer, {attributum(bal, kozos1[p]), listakent(rendezendok)}});
-  }
-  osszegez(f, ketszer, {uzenet_fajta::ketszer_osszeg, {megnevezes(jobb)}});
-
-  szamlalo betunevek;
-  for (const kisbetus_par& kp : csak_betuben_eltero_nevek(bal, jobb))
-    if (betunevek.mutat())
-      figyelmeztet(f, sorszam,
-                   {uzenet_fajta::kisbetu_nev, {attributum(bal, kp.bal), attributum(jobb, kp.jobb)}});
-  osszegez(f, betunevek, {uzenet_fajta::kisbetu_nev_osszeg, {megnevezes(jobb)}});
-
-  szamlalo egeszek;
-  if (j.ill.gyujt) egesz_figyelmeztetesek(j, f, egeszek);
-  osszegez(f, egeszek, {uzenet_fajta::egesz_kozel_osszeg, {megnevezes(jobb)}});
-
-  szamlalo betuk;
-  betu_figyelmeztetesek(j, f, betuk);
-  osszegez(f, betuk, {uzenet_fajta::kisbetu_kozel_osszeg, {megnevezes(jobb)}});
-}
-
-}  // namespace
 
 void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) {
   const int n = kozosatr(bal, jobb);
@@ -483,5 +268,5 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) 
   const jobb_index x = indexel(jobb, n, ill);
   std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n, x, ill);
   joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));
-  join_figyelmeztetesei({bal, jobb, n, cel, x, ill}, f);
+  join_figyelmeztetesei({bal, jobb, n, cel, ill, [&](std::string_view v) { return elso_ertekkel(x, jobb, v); }}, f);
 }

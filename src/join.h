@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "figyelmeztetes.h"
@@ -23,6 +24,15 @@ extern std::array<int, kMaxKozos> kozos2;
 // Finds the common pairs of two tables, ordered by left column and then right
 // column, and returns how many there are. Only the first 50 are stored.
 int kozosatr(const tabla& bal, const tabla& jobb);
+
+// The common pairs p < n of the latest `kozosatr` whose left attribute
+// stands in no pair before it: each common attribute once, by its first pair.
+std::vector<int> kozos_attributumok(const tabla& bal, int n);
+
+// Whether the common attribute `nev` stands in `cel`, the join's result, more
+// times than on either side: kept twice, because a header is not in
+// ascending order of name and the columns are merged by name.
+bool ketszer_marad(const tabla& bal, const tabla& jobb, const tabla& cel, std::string_view nev);
 
 // An attribute name that the two sides write with two types (both typed):
 // left column `bal` and right column `jobb`. The join keeps the two apart.

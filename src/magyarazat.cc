@@ -8,18 +8,6 @@
 
 namespace {
 
-bool fejlecben(const tabla& t, std::string_view nev) {
-  for (int k = 0; k < t.oszlop; ++k)
-    if (ertek(t, 0, k) == nev) return true;
-  return false;
-}
-
-int elso_oszlopa(const tabla& t, std::string_view nev) {
-  for (int k = 0; k < t.oszlop; ++k)
-    if (ertek(t, 0, k) == nev) return k;
-  return -1;
-}
-
 // The data rows of each side of a join that no row of its result `cel` was
 // made of, each ascending, from the left and right rows that the result
 // keeps (in left row order).
@@ -84,13 +72,10 @@ const join_ismerete& joinrol(magyarazo& m, int k) {
   // The common pairs, found again as the join found them; an attribute that
   // stands in more than one pair is told once, by its first.
   const int n = std::min(kozosatr(bal, jobb), kMaxKozos);
-  for (int p = 0; p < n; ++p) {
+  for (const int p : kozos_attributumok(bal, n)) {
     const std::string_view nev = ertek(bal, 0, kozos1[p]);
     int parja = 0;
     for (int q = 0; q < n; ++q) parja += ertek(bal, 0, kozos1[q]) == nev;
-    bool volt = false;
-    for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == nev;
-    if (volt) continue;
     j.bal_oszlopok.push_back(kozos1[p]);
     j.jobb_oszlopok.push_back(kozos2[p]);
     j.egesz.push_back(egesz_oszlop(bal, kozos1[p]));

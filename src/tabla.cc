@@ -41,6 +41,18 @@ std::string irva(const tabla& t, int k) {
   return irva(ertek(t, 0, k), nev.size());
 }
 
+int elso_oszlopa(const tabla& t, std::string_view nev) {
+  for (int k = 0; k < t.oszlop; ++k)
+    if (ertek(t, 0, k) == nev) return k;
+  return -1;
+}
+
+int hanyszor(const tabla& t, std::string_view nev) {
+  int db = 0;
+  for (int k = 0; k < t.oszlop; ++k) db += ertek(t, 0, k) == nev;
+  return db;
+}
+
 int fejlec_sorszama(const tabla& t) { return t.fejsor; }
 
 std::string_view tabla_szovege(const tabla& t) { return t.szoveg; }

@@ -119,6 +119,12 @@ std::string irva(std::string_view tarolt, std::size_t nevhossz);
 // Attribute k of `t` as written.
 std::string irva(const tabla& t, int k);
 
+// The first column of `t` whose stored name is `nev` (-1 for none), whether
+// there is one, and how many there are.
+int elso_oszlopa(const tabla& t, std::string_view nev);
+inline bool fejlecben(const tabla& t, std::string_view nev) { return elso_oszlopa(t, nev) >= 0; }
+int hanyszor(const tabla& t, std::string_view nev);
+
 // The input line of a loaded relation's header; for a join result, of its
 // last relation's.
 int fejlec_sorszama(const tabla& t);

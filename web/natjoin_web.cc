@@ -111,12 +111,6 @@ void uzenetet_ir(rekord& r, const uzenet& u) {
   }
 }
 
-bool fejlecben(const tabla& t, std::string_view nev) {
-  for (int k = 0; k < t.oszlop; ++k)
-    if (ertek(t, 0, k) == nev) return true;
-  return false;
-}
-
 // Keeps each table that the report shows, read now (the run reuses it
 // later), in the record of the steps.
 struct lepes_rogzito : futas_figyelo {
