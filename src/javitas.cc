@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bemenet.h"
-#include "csv.h"
+#include "csvmezo.h"
 #include "eredmeny.h"
 #include "futas.h"
 #include "hiba.h"
