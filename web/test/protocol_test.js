@@ -66,7 +66,8 @@ test("the page's catalogue holds every message that the core raises outside the 
   const SRC = path.join(WEB, "..", "src");
   const kept = pageCatalogue(catalogue);
   let raised = 0;
-  for (const file of [...fs.readdirSync(SRC).map((f) => path.join(SRC, f)), path.join(WEB, "natjoin_web.cc")]) {
+  const sources = fs.readdirSync(SRC, { recursive: true }).map((f) => path.join(SRC, f));
+  for (const file of [...sources, path.join(WEB, "natjoin_web.cc")]) {
     if (!/\.(cc|h)$/.test(file) || path.basename(file) === "javitas.cc") continue;
     for (const m of fs.readFileSync(file, "utf8").matchAll(/\buzenet_fajta::(\w+)/g)) {
       if (SCRIPT_COMMENTS.test(m[1])) continue;
