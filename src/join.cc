@@ -35,20 +35,6 @@ int kozosatr(const tabla& bal, const tabla& jobb) {
   return n;
 }
 
-std::vector<int> kozos_attributumok(const tabla& bal, int n) {
-  std::vector<int> ki;
-  for (int p = 0; p < n; ++p) {
-    bool volt = false;
-    for (int q = 0; q < p && !volt; ++q) volt = ertek(bal, 0, kozos1[q]) == ertek(bal, 0, kozos1[p]);
-    if (!volt) ki.push_back(p);
-  }
-  return ki;
-}
-
-bool ketszer_marad(const tabla& bal, const tabla& jobb, const tabla& cel, std::string_view nev) {
-  return hanyszor(cel, nev) > std::max(hanyszor(bal, nev), hanyszor(jobb, nev));
-}
-
 namespace {
 
 // Hash of a key of other than one value, the columns 0 to n-1 of the key
@@ -231,21 +217,6 @@ std::vector<std::pair<int, int>> egyezo_parok(const tabla& bal, const tabla& job
 
 }  // namespace
 
-std::vector<ket_tipus> ket_tipusu_nevek(const tabla& bal, const tabla& jobb) {
-  std::vector<ket_tipus> ki;
-  for (int j = 0; j < bal.oszlop; ++j) {
-    for (int k = 0; k < jobb.oszlop; ++k) {
-      const auto [bnev, btipus] = nev_es_tipus(bal, j);
-      const auto [jnev, jtipus] = nev_es_tipus(jobb, k);
-      if (btipus.empty() || jtipus.empty() || bnev != jnev || btipus == jtipus) continue;
-      const bool latott = std::any_of(ki.begin(), ki.end(), [&](const ket_tipus& m) {
-        return ertek(bal, 0, m.bal) == ertek(bal, 0, j) && ertek(jobb, 0, m.jobb) == ertek(jobb, 0, k);
-      });
-      if (!latott) ki.push_back({j, k});
-    }
-  }
-  return ki;
-}
 
 void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) {
   const int n = kozosatr(bal, jobb);
@@ -268,5 +239,6 @@ void join(const tabla& bal, const tabla& jobb, tabla& cel, figyelmeztetesek& f) 
   const jobb_index x = indexel(jobb, n, ill);
   std::vector<std::pair<int, int>> parok = egyezo_parok(bal, jobb, n, x, ill);
   joint_tarol(cel, bal, jobb, oszlopfesules(bal, jobb), std::move(parok));
-  join_figyelmeztetesei({bal, jobb, n, cel, ill, [&](std::string_view v) { return elso_ertekkel(x, jobb, v); }}, f);
+  join_figyelmeztetesei(
+      {bal, jobb, kozos1, kozos2, n, cel, ill, [&](std::string_view v) { return elso_ertekkel(x, jobb, v); }}, f);
 }

@@ -9,9 +9,9 @@
 
 #include "betukozel.h"
 #include "egesz.h"
-#include "join.h"
 #include "kisbetu.h"
 #include "kozel.h"
+#include "kozos.h"
 #include "utf8.h"
 
 namespace {
@@ -40,18 +40,18 @@ void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& ege
     const std::vector<egeszkent_egyenlo> egyenlok =
         ill.egyetlen
             ? egy_kulcs_egeszkent_egyenloi(
-                  {j.bal, kozos1[p], j.jobb, kozos2[p],
+                  {j.bal, j.bal_oszlopok[p], j.jobb, j.jobb_oszlopok[p],
                    j.elso_ertekkel, ill.elso_parja,
                    ill.jobb_mas_alaku, ill.bal_mas_alaku, ill.bal_szurt})
-            : egeszkent_egyenlok({j.bal, kozos1[p], ill.bal_par_nelkul},
-                                 {j.jobb, kozos2[p], ill.jobb_par_nelkul});
+            : egeszkent_egyenlok({j.bal, j.bal_oszlopok[p], ill.bal_par_nelkul},
+                                 {j.jobb, j.jobb_oszlopok[p], ill.jobb_par_nelkul});
     for (const egeszkent_egyenlo& e : egyenlok) {
       if (!egeszek.mutat()) continue;
       const tabla& ez = e.jobbrol ? j.jobb : j.bal;
       const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
+      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? j.jobb_oszlopok[p] : j.bal_oszlopok[p]),
                    {uzenet_fajta::egesz_kozel,
-                    {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
+                    {attributum(j.bal, j.bal_oszlopok[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
                      megnevezes(masik), szovegkent(std::string(e.parja))}});
     }
   }
@@ -114,18 +114,18 @@ void betu_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& betu
     for (std::uint64_t m = ~van[w]; m != 0; m &= m - 1)
       jobb_nelkul.push_back(static_cast<int>(64 * w) + std::countr_zero(m));
   if (ill.bal_betus.empty() && jobb_nelkul.empty()) return;
-  for (const int p : kozos_attributumok(j.bal, j.n)) {
+  for (const int p : kozos_attributumok(j.bal, j.bal_oszlopok, j.n)) {
     // An integer attribute's values are whole numbers, whose near misses
     // have a warning of their own.
-    if (egesz_tipus(nev_es_tipus(j.bal, kozos1[p]).second)) continue;
-    for (const betuvel_egyenlo& e : csak_betuben_elteroek({j.bal, kozos1[p], ill.bal_betus},
-                                                          {j.jobb, kozos2[p], jobb_nelkul})) {
+    if (egesz_tipus(nev_es_tipus(j.bal, j.bal_oszlopok[p]).second)) continue;
+    for (const betuvel_egyenlo& e : csak_betuben_elteroek({j.bal, j.bal_oszlopok[p], ill.bal_betus},
+                                                          {j.jobb, j.jobb_oszlopok[p], jobb_nelkul})) {
       if (!betuk.mutat()) continue;
       const tabla& ez = e.jobbrol ? j.jobb : j.bal;
       const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? kozos2[p] : kozos1[p]),
+      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? j.jobb_oszlopok[p] : j.bal_oszlopok[p]),
                    {uzenet_fajta::kisbetu_kozel,
-                    {attributum(j.bal, kozos1[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
+                    {attributum(j.bal, j.bal_oszlopok[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
                      megnevezes(masik), szovegkent(std::string(e.parja))}});
     }
   }
@@ -166,10 +166,10 @@ void join_figyelmeztetesei(const joinolt& j, figyelmeztetesek& f) {
   std::vector<uzenet> rendezendok;
   for (const tabla* t : {&jobb, &bal})
     if (rendezetlen(*t) || (t == &bal && rendezendok.empty())) rendezendok.push_back(megnevezes(*t).uzenetek[0]);
-  for (const int p : kozos_attributumok(bal, j.n)) {
-    if (!ketszer_marad(bal, jobb, j.cel, ertek(bal, 0, kozos1[p]))) continue;
+  for (const int p : kozos_attributumok(bal, j.bal_oszlopok, j.n)) {
+    if (!ketszer_marad(bal, jobb, j.cel, ertek(bal, 0, j.bal_oszlopok[p]))) continue;
     if (ketszer.mutat())
-      figyelmeztet(f, sorszam, {uzenet_fajta::ketszer, {attributum(bal, kozos1[p]), listakent(rendezendok)}});
+      figyelmeztet(f, sorszam, {uzenet_fajta::ketszer, {attributum(bal, j.bal_oszlopok[p]), listakent(rendezendok)}});
   }
   osszegez(f, ketszer, {uzenet_fajta::ketszer_osszeg, {megnevezes(jobb)}});
 

@@ -6,19 +6,24 @@
 // its matching saw (illesztes.h), never the matching itself.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string_view>
 
 #include "figyelmeztetes.h"
 #include "illesztes.h"
+#include "kapacitas.h"
 #include "tabla.h"
 
-// A join as its warnings read it: its two sides, their common pairs
-// (`kozos1`, `kozos2` of join.h), its result, what the matching found, and
+// A join as its warnings read it: its two sides, their n common pairs
+// (left column bal_oszlopok[p] and right column jobb_oszlopok[p], the
+// join's `kozos1` and `kozos2`), its result, what the matching found, and
 // the first right row whose only common value is a value (0 for none).
 struct joinolt {
   const tabla& bal;
   const tabla& jobb;
+  const std::array<int, kMaxKozos>& bal_oszlopok;
+  const std::array<int, kMaxKozos>& jobb_oszlopok;
   int n;
   const tabla& cel;
   const illesztes& ill;

@@ -72,7 +72,7 @@ const join_ismerete& joinrol(magyarazo& m, int k) {
   // The common pairs, found again as the join found them; an attribute that
   // stands in more than one pair is told once, by its first.
   const int n = std::min(kozosatr(bal, jobb), kMaxKozos);
-  for (const int p : kozos_attributumok(bal, n)) {
+  for (const int p : kozos_attributumok(bal, kozos1, n)) {
     const std::string_view nev = ertek(bal, 0, kozos1[p]);
     int parja = 0;
     for (int q = 0; q < n; ++q) parja += ertek(bal, 0, kozos1[q]) == nev;
