@@ -211,7 +211,7 @@ export const languages = {
     droppedOn: (k, attributes) => "Join " + k + " drops them: they part on " + attributes + ".",
     differsIn: (attributes) => "They make a result row that differs from yours in " + attributes + ".",
     partNamed: (a, mine) => a + (mine === null ? "" : " (" + enValue(mine) + " in yours)"),
-    // What a misconception's learner did (src/tevhit.h), by its key.
+    // What a misconception's learner did (src/tanitas/tevhit.h), by its key.
     misconceptions: {
       names_only: "joined on attribute names alone, ignoring their types (as SQL's NATURAL JOIN does)",
       name_case_blind: "took attribute names that differ only in letter case for one attribute",
