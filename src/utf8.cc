@@ -16,6 +16,9 @@ bool utf8_e(std::string_view s) {
       if (((x[0] | x[1] | x[2] | x[3]) & 0x8080808080808080u) != 0) break;
       p += 32;
     }
+    // Thirty-two bytes at a time may reach the end: the byte there is not
+    // the view's.
+    if (p == vege) break;
     if (vege - p >= 8) {
       std::uint64_t x;
       std::memcpy(&x, p, 8);

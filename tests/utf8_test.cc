@@ -58,4 +58,14 @@ TEST(Utf8, OneHighByteInABlockOfASCII) {
   }
 }
 
+// A view of a longer text is judged by its own bytes: ASCII that ends
+// where a block of thirty-two does, followed in the text by a byte that is
+// not UTF-8 on its own (the next value's letter of ISO 8859-2).
+TEST(Utf8, AViewEndsWhereItsBytesEnd) {
+  for (std::size_t hossz : {8, 31, 32, 33, 64, 96}) {
+    const std::string szoveg = std::string(hossz, 'a') + "\xe9,b";
+    EXPECT_TRUE(utf8_e(std::string_view(szoveg).substr(0, hossz))) << hossz;
+  }
+}
+
 }  // namespace
