@@ -320,26 +320,46 @@ struct csv_ellenorzo : csv_tabla {
   void lepest_lat(const lepes& l) override { csv_ellenoriz(*this, l); }
 };
 
-// The SQL script and the CSV of an input that ran.
-void kivonatok_ellenoriz(std::string_view szoveg) {
+// The SQL script and the CSV of an input that ran, and the same of its kept
+// run `l` told again (the page's exports), which must be byte for byte
+// theirs.
+void kivonatok_ellenoriz(std::string_view szoveg, const lanc& l) {
   kimenet ki;
   sql_szkript sz;
   sz.be_nev = "fuzz.txt";
   sz.cel = [&]() -> kimenet& { return ki; };
   futas_beallitas b{"fuzz.txt"};
   b.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
+  bool elutasitva = false;
   try {
     futtat(b, szoveg, {&sz});
     szkript_ellenoriz(tartalom(ki));
   } catch (const hiba& h) {
     kell(h.kod == kHibasInput && h.sorszam >= 1 && egy_sor(h));
     kell(fajtaja(h, "sql_") && tartalom(ki).empty());
+    elutasitva = true;
+  }
+  kimenet ki2;
+  sql_szkript sz2;
+  sz2.be_nev = "fuzz.txt";
+  sz2.cel = [&]() -> kimenet& { return ki2; };
+  try {
+    lancot_bemutat(l, {&sz2});
+    kell(!elutasitva && tartalom(ki2) == tartalom(ki));
+  } catch (const hiba& h) {
+    kell(elutasitva && fajtaja(h, "sql_"));
   }
   kimenet csv;
   csv_ellenorzo tabla;
   tabla.cel = [&]() -> kimenet& { return csv; };
   tabla.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
   futtat(b, szoveg, {&tabla});
+  kimenet csv2;
+  csv_tabla tabla2;
+  tabla2.cel = [&]() -> kimenet& { return csv2; };
+  tabla2.figyelmeztetesek_ide = figyelmeztetes_ellenoriz;
+  lancot_bemutat(l, {&tabla2});
+  kell(tartalom(csv2) == tartalom(csv));
 }
 
 // The plain comparison of an answer's cells with the final table's: the
@@ -585,6 +605,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   kell(kimenet_szoveg.substr(meret, 1) == "\n");
   kell(kimenet_szoveg.substr(meret + 1) == m.vegso_blokk);
   valaszokat_ellenoriz(l, bajtok, m.vegso_blokk);
-  kivonatok_ellenoriz(m.szoveg);
+  kivonatok_ellenoriz(m.szoveg, l);
   return 0;
 }

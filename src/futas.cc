@@ -32,6 +32,11 @@ namespace {
 
 using figyelo_lista = std::initializer_list<futas_figyelo*>;
 
+// The titles of the report's tables.
+std::string relacio_cime(int j) { return std::to_string(j) + ". MATRIX : "; }
+constexpr std::string_view kReszeredmeny = "PILLANATNYI RESULT-TABLA :";
+constexpr std::string_view kVegso = "-----------------JOIN EREDMENYTABLA------------------";
+
 void lepest_jelez(figyelo_lista figyelok, std::string_view cim, const tabla& t, const tabla* bal = nullptr,
                   const tabla* jobb = nullptr, bool vegso = false) {
   const lepes l{cim, &t, bal, jobb, vegso};
@@ -50,12 +55,11 @@ void futtat_figyelve(const futas_beallitas& b, std::string_view szoveg, figyelo_
       for (futas_figyelo* f : figyelok) f->nevek_beolvasva(nevek);
       return;
     }
-    lepest_jelez(figyelok, std::to_string(j) + ". MATRIX : ", tablak[j - 1]);
+    lepest_jelez(figyelok, relacio_cime(j), tablak[j - 1]);
   }, minden_eredmeny);
 
   // Join from left to right; the two result tables take turns as target, or
   // each join has its own where every result is wanted.
-  constexpr std::string_view kReszeredmeny = "PILLANATNYI RESULT-TABLA :";
   const tabla* vegso = &tablak[0];
   for (int j = 2; j <= n; ++j) {
     tabla& cel = minden_eredmeny       ? tablak[n + j - 2]
@@ -75,11 +79,18 @@ void futtat_figyelve(const futas_beallitas& b, std::string_view szoveg, figyelo_
 
   // The input is read and joined: its warnings, in the order of its lines.
   figyelmeztetesek_kiir(figyelmeztetesei, szoveg);
-  lepest_jelez(figyelok, "-----------------JOIN EREDMENYTABLA------------------", *vegso, nullptr, nullptr,
-               true);
+  lepest_jelez(figyelok, kVegso, *vegso, nullptr, nullptr, true);
 }
 
 }  // namespace
+
+void lancot_bemutat(const lanc& l, figyelo_lista figyelok) {
+  for (int j = 1; j <= l.n; ++j) lepest_jelez(figyelok, relacio_cime(j), relacio(l, j));
+  for (int k = 1; k < l.n; ++k)
+    lepest_jelez(figyelok, kReszeredmeny, eredmeny(l, k), k == 1 ? &relacio(l, 1) : &eredmeny(l, k - 1),
+                 &relacio(l, k + 1));
+  lepest_jelez(figyelok, kVegso, vegso(l), nullptr, nullptr, true);
+}
 
 void futtat(const futas_beallitas& b, std::string_view szoveg, figyelo_lista figyelok) {
   konzol_kodolasa(szoveg);

@@ -73,6 +73,12 @@ struct lanc_megtarto : futas_figyelo {
   void vege(std::vector<tabla>& tablak, int n, std::string_view szoveg, bool elutasitva) override;
 };
 
+// Tells the steps of a kept run to `figyelok` as its run told them (each
+// relation, each join's result, the final table), without running it again:
+// for a watcher that comes after the run (the page's export of the run it
+// shows). The join line's names and the run's end are not told.
+void lancot_bemutat(const lanc& l, std::initializer_list<futas_figyelo*> figyelok);
+
 // Runs the join over `szoveg`, the input text (bemenet.h) of the file
 // `b.be_nev`, telling `figyelok` each step. A refusal is thrown as a `hiba`
 // once every watcher has seen the run's end and the warnings are written; a

@@ -499,9 +499,11 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
 // parts from natjoin's join, each with its `kind` (protocol.json's
 // sqlDifference), and `a`, `relationA`, `b`, `relationB`. The run's own
 // warnings are the page's run's; they are not gathered again. The latest
-// natjoin_futtat's parts stay as they were, but for its tables.
+// natjoin_futtat's parts stay as they were, but for its tables. With
+// `tartott`, the bytes are those of the latest natjoin_futtat, whose kept
+// tables give the export without running it again, and stay.
 EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, const char* be_nev,
-                                         int sql, int angol) {
+                                         int sql, int angol, int tartott) {
   kivonat_szovege = kimenet{};
   sql_szkript szkript;
   szkript.be_nev = be_nev;
@@ -515,11 +517,17 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   int kod = 0;
   std::string elutasitas;
   int sorszam = 0;
+  futas_figyelo* const figyelo = sql != 0 ? static_cast<futas_figyelo*>(&szkript) : &csv;
+  const bool tartottbol = tartott != 0 && e.tablak && e.kod == 0;
   try {
-    const std::string_view szoveg = szoveget_betolt(std::string_view(bajtok, n));
-    futas_beallitas b{be_nev};
-    b.figyelmeztetesek_ide = [](int, const uzenet&, const std::string&) {};
-    futtat(b, szoveg, {sql != 0 ? static_cast<futas_figyelo*>(&szkript) : &csv});
+    if (tartottbol) {
+      lancot_bemutat(e.l, {figyelo});
+    } else {
+      const std::string_view szoveg = szoveget_betolt(std::string_view(bajtok, n));
+      futas_beallitas b{be_nev};
+      b.figyelmeztetesek_ide = [](int, const uzenet&, const std::string&) {};
+      futtat(b, szoveg, {figyelo});
+    }
   } catch (const hiba& h) {
     elutasitas = hibasor(h, be_nev, szkript.ny);
     if (!elutasitas.empty() && elutasitas.back() == '\n') elutasitas.pop_back();
@@ -528,9 +536,12 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
   } catch (const std::bad_alloc&) {
     kod = -1;
   }
-  // The input's text is given back now, so no tables of it are left.
-  e.szoveg = {};
-  tablak_nelkul();
+  // A run of its own gives the input's text back now, so no tables of it
+  // are left.
+  if (!tartottbol) {
+    e.szoveg = {};
+    tablak_nelkul();
+  }
   kivonat.clear();
   try {
     rekord r = rekord_kezd(kivonat);

@@ -74,11 +74,11 @@ async function makeRunner(wasmBytes) {
     // --csv writes it (the script's comments in English with `english`), in
     // a record of its own (natjoin_web.cc's natjoin_kivonat): a buffer that
     // record.js reads.
-    exported(bytes, inName, sql, english) {
+    exported(bytes, inName, sql, english, kept) {
       const input = inMemory(bytes, false);
       const inNamePtr = inMemory(encoder.encode(inName), true);
       try {
-        mod._natjoin_kivonat(input, bytes.length, inNamePtr, sql ? 1 : 0, english ? 1 : 0);
+        mod._natjoin_kivonat(input, bytes.length, inNamePtr, sql ? 1 : 0, english ? 1 : 0, kept ? 1 : 0);
       } finally {
         mod._free(input);
         mod._free(inNamePtr);
@@ -116,6 +116,13 @@ let latest = null;
 // The run whose tables the core holds: `latest`, or null after a warm-up
 // or an export, whose tables are another text's or none.
 let tablesOf = null;
+
+// Whether two inputs are the same bytes.
+function sameBytes(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
 
 // The question of message `m`: the entry point and its arguments.
 const questions = {
@@ -163,8 +170,11 @@ self.onmessage = async (event) => {
       const record = answer(m);
       self.postMessage({ type: protocol.message.answered, id: m.id, record }, [record]);
     } else if (m.type === protocol.message.export) {
-      const record = runner.exported(m.bytes, m.inName, m.sql, m.english);
-      tablesOf = null;
+      // The run whose tables the core holds gives its export as they are,
+      // and keeps them for the questions after it; another input is run.
+      const kept = tablesOf !== null && tablesOf === latest && m.inName === latest.inName && sameBytes(m.bytes, latest.bytes);
+      const record = runner.exported(m.bytes, m.inName, m.sql, m.english, kept);
+      if (!kept) tablesOf = null;
       self.postMessage({ type: protocol.message.exported, id: m.id, record }, [record]);
     } else if (m.type === protocol.message.run) {
       latest = { bytes: m.bytes, inName: m.inName, outName: m.outName };
