@@ -30,6 +30,19 @@ uzenet_ertek attributum(const tabla& t, int k) {
   return irt.empty() ? uzenetkent({uzenet_fajta::ures_nevu, {}}) : szovegkent(irt);
 }
 
+// Warns of a near miss in common pair p: the value `ertek` of row `sor` of
+// one side (the right with `jobbrol`) that the other side writes `parja`,
+// at the line of its row.
+void kozeli_erteket_jelez(const joinolt& j, figyelmeztetesek& f, int p, bool jobbrol, int sor,
+                          std::string_view ertek, std::string_view parja, uzenet_fajta fajta) {
+  const tabla& ez = jobbrol ? j.jobb : j.bal;
+  const tabla& masik = jobbrol ? j.bal : j.jobb;
+  figyelmeztet(f, ertek_sorszama(ez, sor, jobbrol ? j.jobb_oszlopok[p] : j.bal_oszlopok[p]),
+               {fajta,
+                {attributum(j.bal, j.bal_oszlopok[p]), megnevezes(ez), szovegkent(std::string(ertek)),
+                 megnevezes(masik), szovegkent(std::string(parja))}});
+}
+
 // The values of an integer-typed common attribute in rows without a partner
 // that have no byte-equal value on the other side but one equal as a whole
 // number (010 and 10, +30 and 30): the join compares bytes. Each number once
@@ -47,12 +60,7 @@ void egesz_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& ege
                                  {j.jobb, j.jobb_oszlopok[p], ill.jobb_par_nelkul});
     for (const egeszkent_egyenlo& e : egyenlok) {
       if (!egeszek.mutat()) continue;
-      const tabla& ez = e.jobbrol ? j.jobb : j.bal;
-      const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? j.jobb_oszlopok[p] : j.bal_oszlopok[p]),
-                   {uzenet_fajta::egesz_kozel,
-                    {attributum(j.bal, j.bal_oszlopok[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
-                     megnevezes(masik), szovegkent(std::string(e.parja))}});
+      kozeli_erteket_jelez(j, f, p, e.jobbrol, e.sor, e.ertek, e.parja, uzenet_fajta::egesz_kozel);
     }
   }
 }
@@ -121,12 +129,7 @@ void betu_figyelmeztetesek(const joinolt& j, figyelmeztetesek& f, szamlalo& betu
     for (const betuvel_egyenlo& e : csak_betuben_elteroek({j.bal, j.bal_oszlopok[p], ill.bal_betus},
                                                           {j.jobb, j.jobb_oszlopok[p], jobb_nelkul})) {
       if (!betuk.mutat()) continue;
-      const tabla& ez = e.jobbrol ? j.jobb : j.bal;
-      const tabla& masik = e.jobbrol ? j.bal : j.jobb;
-      figyelmeztet(f, ertek_sorszama(ez, e.sor, e.jobbrol ? j.jobb_oszlopok[p] : j.bal_oszlopok[p]),
-                   {uzenet_fajta::kisbetu_kozel,
-                    {attributum(j.bal, j.bal_oszlopok[p]), megnevezes(ez), szovegkent(std::string(e.ertek)),
-                     megnevezes(masik), szovegkent(std::string(e.parja))}});
+      kozeli_erteket_jelez(j, f, p, e.jobbrol, e.sor, e.ertek, e.parja, uzenet_fajta::kisbetu_kozel);
     }
   }
 }
