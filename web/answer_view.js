@@ -11,6 +11,7 @@
 // `kinds` of how many rows differ) and, for a row whose values are told,
 // data-row (its values joined by commas).
 import { attributes as attributesOf } from "./chain.js";
+import { findings, kindName, kindNumber, misconceptions, sayKind } from "./facts.js";
 import { messageLine } from "./messages.js";
 import protocol from "./protocol.json" with { type: "json" };
 import * as runnerClient from "./runner_client.js";
@@ -25,7 +26,6 @@ let said = null; // what the latest check said, to say again in another language
 
 // The name of each number of a group of protocol.json.
 const namesOf = (group) => Object.fromEntries(Object.entries(group).map(([name, n]) => [n, name]));
-const findingName = namesOf(protocol.findingKind);
 const errorName = namesOf(protocol.answerError);
 
 function show(verdict, kind, items) {
@@ -126,7 +126,7 @@ function misconceptionElement(w, m) {
   const key = utf8.decode(m.key);
   li.dataset.kind = "misconception";
   li.dataset.key = key;
-  li.textContent = w.misconception(key, w.misconceptions[key], m.probable === 1);
+  li.textContent = w.misconception(key, sayKind(misconceptions, kindNumber(misconceptions, key), w.lang), m.probable === 1);
   return li;
 }
 
@@ -145,58 +145,43 @@ export async function rowsOfTheResult(answer, decoder) {
   return judged && judged.tables && judged.error === protocol.answerError.none ? judged.common : 0;
 }
 
-// A finding in words `w`. What the run and the answer have is decoded as
-// the run is shown (`decoder`).
+// A finding in words `w`: its first line in its kind's words
+// (leletek.json), then what it holds, alike for every kind. What the run and
+// the answer have is decoded as the run is shown (`decoder`).
 function findingElement(w, f, decoder) {
   const li = document.createElement("li");
-  const kind = findingName[f.kind];
+  const kind = kindName(findings, f.kind);
   const list = (texts, d) => texts.map((t) => d.decode(t.text));
   const rows = (sources) => sources.map((s) => w.inputRow(decoder.decode(s.name), s.relation, s.row, s.line)).join("; ");
-  const parts = [];
-  if (kind.startsWith("column")) {
-    li.dataset.kind = "columns";
-    // As the result writes it where it has it, else as the answer does.
-    const attribute = decoder.decode(f.attribute);
-    if (kind === "columnMissing") parts.push(w.colMissing(attribute, f.result));
-    else if (kind === "columnFewer") parts.push(w.colFewer(attribute, f.answer, f.result));
-    else if (kind === "columnCount") parts.push(w.colCount(f.answer, f.result));
-    // Twice where the result has a common attribute once: where the two
-    // sides meet, it is kept once.
-    else if (kind === "columnTwice" && !(f.common && f.answer === 2 && f.result === 1))
-      parts.push(w.colTimes(attribute, f.answer, f.result));
-    else parts.push(w[{ columnTooMany: "colTooMany", columnTwice: "colTwice", columnUnknown: "colUnknown" }[kind]](attribute));
-    const types = list(f.types, decoder);
-    if (types.length) parts.push(w.otherType(attribute.split(" ")[0], types.join(w.and)));
-  } else {
-    li.dataset.kind = kind;
-    const values = list(f.values, decoder);
-    if (values.length) li.dataset.row = values.join(",");
-    const row = w.rowValues(values);
-    if (kind === "missing") {
-      parts.push(values.length ? w.missing(row, f.result) : w.missingRow(f.result));
-      if (f.sources.length) parts.push(w.madeOf(rows(f.sources)));
-    } else if (kind === "count") {
-      parts.push(w.countDiffers(row, f.answer, f.result));
-    } else {
-      parts.push(w.extra(row));
-      for (const n of f.nowhere) parts.push(w.nowhere(decoder.decode(n.attribute), decoder.decode(n.value)));
-      if (f.nearest.length) parts.push(w.nearestRows(rows(f.nearest)));
-      // Where the nearest rows part: at the join that drops them, both
-      // values the input's; else the answer's value against the input's.
-      // Where the level hides the input's values, the attributes, and the
-      // answer's value of a near miss.
-      const told = (word, mine) => f.parts.map((p) => word(decoder.decode(p.attribute), mine.decode(p.mine),
-                                                           decoder.decode(p.theirs)) + nearWords(w, p.kind)).join("; ");
-      const named = (yours) => f.parts.map((p) => w.partNamed(decoder.decode(p.attribute),
-        yours && p.kind !== protocol.nearKind.other ? decoder.decode(p.mine) : null) + nearWords(w, p.kind)).join("; ");
-      if (f.dropped > 0) parts.push(f.valued ? w.droppedAt(f.dropped, told(w.partOf, decoder)) : w.droppedOn(f.dropped, named(false)));
-      else if (f.parts.length) parts.push(f.valued ? w.differsFrom(told(w.partYours, decoder)) : w.differsIn(named(true)));
-    }
-  }
+  // As the result writes it where it has it, else as the answer does.
+  const attribute = decoder.decode(f.attribute);
+  const values = list(f.values, decoder);
+  const column = kind.startsWith("column");
+  li.dataset.kind = column ? "columns" : kind;
+  if (!column && values.length) li.dataset.row = values.join(",");
+  const parts = [sayKind(findings, f.kind, w.lang, {
+    cases: f.cases,
+    values: [attribute, String(f.answer), String(f.result), w.rowValues(values), String(f.answerLine)],
+    formats: { times: (n) => w.times(Number(n)) },
+  })];
+  const types = list(f.types, decoder);
+  if (types.length) parts.push(w.otherType(attribute.split(" ")[0], types.join(w.and)));
+  if (f.sources.length) parts.push(w.madeOf(rows(f.sources)));
+  for (const n of f.nowhere) parts.push(w.nowhere(decoder.decode(n.attribute), decoder.decode(n.value)));
+  if (f.nearest.length) parts.push(w.nearestRows(rows(f.nearest)));
+  // Where the nearest rows part: at the join that drops them, both values
+  // the input's; else the answer's value against the input's. Where the
+  // level hides the input's values, the attributes, and the answer's value
+  // of a near miss.
+  const told = (word, mine) => f.parts.map((p) => word(decoder.decode(p.attribute), mine.decode(p.mine),
+                                                       decoder.decode(p.theirs)) + nearWords(w, p.kind)).join("; ");
+  const named = (yours) => f.parts.map((p) => w.partNamed(decoder.decode(p.attribute),
+    yours && p.kind !== protocol.nearKind.other ? decoder.decode(p.mine) : null) + nearWords(w, p.kind)).join("; ");
+  if (f.dropped > 0) parts.push(f.valued ? w.droppedAt(f.dropped, told(w.partOf, decoder)) : w.droppedOn(f.dropped, named(false)));
+  else if (f.parts.length) parts.push(f.valued ? w.differsFrom(told(w.partYours, decoder)) : w.differsIn(named(true)));
   li.textContent = parts.join(" ");
   return li;
 }
-
 
 // Says the latest check again, in the page's language.
 export function sayAgain() {

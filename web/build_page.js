@@ -24,15 +24,20 @@ if (!depfile) {
 const read = (name) => fs.readFileSync(name, "utf8");
 
 // A JSON file that a script imports (protocol.json, the core's message
-// catalogue) without its "about", which says what the file is to its
-// readers and is nothing to the page; the catalogue as the page words from
-// it (page_catalogue.js).
+// catalogue, the catalogues of facts) without its "about", which says what
+// the file is to its readers and is nothing to the page; the message
+// catalogue as the page words from it (page_catalogue.js); a catalogue of
+// facts with each kind's name and page forms, not the console's words.
 const withoutAbout = {
   name: "without-about",
   setup(build) {
     build.onLoad({ filter: /\.json$/ }, async (args) => {
       let data = JSON.parse(await fs.promises.readFile(args.path, "utf8"));
       if (path.basename(args.path) === "uzenetek.json") data = pageCatalogue(data);
+      if (Array.isArray(data.kinds)) {
+        data.kinds = data.kinds.map(({ key, wire, page }) => ({ key, wire, page }));
+        if (data.cases) data.cases = data.cases.map(({ key }) => ({ key }));
+      }
       delete data.about;
       return { contents: JSON.stringify(data), loader: "json" };
     });

@@ -8,18 +8,20 @@ import catalogue from "../src/uzenetek.json" with { type: "json" };
 
 const names = new TextDecoder("latin1");
 
-// `template` with {N} standing for value N (a text), and {N|ONE|MANY} for
-// ONE where value N is 1, else MANY; anything else, and a {N} past the
-// values, as it stands.
-function fill(template, values) {
+// `template` with {N} standing for value N (a text), {N|ONE|MANY} for ONE
+// where value N is 1, else MANY, and {N:FORMAT} for value N as
+// `formats[FORMAT]` says it; anything else, and a {N} past the values, as it
+// stands.
+export function fill(template, values, formats = {}) {
   let out = "";
   for (let i = 0; i < template.length; ++i) {
     const end = template.indexOf("}", i);
     if (template[i] === "{" && end > i + 1) {
-      const [digits, ...forms] = template.slice(i + 1, end).split("|");
-      if (/^[0-9]+$/.test(digits) && Number(digits) < values.length) {
+      const [named, ...forms] = template.slice(i + 1, end).split("|");
+      const [digits, format] = named.split(":");
+      if (/^[0-9]+$/.test(digits) && Number(digits) < values.length && (!format || format in formats)) {
         const v = values[Number(digits)];
-        out += forms.length === 0 ? v : v === "1" ? forms[0] : forms[forms.length - 1];
+        out += format ? formats[format](v) : forms.length === 0 ? v : v === "1" ? forms[0] : forms[forms.length - 1];
         i = end;
         continue;
       }

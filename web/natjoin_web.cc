@@ -296,25 +296,6 @@ bool joinja(int k) {
   return e.tablak && k >= 1 && k < e.l.n && (e.elutasitott_join == 0 || k < e.elutasitott_join);
 }
 
-// What differs in an answer, by the page's name for it.
-protokoll::finding_kind::fajta lelet_neve(lelet_fajta f) {
-  using nev = protokoll::finding_kind::fajta;
-  constexpr std::pair<lelet_fajta, nev> kNevek[] = {
-      {lelet_fajta::hianyzo_oszlop, nev::column_missing},
-      {lelet_fajta::folosleges_oszlop, nev::column_too_many},
-      {lelet_fajta::ketszeres_oszlop, nev::column_twice},
-      {lelet_fajta::ismeretlen_oszlop, nev::column_unknown},
-      {lelet_fajta::hianyzo_sor, nev::missing},
-      {lelet_fajta::folosleges_sor, nev::extra},
-      {lelet_fajta::darabszam, nev::count},
-      {lelet_fajta::kevesebb_oszlop, nev::column_fewer},
-      {lelet_fajta::oszlopszam, nev::column_count},
-  };
-  for (const auto& [fajta, neve] : kNevek)
-    if (fajta == f) return neve;
-  std::abort();
-}
-
 // The hint level that the page names (protocol.json's hints); all for a
 // number it does not name.
 tipp_szint szint_neve(int szint) {
@@ -381,7 +362,10 @@ void leletek_ir(rekord& r, const biralat& b) {
   rekordok(r, "findings", b.leletek.size());
   for (const lelet& f : b.leletek) {
     rekord x = rekord_kezd(r.ide);
-    szam(x, "kind", lelet_neve(f.fajta));
+    // The kind's number in its catalogue (leletek.json), which the page
+    // words it from, and the cases its words ask for.
+    szam(x, "kind", static_cast<std::uint32_t>(f.fajta));
+    szam(x, "cases", lelet_esetei(f));
     szoveg(x, "attribute", f.attributum);
     szam(x, "common", f.kozos ? 1 : 0);
     szovegek(x, "types", f.tipusok);
@@ -421,27 +405,6 @@ std::string_view resz(int melyik) {
       return kerdes;
   }
   return {};
-}
-
-// Where NATURAL JOIN parts, by the page's name for it: each of sqliro.h's
-// kinds named here, so that a new kind, or another order of them, cannot
-// reach the page as another kind's number.
-protokoll::sql_difference::fajta elteres_neve(elteres_fajta f) {
-  switch (f) {
-    case elteres_fajta::ket_tipus:
-      return protokoll::sql_difference::two_types;
-    case elteres_fajta::mas_iras:
-      return protokoll::sql_difference::written_apart;
-    case elteres_fajta::kisbetu:
-      return protokoll::sql_difference::letter_case;
-    case elteres_fajta::ketszer_marad:
-      return protokoll::sql_difference::twice;
-    case elteres_fajta::kulon_oszlop:
-      return protokoll::sql_difference::renamed_apart;
-    case elteres_fajta::egy_oszlop:
-      return protokoll::sql_difference::renamed_alike;
-  }
-  std::abort();
 }
 
 }  // namespace
@@ -496,8 +459,8 @@ EMSCRIPTEN_KEEPALIVE int natjoin_futtat(const char* bajtok, std::size_t n, const
 // them (with `angol`, as under --lang en), in a record (part `exported`): `status`, the exit status; `text`,
 // the script or the CSV; `refusal` and `line`, a refusal's line and the
 // input line it names; and for the script `differences`, where NATURAL JOIN
-// parts from natjoin's join, each with its `kind` (protocol.json's
-// sqlDifference), and `a`, `relationA`, `b`, `relationB`. The run's own
+// parts from natjoin's join, each with its `kind` (its number in
+// elteresek.json), and `a`, `relationA`, `b`, `relationB`. The run's own
 // warnings are the page's run's; they are not gathered again. The latest
 // natjoin_futtat's parts stay as they were, but for its tables. With
 // `tartott`, the bytes are those of the latest natjoin_futtat, whose kept
@@ -552,7 +515,7 @@ EMSCRIPTEN_KEEPALIVE int natjoin_kivonat(const char* bajtok, std::size_t n, cons
     rekordok(r, "differences", kod != 0 ? 0 : szkript.elteresek.size());
     for (const elteres& d : kod != 0 ? std::vector<elteres>() : szkript.elteresek) {
       rekord m = rekord_kezd(kivonat);
-      szam(m, "kind", elteres_neve(d.fajta));
+      szam(m, "kind", static_cast<std::uint32_t>(d.fajta));
       szoveg(m, "a", d.a);
       szoveg(m, "relationA", d.relacio_a);
       szoveg(m, "b", d.b);
@@ -682,7 +645,7 @@ EMSCRIPTEN_KEEPALIVE void natjoin_par_nelkul(int k, int oldal, int tol, int db) 
 // a message: `file`, `line`, `text`, `kind`, `values`); or whether it is
 // `right`, the `level` it is told at, the `differences` and, per kind, the
 // `missing`, `extra` and `counted` rows and the `columns` findings, and the
-// `findings` (leletek_ir), each of protocol.json's findingKind.
+// `findings` (leletek_ir), each a kind of leletek.json by its number.
 EMSCRIPTEN_KEEPALIVE void natjoin_ellenoriz(const char* bajtok, std::size_t n, int szint) {
   try {
     const bool van = e.tablak && e.kod == 0;

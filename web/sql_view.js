@@ -5,6 +5,7 @@
 // and the result as CSV (natjoin --csv), asked when its download is clicked.
 // The body's `sql` data attribute says where the section is: writing, shown,
 // refused (the script is refused) or none (the run was refused).
+import { kindName, sayKind, sqlDifferences } from "./facts.js";
 import * as later from "./later.js";
 import protocol from "./protocol.json" with { type: "json" };
 import * as runnerClient from "./runner_client.js";
@@ -16,9 +17,6 @@ const SQL_NAME = "result.sql";
 const CSV_NAME = "result.csv";
 let current = null; // the input shown: {bytes, name, status, decoder, record, lang}
 let token = 0; // a new input's script makes an older answer stale
-// The name of each kind of difference (protocol.json's sqlDifference), by
-// the number the record gives it.
-const differenceName = Object.fromEntries(Object.entries(protocol.sqlDifference).map(([name, n]) => [n, name]));
 
 export function clear() {
   ++token;
@@ -60,9 +58,9 @@ export function say() {
       li.dataset.kind = String(d.kind);
       // What the words say it of: the attribute that stands twice, or the two attributes with their relations.
       const a = utf8.decode(d.a);
-      const subject = d.kind === protocol.sqlDifference.twice ? a
+      const subject = kindName(sqlDifferences, d.kind) === "twice" ? a
         : words.attributePair(a, utf8.decode(d.relationA), utf8.decode(d.b), utf8.decode(d.relationB));
-      li.textContent = subject + " " + words.sqlDifference[differenceName[d.kind]];
+      li.textContent = subject + " " + sayKind(sqlDifferences, d.kind, words.lang);
       return li;
     });
   }

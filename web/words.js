@@ -70,6 +70,7 @@ export const languages = {
   en: {
     ...alike(enValue, " and "),
     lang: "en",
+    times: times.en,
     languageLabel: "Language",
     intro: "The natural join of the relations in one text file, left to right, step by step, " +
       "run by natjoin's own core in this page. Nothing leaves your computer.",
@@ -180,29 +181,9 @@ export const languages = {
       "values).",
     valueCount: (n, want, row, headed) => "the row " + row + " has " + counted(n, "value", "values") +
       (headed ? ", the header " + counted(want, "attribute", "attributes") : ", the rows before it " + want) + ".",
-    colMissing: (a, times) => "The attribute " + a + " is missing: the result has it" +
-      (times > 1 ? " " + times + " times" : "") + ".",
-    colFewer: (a, mine, theirs) => "The attribute " + a + " is there " + times.en(mine) + ", and the result has it " +
-      times.en(theirs) + ": the headers' attributes are not in ascending order of name, and the result keeps " +
-      "each copy.",
-    colTimes: (a, mine, theirs) => "The attribute " + a + " is there " + times.en(mine) + "; the result has it " +
-      times.en(theirs) + ".",
-    colCount: (mine, theirs) => "Your rows have " + counted(mine, "value", "values") + " and the result " +
-      counted(theirs, "column", "columns") + ": without a header, which value is which column cannot be told. " +
-      "Write the header above the rows.",
     otherOrder: (list) => "Your columns are in another order than the result's: " + list + ".",
-    colTooMany: (a) => "The attribute " + a + " is one too many: the result does not have it.",
-    colTwice: (a) => "The attribute " + a + " is there twice: a common attribute is kept once, where the " +
-      "two sides meet.",
-    colUnknown: (a) => "No relation has the attribute " + a + " (as name and type together).",
     otherType: (name, types) => "The input writes " + name + " with the type " + types + ": the same name with " +
       "another type is another attribute.",
-    missing: (row, times) => "Missing: " + row + (times > 1 ? " (" + times + " times in the result)" : "") + ".",
-    missingRow: (times) => "A row of the result is missing" + (times > 1 ? " (" + times + " times in the result)" : "") +
-      ".",
-    extra: (row) => "Not in the result: " + row + ".",
-    countDiffers: (row, mine, theirs) => "The row " + row + " is there " + times.en(mine) +
-      " in your answer and " + times.en(theirs) + " in the result.",
     madeOf: (list) => "It is made of " + list + ".",
     nowhere: (a, v) => "The value " + enValue(v) + " of " + a + " is in no input row.",
     nearestRows: (list) => "The input rows nearest to it: " + list + ".",
@@ -211,25 +192,6 @@ export const languages = {
     droppedOn: (k, attributes) => "Join " + k + " drops them: they part on " + attributes + ".",
     differsIn: (attributes) => "They make a result row that differs from yours in " + attributes + ".",
     partNamed: (a, mine) => a + (mine === null ? "" : " (" + enValue(mine) + " in yours)"),
-    // What a misconception's learner did (src/tanitas/tevhit.h), by its key.
-    misconceptions: {
-      names_only: "joined on attribute names alone, ignoring their types (as SQL's NATURAL JOIN does)",
-      name_case_blind: "took attribute names that differ only in letter case for one attribute",
-      value_case_blind: "joined values that differ only in letter case",
-      numeric_compare: "joined values that are equal as whole numbers (07 with 7), where natjoin compares bytes",
-      set_semantics: "removed the duplicate rows, where each row stands as many times as the joins give it",
-      kept_twice: "kept both copies of a common attribute, which stands once, where the two sides meet",
-      kept_once: "kept once an attribute that natjoin keeps twice, because the headers are not in ascending order of name",
-      cross_product: "paired every row with every row, as though no attribute were common",
-      outer_left: "kept the left side's rows that found no partner (an outer join)",
-      outer_full: "kept both sides' rows that found no partner (a full outer join)",
-      first_two_only: "stopped before the last join",
-      pairwise_chain: "joined each relation only on what it shares with the one before it, not on all it shares with the result so far",
-      one_common_only: "joined on one common attribute, where two rows join only when they agree on every common attribute",
-      first_partner_only: "paired each row with its first partner only, where a row joins every partner",
-      empty_as_null: "let no empty value join (as SQL's NULL), where natjoin joins an empty value with an empty one",
-      no_common_empty: "took a join with no common attribute for an empty result, where it is the cross product of the two sides",
-    },
     misconception: (key, did, probable) => (probable ? "Probably a misconception (" + key + "): this looks like " +
       "the answer of a learner who " : "A misconception (" + key + "): this is the answer of a learner who ") + did + ".",
     moreRows: (kind, n) => "And " + counted(n, "more row", "more rows") +
@@ -301,22 +263,11 @@ export const languages = {
     sqlDiffers: "NATURAL JOIN joins on names alone; here it would give another result than natjoin:",
     sqlRefused: (text) => "natjoin --sql refuses this input: " + text,
     sqlNoRun: "The input was refused, so there is no script.",
-    // Where NATURAL JOIN parts (protocol.json's sqlDifference): what is said
-    // of the two attributes (attributePair), or of the one that stands twice.
-    sqlDifference: {
-      twoTypes: "are one name with two types: natjoin does not join them, NATURAL JOIN does.",
-      writtenApart: "are one attribute written apart in two ways: natjoin joins them, NATURAL JOIN does not.",
-      letterCase: "differ only in letter case: natjoin and PostgreSQL do not join them, SQLite and DuckDB do.",
-      twice: "stands twice in natjoin's result (the headers are not in ascending order of name), " +
-        "once in NATURAL JOIN's.",
-      renamedApart: "are one attribute whose columns the script names apart (a name that a database " +
-        "reserves, or that stands twice in a relation): natjoin joins them, NATURAL JOIN does not.",
-      renamedAlike: "have columns that the script names alike: natjoin does not join them, NATURAL JOIN does.",
-    },
   },
   hu: {
     ...alike(huValue, " és "),
     lang: "hu",
+    times: times.hu,
     languageLabel: "Nyelv",
     intro: "Egy szövegfájl relációinak természetes joinja balról jobbra, lépésről lépésre, a " +
       "natjoin saját magjával, ebben az oldalban. Semmi sem hagyja el a gépét.",
@@ -426,27 +377,9 @@ export const languages = {
     whiteSpace: (v) => Az(v) + " érték szóközt tartalmaz, a natjoin értékei sosem (két értéket vessző választ el).",
     valueCount: (n, want, row, headed) => Az(row) + " sorban " + n + " érték van, " +
       (headed ? "a fejlécben " + want + " attribútum." : "az előtte álló sorokban " + want + "."),
-    colMissing: (a, n) => "Hiányzik " + az(a) + " attribútum: az eredményben " + (n > 1 ? times.hu(n) + " " : "") +
-      "megvan.",
-    colFewer: (a, mine, theirs) => Az(a) + " attribútum a megoldásban " + times.hu(mine) + ", az eredményben " +
-      times.hu(theirs) + " szerepel, mert a fejlécek attribútumai nem név szerint növekvő sorrendben állnak, és " +
-      "az eredmény minden példányát megtartja.",
-    colTimes: (a, mine, theirs) => Az(a) + " attribútum a megoldásban " + times.hu(mine) + ", az eredményben " +
-      times.hu(theirs) + " szerepel.",
-    colCount: (mine, theirs) => "A megoldás soraiban " + mine + " érték áll, az eredménynek " + theirs + " oszlopa " +
-      "van: fejléc nélkül nem tudni, melyik érték melyik oszlopé. Írja a sorok elé a fejlécet.",
     otherOrder: (list) => "A megoldás oszlopai más sorrendben állnak, mint az eredményéi: " + list + ".",
-    colTooMany: (a) => Az(a) + " attribútum fölösleges: az eredményben nincs.",
-    colTwice: (a) => Az(a) + " attribútum kétszer szerepel: a közös attribútum egyszer marad meg, " +
-      "ahol a két oldal találkozik.",
-    colUnknown: (a) => "Egyik relációnak sincs " + a + " attribútuma (név és típus együtt).",
     otherType: (name, types) => "A bemenetben " + az(name) + " típusa " + types + ": ugyanaz a név más " +
       "típussal másik attribútum.",
-    missing: (row, n) => "Hiányzik: " + row + (n > 1 ? " (az eredményben " + times.hu(n) + ")" : "") + ".",
-    missingRow: (n) => "Hiányzik az eredmény egy sora" + (n > 1 ? " (az eredményben " + times.hu(n) + ")" : "") + ".",
-    extra: (row) => "Nincs az eredményben: " + row + ".",
-    countDiffers: (row, mine, theirs) => Az(row) + " sor a megoldásban " + times.hu(mine) +
-      ", az eredményben " + times.hu(theirs) + " szerepel.",
     madeOf: (list) => "Ezekből áll össze: " + list + ".",
     nowhere: (a, v) => Az(a) + " " + huValue(v) + " értéke egyik bemeneti sorban sincs meg.",
     nearestRows: (list) => "A hozzá legközelebbi bemeneti sorok: " + list + ".",
@@ -455,24 +388,6 @@ export const languages = {
     droppedOn: (k, attributes) => Az(nth(k)) + " join kiejti őket, mert ezekben eltérnek: " + attributes + ".",
     differsIn: (attributes) => "Ezekből az Önétől ezekben eltérő eredménysor lesz: " + attributes + ".",
     partNamed: (a, mine) => a + (mine === null ? "" : " (az Önében " + huValue(mine) + ")"),
-    misconceptions: {
-      names_only: "csak az attribútumok nevei szerint kapcsolt össze, a típusukat figyelmen kívül hagyva (ahogy az SQL NATURAL JOIN-ja)",
-      name_case_blind: "a csak kis- és nagybetűkben eltérő nevű attribútumokat egynek vette",
-      value_case_blind: "a csak kis- és nagybetűkben eltérő értékeket is összekapcsolta",
-      numeric_compare: "az egész számként egyenlő értékeket is összekapcsolta (07-et 7-tel), pedig a natjoin bájtonként hasonlít",
-      set_semantics: "elhagyta az ismétlődő sorokat, pedig az eredményben minden sor annyiszor áll, ahányszor a joinok adják",
-      kept_twice: "a közös attribútum mindkét példányát megtartotta, pedig az egyszer áll, ahol a két oldal találkozik",
-      kept_once: "egyszer tartott meg egy attribútumot, amelyet a natjoin kétszer tart meg, mert a fejlécek nem név szerint növekvő sorrendben állnak",
-      cross_product: "minden sort minden sorral párosított, mintha nem volna közös attribútum",
-      outer_left: "megtartotta a bal oldal pár nélküli sorait (külső join)",
-      outer_full: "megtartotta mindkét oldal pár nélküli sorait (teljes külső join)",
-      first_two_only: "az utolsó join előtt abbahagyta",
-      pairwise_chain: "minden relációt csak az előtte álló relációval közös attribútumokon kapcsolt, nem az eddigi eredménnyel közöseken",
-      one_common_only: "egyetlen közös attribútumon kapcsolt össze, pedig két sor csak akkor kapcsolódik, ha minden közös attribútumon egyezik",
-      first_partner_only: "minden sort csak az első párjával párosított, pedig egy sor minden párjával összekapcsolódik",
-      empty_as_null: "az üres értékeket nem kapcsolta össze (mint az SQL a NULL-t), pedig a natjoin az üres értéket az üressel összekapcsolja",
-      no_common_empty: "a közös attribútum nélküli joint üres eredménynek vette, pedig az a két oldal Descartes-szorzata",
-    },
     misconception: (key, did, probable) => (probable ? "Valószínű tévhit (" + key + "): ilyen megoldást írhat, aki "
       : "Tévhit (" + key + "): ilyen megoldást ír, aki ") + did + ".",
     moreRows: (kind, n) => "És még " + n + { missing: " hiányzó sor.", extra: " sor, amely nincs az eredményben.",
@@ -544,18 +459,5 @@ export const languages = {
     sqlDiffers: "A NATURAL JOIN csak a nevek szerint kapcsol össze; itt mást adna, mint a natjoin:",
     sqlRefused: (text) => "A natjoin --sql elutasítja ezt a bemenetet: " + text,
     sqlNoRun: "A program elutasította a bemenetet, ezért nincs szkript.",
-    // Where NATURAL JOIN parts: what is said of the two attributes, or of
-    // the one that stands twice.
-    sqlDifference: {
-      twoTypes: "egy név két típussal: a natjoin nem kapcsolja össze őket, a NATURAL JOIN igen.",
-      writtenApart: "egy attribútum kétféleképpen tagolva: a natjoin összekapcsolja őket, a NATURAL JOIN nem.",
-      letterCase: "csak a kis- és nagybetűkben tér el: a natjoin és a PostgreSQL nem kapcsolja össze őket, " +
-        "az SQLite és a DuckDB igen.",
-      twice: "a natjoin eredményében kétszer áll (a fejlécek nem a nevek növekvő sorrendjében állnak), " +
-        "a NATURAL JOIN eredményében egyszer.",
-      renamedApart: "egy attribútum, amelynek oszlopait a szkript külön néven írja (egy adatbázis fenntartja " +
-        "a nevét, vagy kétszer áll egy relációban): a natjoin összekapcsolja őket, a NATURAL JOIN nem.",
-      renamedAlike: "oszlopai a szkriptben egy nevet kapnak: a natjoin nem kapcsolja össze őket, a NATURAL JOIN igen.",
-    },
   },
 };

@@ -588,17 +588,12 @@ void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev,
   if (sorai > 0) ir(ki, ";\n");
 }
 
-// The line of the comment that says one place where NATURAL JOIN parts.
+// The line of the comment that says one place where NATURAL JOIN parts, in
+// its kind's words (elteresek.json): of the attribute that stands twice, with
+// it; of two attributes, after them.
 uzenet elteres_sora(const elteres& e) {
-  uzenet_fajta f = uzenet_fajta::szkript_elteres_ket_tipus;
-  switch (e.fajta) {
-    case elteres_fajta::ket_tipus: f = uzenet_fajta::szkript_elteres_ket_tipus; break;
-    case elteres_fajta::mas_iras: f = uzenet_fajta::szkript_elteres_mas_iras; break;
-    case elteres_fajta::kisbetu: f = uzenet_fajta::szkript_elteres_kisbetu; break;
-    case elteres_fajta::ketszer_marad: return {uzenet_fajta::szkript_elteres_ketszer, {szovegkent(e.a)}};
-    case elteres_fajta::kulon_oszlop: f = uzenet_fajta::szkript_elteres_kulon_oszlop; break;
-    case elteres_fajta::egy_oszlop: f = uzenet_fajta::szkript_elteres_egy_oszlop; break;
-  }
+  const uzenet_fajta f = szavai(e.fajta);
+  if (e.fajta == elteres_fajta::ketszer_marad) return {f, {szovegkent(e.a)}};
   return {uzenet_fajta::szkript_ket_attributum,
           {szovegkent(e.a), szovegkent(e.relacio_a), szovegkent(e.b), szovegkent(e.relacio_b),
            uzenetkent({f, {}})}};

@@ -19,25 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "elteresek.h"
 #include "futas.h"
 #include "kimenet.h"
 #include "tabla.h"
 #include "uzenet.h"
 
-// Where natjoin's join and NATURAL JOIN part.
-enum class elteres_fajta {
-  ket_tipus,  // one name, two types: natjoin does not join them, SQL does
-  mas_iras,   // one stored attribute written apart otherwise (deptint, dept int):
-              // natjoin joins them, SQL does not
-  kisbetu,    // names that differ only in letter case: SQLite and DuckDB join
-              // them, PostgreSQL and natjoin do not
-  ketszer_marad,  // a common attribute that natjoin's result holds twice, SQL once
-  kulon_oszlop,  // one attribute whose columns the script names apart (a name
-                 // that a database reserves, or that stands twice in a
-                 // relation): natjoin joins them, SQL does not
-  egy_oszlop     // two attributes whose columns the script names alike:
-                 // natjoin does not join them, SQL does
-};
 
 // One such place: the attribute as written (name, blank, type) in relation
 // `a` and in relation `b` (for `ketszer_marad`, the result's attribute twice).

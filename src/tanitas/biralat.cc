@@ -639,6 +639,20 @@ bool sor_lelete(const lelet& f) {
          f.fajta == lelet_fajta::darabszam;
 }
 
+}  // namespace
+
+unsigned lelet_esetei(const lelet& f) {
+  unsigned ki = 0;
+  if (f.eredmenyben > 1) ki |= lelet_fajta_tobbszor;
+  if (sor_lelete(f) && f.ertekek.empty()) ki |= lelet_fajta_rejtett;
+  // Twice where the result has a common attribute once: where the two sides
+  // meet, it is kept once.
+  if (f.kozos && f.valaszban == 2 && f.eredmenyben == 1) ki |= lelet_fajta_kozos_ketszer;
+  return ki;
+}
+
+namespace {
+
 // An extra row's parts as the rows level tells them: where a join drops its
 // nearest rows, both values are the input's; where they pass every join, the
 // other value is the input's, and the answer's own is kept only for a near

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "leletek.h"
 #include "magyarazat.h"
 #include "valasz.h"
 
@@ -32,17 +33,6 @@ enum class tipp_szint { itelet, fajtak, sorok, minden };
 // "kinds", "rows" or "all"); false for another.
 bool tipp_szint_neve(std::string_view nev, tipp_szint& sz);
 
-enum class lelet_fajta {
-  hianyzo_oszlop,     // the result has the attribute, the answer not
-  folosleges_oszlop,  // a loaded relation has it, the result not
-  ketszeres_oszlop,   // the answer has an attribute more times than the result
-  ismeretlen_oszlop,  // no loaded relation has it
-  hianyzo_sor,
-  folosleges_sor,
-  darabszam,          // a row counted another number of times
-  kevesebb_oszlop,    // the answer has an attribute fewer times than the result, not none
-  oszlopszam          // without a header, rows of another number of values than the result's columns
-};
 
 struct lelet {
   lelet_fajta fajta = lelet_fajta::hianyzo_oszlop;
@@ -115,6 +105,10 @@ biralat valaszt_biral(magyarazo& m, const valasz& v);
 
 // What of `b` level `sz` tells.
 biralat szinten(biralat b, tipp_szint sz);
+
+// The cases of finding `f` that its words ask for (leletek.json's esetek),
+// a bit each of lelet_fajta_eset.
+unsigned lelet_esetei(const lelet& f);
 
 // The score of the judged answer `b`: 100 when it is right; 0 when it
 // cannot be read or has a column finding; otherwise the rows it has in

@@ -132,90 +132,37 @@ std::string reszek(const szavak& s, const lelet& f, uzenet_fajta fajta) {
   return ki;
 }
 
-// A finding: its first line, then the lines that tell it.
+// A finding: its first line, in its kind's words (leletek.json), then the
+// lines that tell what it holds, alike for every kind.
 std::vector<std::string> lelet_sorai(const szavak& s, const lelet& f) {
   std::vector<std::string> ki;
-  switch (f.fajta) {
-    case lelet_fajta::hianyzo_oszlop:
-      if (f.eredmenyben > 1)
-        ki.push_back(sz(s, {uzenet_fajta::lelet_hianyzo_oszlop_tobbszor, {szovegkent(f.attributum), szamkent(f.eredmenyben)}}));
-      else
-        ki.push_back(sz(s, {uzenet_fajta::lelet_hianyzo_oszlop, {szovegkent(f.attributum)}}));
-      break;
-    case lelet_fajta::kevesebb_oszlop:
-      ki.push_back(sz(s, {uzenet_fajta::lelet_kevesebb_oszlop,
-                          {szovegkent(f.attributum), szamkent(f.valaszban), szamkent(f.eredmenyben)}}));
-      break;
-    case lelet_fajta::oszlopszam:
-      ki.push_back(sz(s, {uzenet_fajta::lelet_oszlopszam, {szamkent(f.valaszban), szamkent(f.eredmenyben)}}));
-      break;
-    case lelet_fajta::folosleges_oszlop:
-      ki.push_back(sz(s, {uzenet_fajta::lelet_folosleges_oszlop, {szovegkent(f.attributum)}}));
-      break;
-    case lelet_fajta::ketszeres_oszlop:
-      // Twice where the result has a common attribute once: where the two
-      // sides meet, it is kept once.
-      if (f.kozos && f.valaszban == 2 && f.eredmenyben == 1)
-        ki.push_back(sz(s, {uzenet_fajta::lelet_ketszeres_oszlop, {szovegkent(f.attributum)}}));
-      else
-        ki.push_back(sz(s, {uzenet_fajta::lelet_tobbszor_oszlop,
-                            {szovegkent(f.attributum), szamkent(f.valaszban), szamkent(f.eredmenyben)}}));
-      break;
-    case lelet_fajta::ismeretlen_oszlop: {
-      ki.push_back(sz(s, {uzenet_fajta::lelet_ismeretlen_oszlop, {szovegkent(f.attributum)}}));
-      if (!f.tipusok.empty()) {
-        std::string tipusok;
-        for (const std::string& t : f.tipusok)
-          tipusok += (tipusok.empty() ? "" : sz(s, {uzenet_fajta::lista_elvalaszto, {}})) + t;
-        const std::string nev = f.attributum.substr(0, f.attributum.find(' '));
-        ki.push_back(sz(s, {uzenet_fajta::lelet_mas_tipus, {szovegkent(nev), szovegkent(tipusok)}}));
-      }
-      break;
-    }
-    case lelet_fajta::hianyzo_sor:
-      if (f.ertekek.empty())
-        ki.push_back(sz(s, {uzenet_fajta::lelet_hianyzo_sor_rejtett, {szamkent(f.eredmenyben)}}));
-      else
-        ki.push_back(sz(s, {uzenet_fajta::lelet_hianyzo_sor,
-                            {szovegkent(sor_ertekei(s, f.ertekek)), szamkent(f.eredmenyben)}}));
-      ki.push_back(sz(s, {uzenet_fajta::lelet_forrasai, {szovegkent(bemeneti_sorok(s, f.forrasai))}}));
-      break;
-    case lelet_fajta::folosleges_sor:
-      ki.push_back(sz(s, {uzenet_fajta::lelet_folosleges_sor,
-                          {szovegkent(sor_ertekei(s, f.ertekek)), szamkent(f.valasz_sorszama)}}));
-      for (const auto& [attributum, v] : f.sehol)
-        ki.push_back(sz(s, {uzenet_fajta::lelet_sehol,
-                            {szovegkent(attributum), szovegkent(std::string(v))}}));
-      if (!f.legkozelebbi.empty())
-        ki.push_back(sz(s, {uzenet_fajta::lelet_legkozelebbi,
-                            {szovegkent(bemeneti_sorok(s, f.legkozelebbi))}}));
-      if (f.ejto_join != 0)
-        ki.push_back(sz(s, {f.reszek_ertekei ? uzenet_fajta::lelet_ejto_join : uzenet_fajta::lelet_ejto_join_rejtett,
-                            {szamkent(f.ejto_join), szovegkent(reszek(s, f, uzenet_fajta::resz_join))}}));
-      else if (!f.reszek.empty())
-        ki.push_back(sz(s, {f.reszek_ertekei ? uzenet_fajta::lelet_mas_sor : uzenet_fajta::lelet_mas_sor_rejtett,
-                            {szovegkent(reszek(s, f, uzenet_fajta::resz_valasz))}}));
-      break;
-    case lelet_fajta::darabszam:
-      ki.push_back(sz(s, {uzenet_fajta::lelet_darabszam,
-                          {szovegkent(sor_ertekei(s, f.ertekek)), szamkent(f.valaszban),
-                           szamkent(f.eredmenyben)}}));
-      break;
+  ki.push_back(sz(s, {szavai(f.fajta, lelet_esetei(f)),
+                      {szovegkent(f.attributum), szamkent(f.valaszban), szamkent(f.eredmenyben),
+                       szovegkent(sor_ertekei(s, f.ertekek)), szamkent(f.valasz_sorszama)}}));
+  if (!f.tipusok.empty()) {
+    std::string tipusok;
+    for (const std::string& t : f.tipusok)
+      tipusok += (tipusok.empty() ? "" : sz(s, {uzenet_fajta::lista_elvalaszto, {}})) + t;
+    const std::string nev = f.attributum.substr(0, f.attributum.find(' '));
+    ki.push_back(sz(s, {uzenet_fajta::lelet_mas_tipus, {szovegkent(nev), szovegkent(tipusok)}}));
   }
+  if (!f.forrasai.empty())
+    ki.push_back(sz(s, {uzenet_fajta::lelet_forrasai, {szovegkent(bemeneti_sorok(s, f.forrasai))}}));
+  for (const auto& [attributum, v] : f.sehol)
+    ki.push_back(sz(s, {uzenet_fajta::lelet_sehol, {szovegkent(attributum), szovegkent(std::string(v))}}));
+  if (!f.legkozelebbi.empty())
+    ki.push_back(sz(s, {uzenet_fajta::lelet_legkozelebbi, {szovegkent(bemeneti_sorok(s, f.legkozelebbi))}}));
+  if (f.ejto_join != 0)
+    ki.push_back(sz(s, {f.reszek_ertekei ? uzenet_fajta::lelet_ejto_join : uzenet_fajta::lelet_ejto_join_rejtett,
+                        {szamkent(f.ejto_join), szovegkent(reszek(s, f, uzenet_fajta::resz_join))}}));
+  else if (!f.reszek.empty())
+    ki.push_back(sz(s, {f.reszek_ertekei ? uzenet_fajta::lelet_mas_sor : uzenet_fajta::lelet_mas_sor_rejtett,
+                        {szovegkent(reszek(s, f, uzenet_fajta::resz_valasz))}}));
   return ki;
 }
 
-// What a misconception's learner did, in the catalogue's words.
-uzenet tevhit_mondata(tevhit t) {
-  constexpr uzenet_fajta kMondatok[] = {
-      uzenet_fajta::tevhit_names_only,      uzenet_fajta::tevhit_name_case_blind, uzenet_fajta::tevhit_value_case_blind,
-      uzenet_fajta::tevhit_numeric_compare, uzenet_fajta::tevhit_set_semantics,   uzenet_fajta::tevhit_kept_twice,
-      uzenet_fajta::tevhit_kept_once,       uzenet_fajta::tevhit_cross_product,   uzenet_fajta::tevhit_outer_left,
-      uzenet_fajta::tevhit_outer_full,      uzenet_fajta::tevhit_first_two_only,  uzenet_fajta::tevhit_pairwise_chain,
-      uzenet_fajta::tevhit_one_common_only, uzenet_fajta::tevhit_first_partner_only, uzenet_fajta::tevhit_empty_as_null,
-      uzenet_fajta::tevhit_no_common_empty};
-  return {kMondatok[static_cast<int>(t)], {}};
-}
+// What a misconception's learner did, in its catalogue's words.
+uzenet tevhit_mondata(tevhit t) { return {szavai(t), {}}; }
 
 // Why an answer cannot be read.
 uzenet olvashatatlan_oka(const valasz& v, nyelv ny) {

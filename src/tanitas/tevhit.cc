@@ -342,13 +342,7 @@ oszlop_ertekei ertekei(const tabla& t, int c, bool egesz) {
 
 }  // namespace
 
-std::string_view tevhit_kulcsa(tevhit t) {
-  constexpr std::string_view kKulcsok[] = {
-      "names_only",   "name_case_blind", "value_case_blind", "numeric_compare", "set_semantics", "kept_twice",
-      "kept_once",    "cross_product",   "outer_left",       "outer_full",      "first_two_only", "pairwise_chain",
-      "one_common_only", "first_partner_only", "empty_as_null", "no_common_empty"};
-  return kKulcsok[static_cast<int>(t)];
-}
+std::string_view tevhit_kulcsa(tevhit t) { return kTevhitNevek[static_cast<int>(t)]; }
 
 tevhitek tevhiteket_keres(magyarazo& m, const valasz& v, const biralat& b) {
   tevhitek ki;

@@ -18,25 +18,8 @@
 #include <vector>
 
 #include "biralat.h"
+#include "tevhitek.h"
 
-enum class tevhit {
-  names_only,          // joined on names alone, the types ignored (SQL's NATURAL JOIN)
-  name_case_blind,     // took names that differ only in letter case for one
-  value_case_blind,    // joined values that differ only in letter case
-  numeric_compare,     // joined values equal as whole numbers (07 with 7)
-  set_semantics,       // removed duplicate rows
-  kept_twice,          // kept both copies of a common attribute
-  kept_once,           // kept once an attribute that the header order keeps twice
-  cross_product,       // paired every row with every row
-  outer_left,          // kept the left rows without a partner
-  outer_full,          // kept the rows without a partner of both sides
-  first_two_only,      // stopped after the first join(s)
-  pairwise_chain,      // joined each relation only on what it shares with the one before
-  one_common_only,     // joined on one common attribute where there are several
-  first_partner_only,  // paired each row with its first partner only
-  empty_as_null,       // let no empty value join (SQL's NULL)
-  no_common_empty      // took "no common attribute" for an empty result
-};
 
 // Its key, the same in every language: "names_only", ...
 std::string_view tevhit_kulcsa(tevhit t);

@@ -2,9 +2,10 @@
 // core: every `protocol.GROUP.NAME` that a module of the page writes is in
 // it, the runner and its client name every message type through it and no
 // message type as a bare text, the record's reader knows every field kind,
-// and every kind of place where NATURAL JOIN parts has its words in each
-// language. (That the core's header agrees with the file is its build's
-// work: protocol_header.js writes it from the file.)
+// and every kind of a catalogue of facts (what differs in an answer, the
+// misconceptions, where NATURAL JOIN parts) has its words in each language.
+// (That the core's header agrees with the file is its build's work:
+// protocol_header.js writes it from the file.)
 //
 // Run: node --test web/test/protocol_test.js
 import assert from "node:assert/strict";
@@ -16,6 +17,7 @@ import protocol from "../protocol.json" with { type: "json" };
 import { languages } from "../words.js";
 import catalogue from "../../src/uzenetek.json" with { type: "json" };
 import { CONSOLE_REPORT, SCRIPT_COMMENTS, pageCatalogue } from "../page_catalogue.js";
+import { findings, misconceptions, sayKind, sqlDifferences } from "../facts.js";
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 // The page's modules: every script of web/ but the build's own.
@@ -54,9 +56,32 @@ test("the record's reader reads every field kind by its name", () => {
   assert.ok(!/kind === \d/.test(text), "record.js: a field kind as a bare number");
 });
 
-test("every kind of place where NATURAL JOIN parts has its words in each language", () => {
-  for (const [lang, words] of Object.entries(languages))
-    assert.deepEqual(Object.keys(words.sqlDifference).sort(), Object.keys(protocol.sqlDifference).sort(), lang);
+// Each catalogue of facts: every kind has a key of its own, what it means,
+// and its words in the console's report and on the page in each language;
+// a form asks only for the catalogue's cases, and a kind's last form for
+// none, so that some form is always said.
+test("every kind of every catalogue of facts has its words, a form for any case, in each language", () => {
+  for (const [name, catalogue] of Object.entries({ findings, misconceptions, sqlDifferences })) {
+    const cases = (catalogue.cases ?? []).map((c) => c.key);
+    assert.ok(cases.length <= 31, name);
+    const keys = catalogue.kinds.map((k) => k.key);
+    assert.equal(new Set(keys).size, keys.length, name + ": a key twice");
+    for (const kind of catalogue.kinds) {
+      assert.ok(kind.about, `${name}.${kind.key}: what it means`);
+      for (const side of ["console", "page"]) {
+        const forms = kind[side];
+        assert.ok(forms.length > 0, `${name}.${kind.key}.${side}`);
+        for (const form of forms) {
+          for (const lang of Object.keys(languages)) assert.ok(form[lang], `${name}.${kind.key}.${side}: ${lang}`);
+          for (const c of form.if ?? []) assert.ok(cases.includes(c), `${name}.${kind.key}.${side}: the case ${c}`);
+        }
+        assert.equal((forms.at(-1).if ?? []).length, 0, `${name}.${kind.key}.${side}: the last form asks for nothing`);
+      }
+      for (const lang of Object.keys(languages))
+        assert.ok(sayKind(catalogue, catalogue.kinds.indexOf(kind), lang, { values: ["a", "1", "2", "r", "3"],
+          formats: { times: (n) => n } }).length > 0);
+    }
+  }
 });
 
 // The page words a warning, a refusal and an unreadable answer from its copy
