@@ -153,9 +153,14 @@ build_web() {
   cmake --build build-web -j"$jobs" </dev/null
 }
 
+# A file at a time (node --test runs files side by side otherwise): each
+# browser test file starts a browser of its own.
 test_web() {
   NATJOIN="$PWD/build/natjoin" NATJOIN_PAGE="$PWD/build-web/natjoin.html" \
-    node --test web/test/protocol_test.js web/test/page_test.js \
+    node --test --test-concurrency=1 web/test/protocol_test.js \
+    web/test/run_test.js web/test/sql_test.js web/test/explain_test.js \
+    web/test/answer_test.js web/test/exercise_test.js web/test/editor_test.js \
+    web/test/chain_test.js web/test/language_test.js web/test/access_test.js \
     web/test/firefox_test.js </dev/null
 }
 
