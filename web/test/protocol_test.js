@@ -92,7 +92,8 @@ test("the page's catalogue holds every message that the core raises outside the 
   const kept = pageCatalogue(catalogue);
   let raised = 0;
   const sources = fs.readdirSync(SRC, { recursive: true }).map((f) => path.join(SRC, f));
-  for (const file of [...sources, path.join(WEB, "natjoin_web.cc")]) {
+  const core = fs.readdirSync(path.join(WEB, "core")).map((f) => path.join(WEB, "core", f));
+  for (const file of [...sources, ...core]) {
     if (!/\.(cc|h)$/.test(file) || path.basename(file) === "javitas.cc") continue;
     for (const m of fs.readFileSync(file, "utf8").matchAll(/\buzenet_fajta::(\w+)/g)) {
       if (SCRIPT_COMMENTS.test(m[1])) continue;
