@@ -18,8 +18,8 @@ struct katalogus_forma {
 // Of kind `n`'s forms (`formak` from `formai[n]` to `formai[n + 1]`), the
 // message of the first whose cases all hold in `esetek`; the last form asks
 // for none.
-constexpr uzenet_fajta formaja(std::span<const katalogus_forma> formak, std::span<const int> formai, int n,
-                               unsigned esetek) {
+constexpr uzenet_fajta formaja(std::span<const katalogus_forma> formak, std::span<const int> formai,
+                               int n, unsigned esetek) {
   int i = formai[n];
   while (i + 1 < formai[n + 1] && (formak[i].esetek & ~esetek) != 0) ++i;
   return formak[i].mi;

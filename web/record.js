@@ -1,5 +1,5 @@
-// The run's record, as natjoin's core lays it out (natjoin_web.cc, the only
-// place that does): read field by field by the names the core gives them, so
+// The run's record, as natjoin's core lays it out (web/core/oldal_*.cc, the only
+// places that do): read field by field by the names the core gives them, so
 // that the page knows no layout of its own. Texts are bytes, as the run wrote
 // them, and numbers are Uint32Arrays; both are views of the record's buffer.
 //

@@ -1,6 +1,7 @@
 // The run's record for the web page: a buffer of named fields that the page
-// reads by their names (web/record.js), so that the one who writes a field,
-// natjoin_web.cc, is the only place that lays the record out.
+// reads by their names (web/record.js), so that the ones who write its
+// fields, the page's units in web/core/, are the only places that lay the
+// record out.
 //
 // A record is its number of fields, then each field: its name (a text), its
 // kind (protocol.json's fieldKind) and its value. A number: 4 bytes,
