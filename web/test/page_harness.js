@@ -111,8 +111,13 @@ export async function launchBrowser() {
 }
 
 // Closes it, for the file's `after`.
+// Closes the browser, and holds every test of the file to the page's
+// promise that it fetches nothing: each request it saw was of a file or of
+// the page's own worker.
 export async function closeBrowser() {
   if (context) await context.close();
+  const network = requests.filter((u) => !u.startsWith("file://") && !u.startsWith("blob:null/"));
+  assert.deepEqual(network, [], "requests other than files and the page's own worker");
 }
 
 // --- a run in the page -----------------------------------------------------
