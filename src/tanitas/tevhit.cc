@@ -483,35 +483,33 @@ tevhitek tevhiteket_keres(magyarazo& m, const valasz& v, const biralat& b) {
   const bool tobb_sor = valasz_sorai > eredmeny_sorai;
   const bool kevesebb_sor = valasz_sorai < eredmeny_sorai;
   const bool kevesebb_oszlop = a.oszlop < e.oszlop;
-  if (kevesebb_oszlop && valamelyik([](const join_kepe& j) { return j.ket_tipus; })) {
+  // Each rule that changes what meets in a join: the answer's shape that it
+  // gives, what of a join gives it room, and the rule.
+  struct szabaly_probaja {
+    tevhit t;
+    bool alakja;
+    bool join_kepe::*helye;
+    void (*allit)(szabaly&);
+  };
+  const szabaly_probaja kProbak[] = {
+      {tevhit::names_only, kevesebb_oszlop, &join_kepe::ket_tipus,
+       [](szabaly& sz) { sz.kulcs_ = szabaly::kulcs::nevvel; }},
+      {tevhit::name_case_blind, kevesebb_oszlop, &join_kepe::kisbetu_nev,
+       [](szabaly& sz) { sz.kulcs_ = szabaly::kulcs::kisbetus_nevvel; }},
+      {tevhit::value_case_blind, tobb_sor, &join_kepe::betu,
+       [](szabaly& sz) { sz.ertek_ = szabaly::ertek::kisbetu; }},
+      {tevhit::numeric_compare, tobb_sor, &join_kepe::egesz_mas_iras,
+       [](szabaly& sz) { sz.ertek_ = szabaly::ertek::egesz; }},
+      {tevhit::empty_as_null, kevesebb_sor, &join_kepe::ures,
+       [](szabaly& sz) { sz.ertek_ = szabaly::ertek::ures_nem; }},
+      {tevhit::first_partner_only, kevesebb_sor, &join_kepe::tobb_par,
+       [](szabaly& sz) { sz.par_ = szabaly::par::elso; }},
+  };
+  for (const szabaly_probaja& p : kProbak) {
+    if (!p.alakja || !valamelyik([&](const join_kepe& j) { return j.*p.helye; })) continue;
     szabaly sz;
-    sz.kulcs_ = szabaly::kulcs::nevvel;
-    probal(tevhit::names_only, sz);
-  }
-  if (kevesebb_oszlop && valamelyik([](const join_kepe& j) { return j.kisbetu_nev; })) {
-    szabaly sz;
-    sz.kulcs_ = szabaly::kulcs::kisbetus_nevvel;
-    probal(tevhit::name_case_blind, sz);
-  }
-  if (tobb_sor && valamelyik([](const join_kepe& j) { return j.betu; })) {
-    szabaly sz;
-    sz.ertek_ = szabaly::ertek::kisbetu;
-    probal(tevhit::value_case_blind, sz);
-  }
-  if (tobb_sor && valamelyik([](const join_kepe& j) { return j.egesz_mas_iras; })) {
-    szabaly sz;
-    sz.ertek_ = szabaly::ertek::egesz;
-    probal(tevhit::numeric_compare, sz);
-  }
-  if (kevesebb_sor && valamelyik([](const join_kepe& j) { return j.ures; })) {
-    szabaly sz;
-    sz.ertek_ = szabaly::ertek::ures_nem;
-    probal(tevhit::empty_as_null, sz);
-  }
-  if (kevesebb_sor && valamelyik([](const join_kepe& j) { return j.tobb_par; })) {
-    szabaly sz;
-    sz.par_ = szabaly::par::elso;
-    probal(tevhit::first_partner_only, sz);
+    p.allit(sz);
+    probal(p.t, sz);
   }
   if (tobb_sor && valamelyik([](const join_kepe& j) { return j.par_nelkul; })) {
     for (const std::string_view hianyzo : {kUres, kNull}) {
