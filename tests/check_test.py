@@ -457,6 +457,51 @@ class Slips(NatjoinCase):
                     self.assertEqual(got[:len(lines)], [b"answer.txt: " + lines[0], *lines[1:]])
 
 
+# A finding's words depend on what it holds: each form of each kind that has
+# more than one, and its first line in English and in Hungarian.
+# kept_twice.txt's result has `a int` twice (its headers are not in
+# ascending order of name); common_attribute.txt's has it once, where the
+# two sides meet.
+FORMS = [
+    ("a missing attribute that the result has twice", "kept_twice.txt", "rows",
+     b"result(b int, c int)\n1,5\n3,6\n",
+     b"the attribute a int is missing: the result has 2 columns of it",
+     b"hianyzik a(z) a int attributum: az eredmenyben ennyiszer szerepel: 2"),
+    ("an attribute twice that the result has once", "kept_twice.txt", "rows",
+     b"result(a int, b int, b int, a int, c int)\n2,1,1,2,5\n4,3,3,4,6\n",
+     b"the attribute b int has 2 columns in the answer and 1 in the result",
+     b"a(z) b int attributumnak a valaszban 2 oszlopa van, az eredmenyben 1"),
+    ("a common attribute twice", "common_attribute.txt", "rows",
+     b"result(a int, b int, a int, c int)\n1,2,1,5\n3,4,3,6\n",
+     b"the attribute a int is there twice: a common attribute is kept once, where the two sides meet",
+     b"a(z) a int attributum ketszer szerepel: a kozos attributum egyszer marad meg, ahol a ket oldal talalkozik"),
+    ("a missing row, its values hidden", "kept_twice.txt", "rows",
+     b"result(a int, b int, a int, c int)\n2,1,2,5\n",
+     b"a row is missing, times in the result: 1",
+     b"hianyzik egy sor, az eredmenyben ennyiszer szerepel: 1"),
+    ("a missing row, its values told", "kept_twice.txt", "all",
+     b"result(a int, b int, a int, c int)\n2,1,2,5\n",
+     b"missing: (4, 3, 4, 6), times in the result: 1",
+     b"hianyzik: (4, 3, 4, 6), az eredmenyben ennyiszer szerepel: 1"),
+]
+
+
+class EachFormOfAFinding(NatjoinCase):
+    """Where a kind of finding has more than one form of words, the form
+    that fits the finding is said."""
+
+    def test_each_form_in_each_language(self):
+        for what, input_name, hints, answer, english, hungarian in FORMS:
+            shutil.copy(DATA / "check" / input_name, self.path(input_name))
+            self.put("answer.txt", answer)
+            for lang, line in (("en", english), ("hu", hungarian)):
+                with self.subTest(what=what, lang=lang):
+                    proc = self.run_natjoin("--check", "--lang", lang, "--hints", hints, input_name, "answer.txt")
+                    findings = [l for l in proc.stdout.split(b"\n")[1:]
+                                if l.startswith(b"  ") and not l.startswith(b"   ")]
+                    self.assertIn(b"  " + line, findings)
+
+
 class TheResultBlockIsARightAnswer(NatjoinCase):
     """natjoin's own result block, copied from its output file, is a right
     answer for every input that natjoin runs: each fixture, and (but under
