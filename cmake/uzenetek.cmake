@@ -109,8 +109,10 @@ function(natjoin_katalogus json out tipus nev elotag)
     endforeach()
   endforeach()
   string(APPEND formai " ${sorszam}")
-  if(esetek_enum STREQUAL "")
-    set(esetek_enum "  ${tipus}_nincs_esete = 0u,\n")
+  # The cases that a form may ask for, a bit each (none for a catalogue
+  # whose kinds have one form each).
+  if(NOT esetek_enum STREQUAL "")
+    set(esetek_enum "// The cases that a form may ask for, a bit each.\nenum ${tipus}_eset : unsigned {\n${esetek_enum}};\n\n")
   endif()
   file(WRITE "${out}.uj"
        "// Generated from ${forras} by cmake/uzenetek.cmake: change that file, not this one.\n"
@@ -118,8 +120,7 @@ function(natjoin_katalogus json out tipus nev elotag)
        "enum class ${tipus} : int {\n${fajtak}};\n\n"
        "// Each kind's name on the page.\n"
        "inline constexpr std::string_view k${nev}Nevek[] = {\n${nevek}};\n\n"
-       "// The cases that a form may ask for, a bit each.\n"
-       "enum ${tipus}_eset : unsigned {\n${esetek_enum}};\n\n"
+       "${esetek_enum}"
        "// Each kind's forms in the console's words, from k${nev}Formai[kind] to\n"
        "// k${nev}Formai[kind + 1].\n"
        "inline constexpr katalogus_forma k${nev}Formak[] = {\n${formak}};\n"
