@@ -72,6 +72,8 @@ function(natjoin_katalogus json out tipus nev elotag)
   set(nevek "")
   set(formak "")
   set(formai "")
+  set(alakok "")
+  set(van_alak FALSE)
   set(sorszam 0)
   foreach(i RANGE ${utolso})
     string(JSON kulcs GET "${szoveg}" kinds ${i} key)
@@ -82,6 +84,13 @@ function(natjoin_katalogus json out tipus nev elotag)
       set(drot ${kulcs})
     endif()
     string(APPEND nevek "    \"${drot}\",\n")
+    string(JSON alak ERROR_VARIABLE nincs GET "${szoveg}" kinds ${i} shape)
+    if(nincs)
+      set(alak "")
+    else()
+      set(van_alak TRUE)
+    endif()
+    string(APPEND alakok "    \"${alak}\",\n")
     string(APPEND formai " ${sorszam},")
     string(JSON fdb LENGTH "${szoveg}" kinds ${i} console)
     math(EXPR futolso "${fdb} - 1")
@@ -109,6 +118,12 @@ function(natjoin_katalogus json out tipus nev elotag)
     endforeach()
   endforeach()
   string(APPEND formai " ${sorszam}")
+  # Each kind's shape, where the catalogue gives its kinds shapes.
+  if(van_alak)
+    set(alakok "// Each kind's shape (its \"shape\"; empty for none).\ninline constexpr std::string_view k${nev}Alakjai[] = {\n${alakok}};\n\n")
+  else()
+    set(alakok "")
+  endif()
   # The cases that a form may ask for, a bit each (none for a catalogue
   # whose kinds have one form each).
   if(NOT esetek_enum STREQUAL "")
@@ -120,6 +135,7 @@ function(natjoin_katalogus json out tipus nev elotag)
        "enum class ${tipus} : int {\n${fajtak}};\n\n"
        "// Each kind's name on the page.\n"
        "inline constexpr std::string_view k${nev}Nevek[] = {\n${nevek}};\n\n"
+       "${alakok}"
        "${esetek_enum}"
        "// Each kind's forms in the console's words, from k${nev}Formai[kind] to\n"
        "// k${nev}Formai[kind + 1].\n"

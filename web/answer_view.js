@@ -11,7 +11,7 @@
 // `kinds` of how many rows differ) and, for a row whose values are told,
 // data-row (its values joined by commas).
 import { attributes as attributesOf } from "./chain.js";
-import { findings, kindName, kindNumber, misconceptions, sayKind } from "./facts.js";
+import { findings, kindName, kindNumber, kindShape, misconceptions, sayKind } from "./facts.js";
 import { messageLine } from "./messages.js";
 import protocol from "./protocol.json" with { type: "json" };
 import * as runnerClient from "./runner_client.js";
@@ -156,7 +156,7 @@ function findingElement(w, f, decoder) {
   // As the result writes it where it has it, else as the answer does.
   const attribute = decoder.decode(f.attribute);
   const values = list(f.values, decoder);
-  const column = kind.startsWith("column");
+  const column = kindShape(findings, f.kind) !== "row";
   li.dataset.kind = column ? "columns" : kind;
   if (!column && values.length) li.dataset.row = values.join(",");
   const parts = [sayKind(findings, f.kind, w.lang, {

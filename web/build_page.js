@@ -35,7 +35,7 @@ const withoutAbout = {
       let data = JSON.parse(await fs.promises.readFile(args.path, "utf8"));
       if (path.basename(args.path) === "uzenetek.json") data = pageCatalogue(data);
       if (Array.isArray(data.kinds)) {
-        data.kinds = data.kinds.map(({ key, wire, page }) => ({ key, wire, page }));
+        data.kinds = data.kinds.map(({ key, wire, shape, page }) => ({ key, wire, shape, page }));
         if (data.cases) data.cases = data.cases.map(({ key }) => ({ key }));
       }
       delete data.about;

@@ -20,6 +20,13 @@ export function kindName(catalogue, n) {
   return kind ? kind.wire ?? kind.key : "";
 }
 
+// The shape of kind `n` of `catalogue` ("row" for a row's finding, "one
+// attribute" for an SQL difference said of one attribute), "" for none.
+export function kindShape(catalogue, n) {
+  const kind = catalogue.kinds[n];
+  return kind && kind.shape ? kind.shape : "";
+}
+
 // Kind `n` of `catalogue` in language `lang`: the first of its page forms
 // whose cases all hold in `cases` (a bit each, in the catalogue's order of
 // cases), with `values` and `formats` as messages.js fills a template.

@@ -5,7 +5,7 @@
 // and the result as CSV (natjoin --csv), asked when its download is clicked.
 // The body's `sql` data attribute says where the section is: writing, shown,
 // refused (the script is refused) or none (the run was refused).
-import { kindName, sayKind, sqlDifferences } from "./facts.js";
+import { kindShape, sayKind, sqlDifferences } from "./facts.js";
 import * as later from "./later.js";
 import protocol from "./protocol.json" with { type: "json" };
 import * as runnerClient from "./runner_client.js";
@@ -58,7 +58,7 @@ export function say() {
       li.dataset.kind = String(d.kind);
       // What the words say it of: the attribute that stands twice, or the two attributes with their relations.
       const a = utf8.decode(d.a);
-      const subject = kindName(sqlDifferences, d.kind) === "twice" ? a
+      const subject = kindShape(sqlDifferences, d.kind) === "one attribute" ? a
         : words.attributePair(a, utf8.decode(d.relationA), utf8.decode(d.b), utf8.decode(d.relationB));
       li.textContent = subject + " " + sayKind(sqlDifferences, d.kind, words.lang);
       return li;

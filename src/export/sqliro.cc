@@ -589,11 +589,11 @@ void tablat_ir(kimenet& ki, const tabla& t, const std::string& nev,
 }
 
 // The line of the comment that says one place where NATURAL JOIN parts, in
-// its kind's words (elteresek.json): of the attribute that stands twice, with
-// it; of two attributes, after them.
+// its kind's words (elteresek.json): of one attribute (the one that stands
+// twice), with it; of two attributes, after them.
 uzenet elteres_sora(const elteres& e) {
   const uzenet_fajta f = szavai(e.fajta);
-  if (e.fajta == elteres_fajta::ketszer_marad) return {f, {szovegkent(e.a)}};
+  if (kElteresAlakjai[static_cast<int>(e.fajta)] == "one attribute") return {f, {szovegkent(e.a)}};
   return {uzenet_fajta::szkript_ket_attributum,
           {szovegkent(e.a), szovegkent(e.relacio_a), szovegkent(e.b), szovegkent(e.relacio_b),
            uzenetkent({f, {}})}};

@@ -634,10 +634,8 @@ bool tipp_szint_neve(std::string_view nev, tipp_szint& sz) {
 
 namespace {
 
-bool sor_lelete(const lelet& f) {
-  return f.fajta == lelet_fajta::hianyzo_sor || f.fajta == lelet_fajta::folosleges_sor ||
-         f.fajta == lelet_fajta::darabszam;
-}
+// Whether `f` is a row's finding, as its kind's shape says (leletek.json).
+bool sor_lelete(const lelet& f) { return kLeletAlakjai[static_cast<int>(f.fajta)] == "row"; }
 
 }  // namespace
 
