@@ -473,7 +473,9 @@ bool valaszt_ellenoriz(magyarazo& m, const lanc& l, std::string_view szoveg) {
   kell(b.oszlop == o.oszlop && b.hianyzo == o.hianyzo && b.folosleges == o.folosleges &&
        b.darabszam == o.darabszam);
   kell(b.helyes == (o.oszlop + o.hianyzo + o.folosleges + o.darabszam == 0));
-  kell(static_cast<int>(b.leletek.size()) == b.elteresek);
+  // Each finding told, and the rows of a kind past those told, counted.
+  kell(static_cast<int>(b.leletek.size()) + b.tobbi_hianyzo + b.tobbi_folosleges + b.tobbi_darabszam ==
+       b.elteresek);
   const biralat itelet = szinten(b, tipp_szint::itelet);
   kell(itelet.helyes == b.helyes && itelet.leletek.empty());
   const int pont = pontszam(b);
